@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test. Usage: scripts/test.sh [--asan|--tsan]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+mode="${1:-}"
+case "$mode" in
+    "") build=build/test; extra=() ;;
+    --asan) build=build/asan; extra=(-DKORVEX_SANITIZE=address) ;;
+    --tsan) build=build/tsan; extra=(-DKORVEX_SANITIZE=thread) ;;
+    *) echo "usage: $0 [--asan|--tsan]" >&2; exit 2 ;;
+esac
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
+cmake --build "$build"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build" --output-on-failure -j2
