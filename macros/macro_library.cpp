@@ -112,7 +112,8 @@ bool MacroLibrary::NameExists(const MacroLocation& parent, const QString& name) 
     return found;
 }
 
-LibraryResult MacroLibrary::AddMacro(const MacroLocation& parent, const QString& name, MacroLocation* location) {
+LibraryResult MacroLibrary::AddMacro(const MacroLocation& parent, const QString& name,
+                                     MacroLocation* location) {
     if (name.isEmpty())
         return LibraryResult::EmptyName;
     if (!ParentAccepts(parent, false))
@@ -133,7 +134,8 @@ LibraryResult MacroLibrary::AddMacro(const MacroLocation& parent, const QString&
     return LibraryResult::Added;
 }
 
-LibraryResult MacroLibrary::AddFolder(const MacroLocation& parent, const QString& name, MacroLocation* location) {
+LibraryResult MacroLibrary::AddFolder(const MacroLocation& parent, const QString& name,
+                                      MacroLocation* location) {
     if (name.isEmpty())
         return LibraryResult::EmptyName;
     if (!ParentAccepts(parent, true))
@@ -161,8 +163,9 @@ const MacroLibraryItem* MacroLibrary::FindMacroByKeyIndex(int32_t macroKeyIndex,
         const MacroLocation l = LocationOf(key);
         const int index = l.stage == 0 ? l.stage0Index : l.stage == 1 ? l.stage1Index : l.stage2Index;
         // The key without the item's own index: stage and the folder it stands in.
-        const uint32_t groupKey = l.stage == 0 ? (key & 0xFF000000u) : l.stage == 1 ? (key & 0xFFFF0000u)
-                                                                                     : (key & 0xFFFFFF00u);
+        const uint32_t groupKey = l.stage == 0   ? (key & 0xFF000000u)
+                                  : l.stage == 1 ? (key & 0xFFFF0000u)
+                                                 : (key & 0xFFFFFF00u);
         if (groupKey != group) {
             group = groupKey;
             expected = 0;
@@ -183,13 +186,15 @@ const MacroLibraryItem* MacroLibrary::FindMacroByKeyIndex(int32_t macroKeyIndex,
     return nullptr;
 }
 
-void MacroLibrary::ForEach(const std::function<void(const MacroLocation&, const MacroLibraryItem&)>& visit) const {
+void MacroLibrary::ForEach(
+    const std::function<void(const MacroLocation&, const MacroLibraryItem&)>& visit) const {
     for (const auto& [key, item] : m_items)
         visit(LocationOf(key), item);
 }
 
-void MacroLibrary::ForEachChild(const MacroLocation& parent,
-                                const std::function<void(const MacroLocation&, const MacroLibraryItem&)>& visit) const {
+void MacroLibrary::ForEachChild(
+    const MacroLocation& parent,
+    const std::function<void(const MacroLocation&, const MacroLibraryItem&)>& visit) const {
     const std::optional<MacroLocation> first = ChildLocation(parent, 0);
     const std::optional<MacroLocation> last = ChildLocation(parent, kPositions - 1);
     if (!first || !last)

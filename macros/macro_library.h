@@ -30,7 +30,7 @@ struct MacroLocation {
 };
 
 struct MacroLibraryItem {
-    QString name; // an empty name marks a free position
+    QString name;                       // an empty name marks a free position
     std::unique_ptr<MacroRecord> macro; // none for a folder
     int32_t isFolder = 0;
     int32_t isOpen = 0;
@@ -72,9 +72,11 @@ public:
 
     // A new macro with the default settings and macroKeyIndex = nextMacroIndex (which then grows) at the
     // parent's first free position; on success location receives where it went.
-    LibraryResult AddMacro(const MacroLocation& parent, const QString& name, MacroLocation* location = nullptr);
+    LibraryResult AddMacro(const MacroLocation& parent, const QString& name,
+                           MacroLocation* location = nullptr);
     // A new folder; folders stand at levels 0 and 1 only.
-    LibraryResult AddFolder(const MacroLocation& parent, const QString& name, MacroLocation* location = nullptr);
+    LibraryResult AddFolder(const MacroLocation& parent, const QString& name,
+                            MacroLocation* location = nullptr);
 
     // The macro with this macroKeyIndex in slot-numbering order: the top level first, then the second
     // level of top-level positions 0..59, then the third level; within one level of one folder the

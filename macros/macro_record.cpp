@@ -3,8 +3,8 @@
 MacroAction MacroAction::Delay(uint32_t ms) {
     if (ms > 0xFFFFFF)
         ms = 0xFFFFFF;
-    return MacroAction{{kDelay, static_cast<uint8_t>(ms >> 16), static_cast<uint8_t>(ms >> 8),
-                        static_cast<uint8_t>(ms)}};
+    return MacroAction{
+        {kDelay, static_cast<uint8_t>(ms >> 16), static_cast<uint8_t>(ms >> 8), static_cast<uint8_t>(ms)}};
 }
 
 MacroAction MacroAction::Key(uint8_t code, bool release, uint8_t amount) {

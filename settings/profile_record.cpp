@@ -41,7 +41,8 @@ const DefaultEffectColors kDefaultEffectColors[] = {
 };
 
 constexpr ColorRef FromRgb(uint32_t rgb) {
-    return RgbColor(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
+    return RgbColor(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                    static_cast<uint8_t>(rgb));
 }
 
 constexpr uint32_t kDefaultDpiColors[ProfileRecord::kDpiLevels] = {
@@ -182,7 +183,8 @@ void SetDefaults(ProfileRecord& profile, int index, const TextTable& texts, uint
     for (const DefaultEffectColors& effect : kDefaultEffectColors) {
         int slot = 0;
         for (uint32_t rgb : effect.rgb) {
-            light.lighting1ColorSelected[static_cast<size_t>(effect.effect - 1)][static_cast<size_t>(slot)] = 1;
+            light.lighting1ColorSelected[static_cast<size_t>(effect.effect - 1)][static_cast<size_t>(slot)] =
+                1;
             light.lighting1FixedColor[static_cast<size_t>(effect.effect - 1)][static_cast<size_t>(slot)] =
                 FromRgb(rgb);
             ++slot;

@@ -15,9 +15,15 @@ using ColorRef = uint32_t;
 constexpr ColorRef RgbColor(uint8_t r, uint8_t g, uint8_t b) {
     return ColorRef{r} | (ColorRef{g} << 8) | (ColorRef{b} << 16);
 }
-constexpr uint8_t RedOf(ColorRef c) { return static_cast<uint8_t>(c); }
-constexpr uint8_t GreenOf(ColorRef c) { return static_cast<uint8_t>(c >> 8); }
-constexpr uint8_t BlueOf(ColorRef c) { return static_cast<uint8_t>(c >> 16); }
+constexpr uint8_t RedOf(ColorRef c) {
+    return static_cast<uint8_t>(c);
+}
+constexpr uint8_t GreenOf(ColorRef c) {
+    return static_cast<uint8_t>(c >> 8);
+}
+constexpr uint8_t BlueOf(ColorRef c) {
+    return static_cast<uint8_t>(c >> 16);
+}
 
 struct ProfileOption {
     QString key;

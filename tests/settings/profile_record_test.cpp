@@ -93,16 +93,14 @@ TEST_P(OptionStoring, FollowsTheOptionsRule) {
     EXPECT_EQ(p.OptionValue(GetParam().pos), GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, OptionStoring,
-                         ::testing::Values(OptionCase{kOptAngleSnap, -1, "0"}, OptionCase{kOptAngleSnap, 5, "1"},
-                                           OptionCase{kOptAccelerationEnable, -1, "1"},
-                                           OptionCase{kOptScrollWheelPageEnable, 0, "0"},
-                                           OptionCase{kOptMotionWakeup, 0, "0"},
-                                           OptionCase{kOptRippleControl, 2, "1"},
-                                           OptionCase{kOptMoveLightingOnOffMode, -3, "0"},
-                                           OptionCase{kOptPowerDownTime, -4, "-4"},
-                                           OptionCase{kOptKeyDebounce, 12, "12"},
-                                           OptionCase{kOptDoubleClickSpeed, 0, "0"}));
+INSTANTIATE_TEST_SUITE_P(
+    Rules, OptionStoring,
+    ::testing::Values(OptionCase{kOptAngleSnap, -1, "0"}, OptionCase{kOptAngleSnap, 5, "1"},
+                      OptionCase{kOptAccelerationEnable, -1, "1"},
+                      OptionCase{kOptScrollWheelPageEnable, 0, "0"}, OptionCase{kOptMotionWakeup, 0, "0"},
+                      OptionCase{kOptRippleControl, 2, "1"}, OptionCase{kOptMoveLightingOnOffMode, -3, "0"},
+                      OptionCase{kOptPowerDownTime, -4, "-4"}, OptionCase{kOptKeyDebounce, 12, "12"},
+                      OptionCase{kOptDoubleClickSpeed, 0, "0"}));
 
 TEST(ProfileOptions, ReadingAndOutOfRangePositions) {
     ProfileRecord p;
