@@ -1,0 +1,24 @@
+#pragma once
+
+#include "macros/macro_library.h"
+#include "settings/data_folder.h"
+#include "settings/language.h"
+#include "settings/sensor_dpi_table.h"
+#include "settings/settings_store.h"
+#include "settings/text_table.h"
+
+// The model the main window owns for the whole run, filled by the start-up sequence.
+struct AppState {
+    explicit AppState(DataFolder dataFolder) : folder(std::move(dataFolder)) {}
+
+    DataFolder folder;
+    double uiScale = 1.0;
+    TextTable texts;
+    UiFont font;
+    MacroLibrary macros;
+    SettingsModel settings;
+    SensorDpiTable dpiTable;
+    // The start-hidden rule: the window may be shown and settings may be written / the mouse answered.
+    bool windowActive = false;
+    bool linked = false;
+};

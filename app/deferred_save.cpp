@@ -1,0 +1,21 @@
+#include "app/deferred_save.h"
+
+DeferredSave::DeferredSave(Timer& timer, std::function<void()> save)
+    : m_timer(timer), m_save(std::move(save)) {}
+
+void DeferredSave::Restart() {
+    m_pending = true;
+    m_timer.Start(kDelayMs, [this] { Fire(); });
+}
+
+void DeferredSave::Flush() {
+    if (m_pending)
+        Fire();
+}
+
+void DeferredSave::Fire() {
+    m_timer.Stop();
+    m_pending = false;
+    if (m_save)
+        m_save();
+}

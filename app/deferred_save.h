@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/timer.h"
+
+#include <functional>
+
+// Saves the settings 10 s after the last device write pass. Each pass calls Restart, which starts the
+// wait anew; the save runs once when the wait ends, or at exit when one is still pending.
+class DeferredSave {
+public:
+    static constexpr int kDelayMs = 10000;
+    static constexpr int kTimerId = 70;
+
+    DeferredSave(Timer& timer, std::function<void()> save);
+
+    void Restart();
+    // The save at exit: runs it when one is pending.
+    void Flush();
+    bool Pending() const { return m_pending; }
+
+private:
+    void Fire();
+
+    Timer& m_timer;
+    std::function<void()> m_save;
+    bool m_pending = false;
+};

@@ -1,0 +1,52 @@
+#include "app/startup_sequence.h"
+
+#include "app/app_state.h"
+#include "macros/macro_library_file.h"
+
+StartupSequence::StartupSequence(AppState& state, StartupSteps& steps, QString languageSource)
+    : m_state(state), m_steps(steps), m_languageSource(std::move(languageSource)) {}
+
+bool StartupSequence::PrepareDataFolder() {
+    const bool created = m_state.folder.Create();
+    return InstallLanguageFiles(m_state.folder, m_languageSource) && created;
+}
+
+bool StartupSequence::LoadModel() {
+    ChangeLanguage(m_state.folder, m_state.uiScale, m_state.texts, m_state.font);
+    LoadMacroLibrary(m_state.folder, m_state.macros);
+
+    SettingsModel& settings = m_state.settings;
+    SettingsStore store(m_state.folder, settings, m_state.texts);
+    const bool read = store.LoadAppConfig();
+    if (settings.config.RepairProfileEntries())
+        store.SaveAppConfig();
+    settings.currentProfile = settings.config.CurrentProfile();
+
+    BuildSensorDpiTable(settings.sensorId, m_state.dpiTable);
+    return read;
+}
+
+void StartupSequence::Run() {
+    PrepareDataFolder();
+    m_state.uiScale = m_steps.ComputeUiScale();
+    LoadModel();
+
+    m_steps.CreateControls();
+    m_steps.PlaceAndShowWindow();
+    m_steps.ResetRunState();
+    m_steps.AddTrayIcon();
+
+    // "NeedPassword": 0 starts shown; 1 starts minimised and hidden; anything else hidden only.
+    const int needPassword = m_state.settings.config.NeedPassword();
+    m_state.windowActive = needPassword == 0;
+    m_state.linked = needPassword == 0;
+    m_steps.ApplyStartVisibility(needPassword == 1);
+
+    m_steps.RefreshPages();
+    m_steps.RegisterDeviceNotifications();
+    m_steps.PrimeShadows();
+    m_steps.ScanDevices();
+    m_steps.SetBackground();
+    m_steps.StartTimer(kWindowTimerId, kWindowTimerMs);
+    m_steps.StartTimer(kStatusTimerId, kStatusTimerMs);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+struct AppState;
+
+// The steps of start-up that belong to the main window and the device layer, called in order by
+// StartupSequence.
+class StartupSteps {
+public:
+    virtual ~StartupSteps() = default;
+
+    // The UI scale (1, 1.5 or 2) for the screen; needed before the language picks the font.
+    virtual double ComputeUiScale() = 0;
+    virtual void CreateControls() = 0;
+    // Sizes the window to its design size times the scale, centres it and shows it.
+    virtual void PlaceAndShowWindow() = 0;
+    // Empties the registry of open sub-dialogs, sets the command sequence counter to 1, clears the pages'
+    // transient flags.
+    virtual void ResetRunState() = 0;
+    virtual void AddTrayIcon() = 0;
+    // minimise: the window starts minimised; the state's windowActive and linked flags are already set.
+    virtual void ApplyStartVisibility(bool minimise) = 0;
+    virtual void RefreshPages() = 0;
+    virtual void RegisterDeviceNotifications() = 0;
+    virtual void PrimeShadows() = 0;
+    virtual void ScanDevices() = 0;
+    virtual void SetBackground() = 0;
+    virtual void StartTimer(int timerId, int intervalMs) = 0;
+};
+
+// Start-up from the data folder to the first timers: folders and shipped files, UI scale, language, macro
+// library, settings file and profiles, DPI table, then the window's and device layer's steps.
+class StartupSequence {
+public:
+    static constexpr int kWindowTimerId = 40; // hides the window while it may not be shown
+    static constexpr int kWindowTimerMs = 100;
+    static constexpr int kStatusTimerId = 80; // device status
+    static constexpr int kStatusTimerMs = 2000;
+
+    // languageSource: the folder of the shipped language files.
+    StartupSequence(AppState& state, StartupSteps& steps, QString languageSource = QStringLiteral(":/lang/"));
+
+    void Run();
+
+    // Creates the data folder and copies the shipped language files into it when missing.
+    bool PrepareDataFolder();
+    // Loads, with the state's UI scale, everything start-up reads from files: language, macro library,
+    // settings file and profiles, and builds the DPI table. Returns whether the settings file was read.
+    bool LoadModel();
+
+private:
+    AppState& m_state;
+    StartupSteps& m_steps;
+    QString m_languageSource;
+};

@@ -1,0 +1,171 @@
+#include "macros/macro_library_file.h"
+
+#include "settings/data_folder.h"
+#include "settings/hex_text.h"
+#include "settings/number_text.h"
+#include "settings/text_file.h"
+
+#include <QStringList>
+
+namespace {
+
+QString LocationText(const MacroLocation& l) {
+    return QStringLiteral("stage=%1;stage0Index=%2;stage1Index=%3;stage2Index=%4;")
+        .arg(l.stage)
+        .arg(l.stage0Index)
+        .arg(l.stage1Index)
+        .arg(l.stage2Index);
+}
+
+void AddItemBlock(QStringList& lines, const MacroLocation& where, const MacroLibraryItem& item) {
+    const QString tabs(where.stage, u'\t');
+    lines << tabs + QStringLiteral("++++++++MacroItemName=") + item.name;
+    lines << tabs + QStringLiteral("MacroItemLocation:") + LocationText(where);
+    lines << tabs + QStringLiteral("MacroItemIsFolder=%1").arg(item.isFolder);
+    lines << tabs + QStringLiteral("MacroItemFolderIsOpen=%1").arg(item.isOpen);
+    if (!item.macro)
+        return;
+    const MacroRecord& m = *item.macro;
+    lines << tabs + QStringLiteral("MacroKeyIndex=%1").arg(static_cast<uint32_t>(m.macroKeyIndex));
+    lines << tabs + QStringLiteral("MacroKeyLoopType=%1").arg(m.loopType);
+    lines << tabs + QStringLiteral("MacroKeyLoopNum=%1").arg(m.loopCount);
+    lines << tabs + QStringLiteral("MacroActionNum=%1").arg(m.actionCount);
+    lines << tabs + QStringLiteral("MacroCommandActionNum=%1").arg(m.deviceActionCount);
+    QString all = tabs + QStringLiteral("AllAction=");
+    AppendAllActions(all, m.actions);
+    lines << all;
+}
+
+// The text after the first "=", which must not be the last character.
+bool ValueAfterEquals(const QString& line, QStringView& value) {
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0 || equals == line.size() - 1)
+        return false;
+    value = QStringView(line).mid(equals + 1);
+    return true;
+}
+
+// "...=stage;...=i0;...=i1;...=i2;": each value runs from the next "=" to the next ";" after it.
+bool ParseLocation(const QString& line, MacroLocation& location) {
+    int32_t values[4];
+    qsizetype pos = 0;
+    for (int32_t& value : values) {
+        const qsizetype equals = line.indexOf(u'=', pos);
+        if (equals < 0)
+            return false;
+        const qsizetype semicolon = line.indexOf(u';', equals + 1);
+        if (semicolon < 0)
+            return false;
+        value = DecimalPrefix(QStringView(line).mid(equals + 1, semicolon - equals - 1));
+        pos = semicolon + 1;
+    }
+    location = {values[0], values[1], values[2], values[3]};
+    return true;
+}
+
+bool ReadDecimal(TextFileReader& reader, int32_t& value) {
+    QString line;
+    QStringView text;
+    if (!reader.ReadLine(line) || !ValueAfterEquals(line, text))
+        return false;
+    value = DecimalPrefix(text);
+    return true;
+}
+
+// One item block after its name line; false when the block is incomplete.
+bool ReadItem(TextFileReader& reader, MacroLibraryItem& item, MacroLocation& where) {
+    QString line;
+    int32_t isFolder = 0;
+    int32_t isOpen = 0;
+    if (!reader.ReadLine(line) || !ParseLocation(line, where) || !ReadDecimal(reader, isFolder) ||
+        !ReadDecimal(reader, isOpen))
+        return false;
+    if (isFolder == 1) {
+        item.isFolder = 1;
+        item.isOpen = isOpen;
+        return true;
+    }
+    auto macro = std::make_unique<MacroRecord>();
+    macro->name = item.name;
+    int32_t fields[5];
+    for (int32_t& field : fields)
+        if (!ReadDecimal(reader, field))
+            return false;
+    macro->macroKeyIndex = fields[0];
+    macro->loopType = static_cast<uint8_t>(fields[1]);
+    macro->loopCount = static_cast<uint8_t>(fields[2]);
+    // Counts of a hand-edited file are limited to what the macro and the device can hold.
+    macro->actionCount = LimitCount(fields[3], MacroRecord::kMaxActions);
+    macro->deviceActionCount = static_cast<uint8_t>(LimitCount(fields[4], MacroRecord::kMaxDeviceActions));
+    QStringView all;
+    if (!reader.ReadLine(line) || !ValueAfterEquals(line, all) || !ReadAllActions(all, macro->actions))
+        return false;
+    item.isFolder = 0;
+    item.isOpen = 0;
+    item.macro = std::move(macro);
+    return true;
+}
+
+} // namespace
+
+QString MacroLibraryPath(const DataFolder& folder) {
+    return folder.ConfigFile(QStringLiteral("MacroLibraryFile.mlf"));
+}
+
+QStringList MacroLibraryLines(const MacroLibrary& library, const MacroLocation& selected) {
+    QStringList lines;
+    lines.reserve(3 + 10 * static_cast<qsizetype>(library.Count()));
+    lines << QStringLiteral("[MacroLibrary]");
+    lines << QStringLiteral("MacroKeyIndex=%1").arg(library.nextMacroIndex);
+    lines << QStringLiteral("Select Locaton:") + LocationText(selected);
+    // The library iterates level by level with positions ascending, which is the file's block order.
+    library.ForEach([&](const MacroLocation& where, const MacroLibraryItem& item) {
+        if (!item.name.isEmpty())
+            AddItemBlock(lines, where, item);
+    });
+    return lines;
+}
+
+bool SaveMacroLibrary(const QString& path, const MacroLibrary& library, const MacroLocation& selected) {
+    TextFileWriter writer;
+    writer.AddLines(MacroLibraryLines(library, selected));
+    return writer.Commit(path);
+}
+
+bool ReadMacroLibrary(TextFileReader& reader, MacroLibrary& library, MacroLocation* selected) {
+    library.Clear();
+    QString line;
+    if (!reader.ReadLine(line) || line != QLatin1String("[MacroLibrary]"))
+        return false;
+    QStringView value;
+    if (!reader.ReadLine(line) || !ValueAfterEquals(line, value))
+        return false;
+    library.nextMacroIndex = DecimalPrefix(value);
+    MacroLocation location;
+    if (!reader.ReadLine(line) || !ParseLocation(line, location))
+        return false;
+    if (selected)
+        *selected = location;
+    while (reader.ReadLine(line)) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            return false;
+        MacroLibraryItem item;
+        item.name = line.mid(equals + 1);
+        MacroLocation where;
+        if (!ReadItem(reader, item, where))
+            return false;
+        // Place refuses locations outside the library; such an item is dropped and reading goes on.
+        library.Place(where, std::move(item));
+    }
+    return true;
+}
+
+bool ReadMacroLibraryFile(const QString& path, MacroLibrary& library, MacroLocation* selected) {
+    std::optional<TextFileReader> reader = TextFileReader::Open(path);
+    return reader && ReadMacroLibrary(*reader, library, selected);
+}
+
+bool LoadMacroLibrary(const DataFolder& folder, MacroLibrary& library) {
+    return ReadMacroLibraryFile(MacroLibraryPath(folder), library);
+}

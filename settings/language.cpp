@@ -1,0 +1,115 @@
+#include "settings/language.h"
+
+#include "settings/data_folder.h"
+#include "settings/number_text.h"
+#include "settings/text_file.h"
+#include "settings/text_table.h"
+
+#include <QFile>
+
+namespace {
+
+struct LanguageChoice {
+    const char* code;
+    const char* file;
+};
+
+constexpr LanguageChoice kLanguageFiles[] = {
+    {"EN", "Lan_En.txt"},
+    {"RU", "Lan_Ru.txt"},
+};
+constexpr const char* kDefaultLanguageFile = "Lan.txt";
+constexpr const char* kSelectorFile = "LanSetting.ini";
+
+const QString kChinese = QStringLiteral("中文");
+
+} // namespace
+
+QString SelectLanguageFile(TextFileReader* selector) {
+    QString candidate;
+    if (selector && selector->ReadLine(candidate) && candidate == QLatin1String("[ChangeLanguage]")) {
+        QString line;
+        candidate = selector->ReadLine(line) ? line : QString();
+        const qsizetype equals = candidate.indexOf(u'=');
+        if (equals >= 1 && equals < candidate.size() - 1)
+            candidate = candidate.mid(equals + 1);
+    }
+    const QString code = candidate.left(2);
+    for (const LanguageChoice& choice : kLanguageFiles)
+        if (code == QLatin1String(choice.code))
+            return QLatin1String(choice.file);
+    return QLatin1String(kDefaultLanguageFile);
+}
+
+bool ReadLanguageFile(TextFileReader& reader, TextTable& texts) {
+    QString line;
+    if (!reader.ReadLine(line) || line != QLatin1String("[Setting]"))
+        return false;
+    while (reader.ReadLine(line)) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 1 || equals == line.size() - 1)
+            return false;
+        // SetText ignores numbers outside the table.
+        texts.SetText(DecimalPrefix(QStringView(line).left(equals)), line.mid(equals + 1));
+    }
+    return true;
+}
+
+UiFont FontForLanguage(const TextTable& texts, double uiScale) {
+    if (texts.Text(0) == kChinese)
+        return {QStringLiteral("宋体"), static_cast<int>(uiScale * 12), 134};
+    return {QStringLiteral("Tahoma"), static_cast<int>(uiScale * 16), 1};
+}
+
+bool ChangeLanguage(const DataFolder& folder, double uiScale, TextTable& texts, UiFont& font) {
+    std::optional<TextFileReader> selector = TextFileReader::Open(folder.ConfigFile(kSelectorFile));
+    const QString file = SelectLanguageFile(selector ? &*selector : nullptr);
+    std::optional<TextFileReader> reader = TextFileReader::Open(folder.ConfigFile(file));
+    if (!reader || !ReadLanguageFile(*reader, texts))
+        return false;
+    font = FontForLanguage(texts, uiScale);
+    return true;
+}
+
+QString LanguageCodeForLocale(const QLocale& locale) {
+    switch (locale.language()) {
+    case QLocale::Russian:
+        return QStringLiteral("RU");
+    case QLocale::Chinese:
+        return QStringLiteral("CN");
+    default:
+        return QStringLiteral("EN");
+    }
+}
+
+bool InstallLanguageFiles(const DataFolder& folder, const QString& sourceFolder, const QLocale& locale) {
+    bool ok = true;
+    QStringList names;
+    for (const LanguageChoice& choice : kLanguageFiles)
+        names << QLatin1String(choice.file);
+    names << QLatin1String(kDefaultLanguageFile);
+    for (const QString& name : names) {
+        const QString target = folder.ConfigFile(name);
+        if (QFile::exists(target))
+            continue;
+        QFile source(sourceFolder + name);
+        if (!source.open(QIODevice::ReadOnly)) {
+            ok = false;
+            continue;
+        }
+        QStringList lines = QString::fromUtf8(source.readAll()).split(u'\n');
+        while (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        TextFileWriter writer;
+        writer.AddLines(lines);
+        ok = writer.Commit(target) && ok;
+    }
+    const QString selector = folder.ConfigFile(kSelectorFile);
+    if (!QFile::exists(selector)) {
+        TextFileWriter writer;
+        writer.AddLine(QStringLiteral("[ChangeLanguage]"));
+        writer.AddLine(QStringLiteral("Language=") + LanguageCodeForLocale(locale));
+        ok = writer.Commit(selector) && ok;
+    }
+    return ok;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+class DataFolder;
+class TextFileReader;
+class TextTable;
+
+// The font the skinned controls draw their texts with; the language chooses it.
+struct UiFont {
+    QString face = QStringLiteral("宋体");
+    int height = 12; // already multiplied by the UI scale
+    int charset = 134;
+
+    bool operator==(const UiFont&) const = default;
+};
+
+// The language file a selector (config/LanSetting.ini) chooses: "Lan_En.txt" for the code "EN",
+// "Lan_Ru.txt" for "RU", else "Lan.txt". The code is the first two characters of the value of the
+// second line when the first line is "[ChangeLanguage]", else of the first line itself. A missing
+// selector (nullptr) chooses "Lan.txt".
+QString SelectLanguageFile(TextFileReader* selector);
+
+// Reads "[Setting]" and then "number=text" lines into the table; a later line with the same number
+// replaces the earlier text and numbers outside 0..499 are ignored. Stops with false at a bad header or
+// at a line without a number before its "=" or without text after it; texts read so far stay.
+bool ReadLanguageFile(TextFileReader& reader, TextTable& texts);
+
+// "宋体" at 12 x scale with character set 134 when text #0 is "中文", else "Tahoma" at 16 x scale with
+// character set 1.
+UiFont FontForLanguage(const TextTable& texts, double uiScale);
+
+// Selects and reads the language file from the data folder's config/ and sets the font. On failure the
+// texts read so far stay and the font is left unchanged.
+bool ChangeLanguage(const DataFolder& folder, double uiScale, TextTable& texts, UiFont& font);
+
+// The selector code for a system locale: "RU" for Russian, "CN" for Chinese, else "EN".
+QString LanguageCodeForLocale(const QLocale& locale);
+
+// Copies the shipped language files (UTF-8 sources in sourceFolder) into config/ as UTF-16 files and
+// writes a selector for the locale, each only when the file is missing; an existing file is never
+// overwritten. Returns false when a missing file could not be written.
+bool InstallLanguageFiles(const DataFolder& folder, const QString& sourceFolder = QStringLiteral(":/lang/"),
+                          const QLocale& locale = QLocale::system());

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "settings/profile_record.h"
+
+#include <QString>
+
+class TextFileReader;
+
+// The profile file (.psf): "[Setting]", the 23 options, then the DPI, polling, lighting and button
+// lines in a fixed order. Lines are taken by position; key texts after the options are never compared.
+
+// The file's lines for a profile, header first.
+QStringList ProfileFileLines(const ProfileRecord& profile);
+
+// Writes the whole profile; false when the file cannot be created or written.
+bool WriteProfileFile(const ProfileRecord& profile, const QString& path);
+
+// Reads a profile into the record, field by field in file order. On failure the fields read so far have
+// been changed and the rest are untouched; the caller decides how to recover. The macro's loop settings,
+// own index and device action count are not in the file and stay as they were.
+bool ReadProfileFile(TextFileReader& reader, ProfileRecord& profile);
+bool ReadProfileFile(const QString& path, ProfileRecord& profile);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The settings files are UTF-16 little-endian text: a byte order mark, then lines ended by one line feed.
+//
+// Reading skips the first two bytes unexamined, removes a trailing line feed and nothing else (a carriage
+// return stays part of the line), and treats an empty line as the end of the file. A lone byte at the end
+// of an odd-length file is not a character and is dropped.
+class TextFileReader {
+public:
+    // The file's contents, or nothing when it cannot be opened for reading and writing: a missing file,
+    // a folder, and a read-only file all count as unreadable.
+    static std::optional<TextFileReader> Open(const QString& path);
+
+    // Reads from raw file bytes (the BOM position included).
+    explicit TextFileReader(const QByteArray& bytes);
+
+    // The next line; false at the end of the file or at an empty line.
+    bool ReadLine(QString& line);
+
+private:
+    QString m_text;
+    qsizetype m_pos = 0;
+    bool m_ended = false;
+};
+
+// Collects lines and writes them as one file: byte order mark, each line followed by a line feed. The
+// write is atomic: the file is replaced only when every byte reached the disk, so a failed or interrupted
+// save leaves the previous file as it was.
+class TextFileWriter {
+public:
+    void AddLine(const QString& line);
+    void AddLines(const QStringList& lines);
+
+    // The bytes the file will hold.
+    QByteArray Bytes() const;
+    // False when the file cannot be created or written; the old file, if any, is then unchanged.
+    bool Commit(const QString& path) const;
+
+private:
+    QString m_text;
+};

@@ -1,0 +1,117 @@
+#include "settings/text_file.h"
+
+#include "file_test_util.h"
+
+#include <QDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace testfiles;
+
+namespace {
+
+QByteArray Le(std::u16string_view text) {
+    QByteArray bytes;
+    for (char16_t c : text) {
+        bytes += char(c & 0xFF);
+        bytes += char(c >> 8);
+    }
+    return bytes;
+}
+
+QStringList AllLines(const QByteArray& bytes) {
+    TextFileReader reader(bytes);
+    QStringList lines;
+    QString line;
+    while (reader.ReadLine(line))
+        lines << line;
+    return lines;
+}
+
+struct ReadCase {
+    const char* name;
+    QByteArray bytes;
+    QStringList lines;
+};
+
+class TextFileReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(TextFileReadTest, SplitsLinesByTheFileConventions) {
+    EXPECT_EQ(AllLines(GetParam().bytes), GetParam().lines) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextFileReadTest,
+    ::testing::Values(ReadCase{"plain", Le(u"\uFEFFa=1\nb=2\n"), {"a=1", "b=2"}},
+                      ReadCase{"last line without feed", Le(u"\uFEFFa\nb"), {"a", "b"}},
+                      ReadCase{"carriage return stays", Le(u"\uFEFFa\r\nb\r\n"), {"a\r", "b\r"}},
+                      ReadCase{"empty line ends the file", Le(u"\uFEFFa\n\nb\n"), {"a"}},
+                      // The first two bytes are skipped whatever they hold.
+                      ReadCase{"no byte order mark", Le(u"xa\nb\n"), {"a", "b"}},
+                      ReadCase{"odd trailing byte dropped", Le(u"\uFEFFab") + QByteArray("c"), {"ab"}},
+                      ReadCase{"only a byte order mark", Le(u"\uFEFF"), {}},
+                      ReadCase{"one byte", QByteArray("\xFF"), {}}, ReadCase{"empty", QByteArray(), {}},
+                      ReadCase{"non-ASCII", Le(u"\uFEFF0=中文\n"), {"0=中文"}}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST(TextFileWriter, WritesByteOrderMarkOnceAndLineFeeds) {
+    TextFileWriter writer;
+    writer.AddLine("[Setting]");
+    writer.AddLine("0=中文");
+    EXPECT_EQ(writer.Bytes(), Le(u"\uFEFF[Setting]\n0=中文\n"));
+}
+
+TEST(TextFileReader, LongLinesAndLinesWrittenAreReadBack) {
+    const QString huge(100000, u'7');
+    EXPECT_EQ(AllLines(Utf16({"a", huge, "b"})), QStringList({"a", huge, "b"}));
+}
+
+class TextFileOnDiskTest : public TempFolder {};
+
+TEST_F(TextFileOnDiskTest, MissingReadOnlyAndFolderAreUnreadable) {
+    const QString path = Path("ro.ini");
+    WriteBytes(path, Utf16({"x"}));
+    ASSERT_TRUE(TextFileReader::Open(path).has_value());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    EXPECT_FALSE(TextFileReader::Open(path).has_value());
+    EXPECT_FALSE(TextFileReader::Open(Path("missing.ini")).has_value());
+    EXPECT_FALSE(TextFileReader::Open(Root()).has_value());
+}
+
+TEST_F(TextFileOnDiskTest, CommitFailsWhenTheFolderIsMissing) {
+    TextFileWriter writer;
+    writer.AddLine("x");
+    EXPECT_FALSE(writer.Commit(Path("no/such/folder/file.ini")));
+}
+
+// A save that fails half-way (here: the file size limit, as on a full disk) must leave the previous file
+// complete, never a truncated one.
+TEST_F(TextFileOnDiskTest, FailedWriteKeepsThePreviousFile) {
+    const QString path = Path("config.ini");
+    TextFileWriter small;
+    small.AddLine("[Setting]");
+    small.AddLine("Sensor=0x3311");
+    ASSERT_TRUE(small.Commit(path));
+    const QByteArray before = ReadBytes(path);
+
+    TextFileWriter big;
+    for (int i = 0; i < 2000; ++i)
+        big.AddLine(QStringLiteral("Line%1=%2").arg(i).arg(QString(40, u'x')));
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool committed = big.Commit(path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(QDir(Root()).entryList(QDir::Files), QStringList({"config.ini"})) << "no temporary file left";
+}
+
+} // namespace
