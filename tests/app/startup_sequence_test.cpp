@@ -1,0 +1,125 @@
+#include "app/startup_sequence.h"
+
+#include "../settings/file_test_util.h"
+#include "app/app_state.h"
+#include "macros/macro_library_file.h"
+#include "settings/profile_file.h"
+
+#include <QDir>
+
+using namespace testfiles;
+
+namespace {
+
+const QString kShippedLanguages = QStringLiteral(KORVEX_TEST_DATA "/../../resources/lang/");
+
+// Records the window's steps in order.
+class RecordingSteps : public StartupSteps {
+public:
+    explicit RecordingSteps(AppState& state) : m_state(state) {}
+
+    double ComputeUiScale() override {
+        calls << "scale";
+        return scale;
+    }
+    void CreateControls() override {
+        // The model is complete before the first control exists.
+        calls << (m_state.texts.Text(0).isEmpty() ? "controls without texts" : "controls");
+    }
+    void PlaceAndShowWindow() override { calls << "show"; }
+    void ResetRunState() override { calls << "reset"; }
+    void AddTrayIcon() override { calls << "tray"; }
+    void ApplyStartVisibility(bool minimise) override {
+        calls << QStringLiteral("visibility minimise=%1 active=%2 linked=%3")
+                     .arg(minimise)
+                     .arg(m_state.windowActive)
+                     .arg(m_state.linked);
+    }
+    void RefreshPages() override { calls << "refresh"; }
+    void RegisterDeviceNotifications() override { calls << "notifications"; }
+    void PrimeShadows() override { calls << "shadows"; }
+    void ScanDevices() override { calls << "scan"; }
+    void SetBackground() override { calls << "background"; }
+    void StartTimer(int id, int ms) override { calls << QStringLiteral("timer %1 %2").arg(id).arg(ms); }
+
+    double scale = 1.5;
+    QStringList calls;
+
+private:
+    AppState& m_state;
+};
+
+class StartupSequenceTest : public TempFolder {
+protected:
+    AppState state{DataFolder::Below(m_dir.path())};
+    RecordingSteps steps{state};
+    StartupSequence startup{state, steps, kShippedLanguages};
+
+    QString Config() const { return state.folder.ConfigFile("config.ini"); }
+};
+
+TEST_F(StartupSequenceTest, FirstRunCreatesEverythingAndRunsTheStepsInOrder) {
+    startup.Run();
+    EXPECT_EQ(steps.calls, QStringList({"scale", "controls", "show", "reset", "tray",
+                                        "visibility minimise=1 active=0 linked=0", "refresh", "notifications",
+                                        "shadows", "scan", "background", "timer 40 100", "timer 80 2000"}));
+    for (const char* name : {"config.ini", "LanSetting.ini", "Lan.txt", "Lan_En.txt", "Lan_Ru.txt",
+                             "default0.psf", "default4.psf"})
+        EXPECT_TRUE(QFile::exists(state.folder.ConfigFile(name))) << name;
+    EXPECT_TRUE(QDir(state.folder.UpdateFolder()).exists());
+    EXPECT_EQ(ReadLines(Config()).size(), 19);
+    EXPECT_FALSE(state.texts.Text(20).isEmpty());
+    EXPECT_EQ(state.settings.profiles[0].Button(0)->name, state.texts.Text(20))
+        << "defaults use the language";
+    EXPECT_EQ(state.dpiTable.stepCount > 0, true) << "table of the default sensor";
+    EXPECT_EQ(state.macros.nextMacroIndex, 1);
+}
+
+TEST_F(StartupSequenceTest, ShownStartAndRepairedEntries) {
+    startup.PrepareDataFolder();
+    startup.LoadModel();
+    AppConfig config = state.settings.config;
+    config.SetValue(AppConfig::kNeedPassword, "0");
+    config.SetCurrentProfile(9);
+    config.SetProfileShowCount(0);
+    ASSERT_TRUE(config.Write(Config()));
+
+    AppState second(state.folder);
+    RecordingSteps secondSteps(second);
+    StartupSequence(second, secondSteps, kShippedLanguages).Run();
+    EXPECT_TRUE(secondSteps.calls.contains("visibility minimise=0 active=1 linked=1"));
+    EXPECT_EQ(second.settings.currentProfile, 0);
+    AppConfig saved;
+    ASSERT_TRUE(saved.Read(Config()));
+    EXPECT_EQ(saved.CurrentProfile(), 0);
+    EXPECT_EQ(saved.ProfileShowCount(), 3);
+}
+
+TEST_F(StartupSequenceTest, LoadsTheUsersFilesAndScale) {
+    startup.PrepareDataFolder();
+    startup.LoadModel();
+    // The user's own state: English, a macro, profile 2 current, a renamed profile.
+    WriteBytes(state.folder.ConfigFile("LanSetting.ini"), Utf16({"[ChangeLanguage]", "Language=EN"}));
+    MacroLibrary library;
+    ASSERT_EQ(library.AddMacro(MacroLocation::None(), "Mine"), LibraryResult::Added);
+    ASSERT_TRUE(SaveMacroLibrary(MacroLibraryPath(state.folder), library, MacroLocation::None()));
+    state.settings.config.SetCurrentProfile(2);
+    state.settings.config.SetValue(AppConfig::kNeedPassword, "2");
+    ASSERT_TRUE(state.settings.config.Write(Config()));
+    ProfileRecord renamed = state.settings.profiles[2];
+    renamed.SetProfileName("Shooter");
+    ASSERT_TRUE(WriteProfileFile(renamed, state.folder.DefaultProfilePath(2)));
+
+    AppState second(state.folder);
+    RecordingSteps secondSteps(second);
+    secondSteps.scale = 2.0;
+    StartupSequence(second, secondSteps, kShippedLanguages).Run();
+    EXPECT_TRUE(secondSteps.calls.contains("visibility minimise=0 active=0 linked=0"));
+    EXPECT_EQ(second.texts.Text(0), "English");
+    EXPECT_EQ(second.font, (UiFont{"Tahoma", 32, 1}));
+    EXPECT_EQ(second.macros.Count(), 1u);
+    EXPECT_EQ(second.settings.currentProfile, 2);
+    EXPECT_EQ(second.settings.profiles[2].ProfileName(), "Shooter");
+}
+
+} // namespace
