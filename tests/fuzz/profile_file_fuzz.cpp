@@ -1,0 +1,22 @@
+// Profile files (.psf) from anywhere: reading must never crash or address outside the record.
+
+#include "settings/profile_file.h"
+#include "settings/text_file.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    TextFileReader reader(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    ProfileRecord profile;
+    ReadProfileFile(reader, profile);
+    // What was read is used the way the pages use it.
+    const QStringList lines = ProfileFileLines(profile);
+    volatile int sink =
+        profile.CurrentDpiLevel() + profile.m_lighting.EffectRow() + profile.OptionInt(kOptKeyDebounce);
+    for (const ButtonAssignment& button : profile.m_buttons)
+        sink = sink + button.macro.Get(button.macro.ValidCount() ? button.macro.ValidCount() - 1 : 0).b[0];
+    (void)sink;
+    (void)lines;
+    return 0;
+}
