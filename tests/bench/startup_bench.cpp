@@ -1,0 +1,78 @@
+// The start-up load: language file, a macro library of 3,600 full macros, config.ini and five profile
+// files, and the DPI table. Goal: under 150 ms.
+
+#include "app/app_state.h"
+#include "app/startup_sequence.h"
+#include "macros/macro_library_file.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+const QString kShippedLanguages = QString::fromStdString(
+    (std::filesystem::path(__FILE__).parent_path() / "../../resources/lang/").string());
+
+class NoWindow : public StartupSteps {
+public:
+    double ComputeUiScale() override { return 1.0; }
+    void CreateControls() override {}
+    void PlaceAndShowWindow() override {}
+    void ResetRunState() override {}
+    void AddTrayIcon() override {}
+    void ApplyStartVisibility(bool) override {}
+    void RefreshPages() override {}
+    void RegisterDeviceNotifications() override {}
+    void PrimeShadows() override {}
+    void ScanDevices() override {}
+    void SetBackground() override {}
+    void StartTimer(int, int) override {}
+};
+
+// 60 folders of 60 macros with 250 actions each.
+void WriteLargeLibrary(const DataFolder& folder) {
+    MacroLibrary library;
+    for (int f = 0; f < MacroLibrary::kPositions; ++f) {
+        MacroLocation where;
+        library.AddFolder(MacroLocation::None(), QStringLiteral("Folder %1").arg(f), &where);
+        for (int m = 0; m < MacroLibrary::kPositions; ++m) {
+            MacroLocation at;
+            library.AddMacro(where, QStringLiteral("Macro %1").arg(m), &at);
+            MacroRecord& macro = *library.Locate(at)->macro;
+            for (uint32_t a = 0; a < MacroRecord::kMaxActions; ++a)
+                macro.actions[a] = MacroAction::FromValue(a * 2654435761u + uint32_t(m));
+            macro.actionCount = MacroRecord::kMaxActions;
+        }
+    }
+    SaveMacroLibrary(MacroLibraryPath(folder), library, MacroLocation::None());
+}
+
+void BM_StartupLoad(benchmark::State& state) {
+    QTemporaryDir dir;
+    const DataFolder folder = DataFolder::Below(dir.path());
+    {
+        AppState first(folder);
+        NoWindow steps;
+        StartupSequence startup(first, steps, kShippedLanguages);
+        startup.PrepareDataFolder();
+        startup.LoadModel(); // writes config.ini and the five profile files
+        WriteLargeLibrary(folder);
+    }
+    size_t macros = 0;
+    for (auto _ : state) {
+        AppState app(folder);
+        NoWindow steps;
+        StartupSequence startup(app, steps, kShippedLanguages);
+        const bool read = startup.LoadModel();
+        benchmark::DoNotOptimize(read);
+        macros = app.macros.Count();
+    }
+    state.counters["library_items"] = static_cast<double>(macros);
+}
+
+} // namespace
+
+BENCHMARK(BM_StartupLoad)->Unit(benchmark::kMillisecond);
