@@ -1,6 +1,5 @@
 #include "settings/sensor_dpi_table.h"
 
-#include <cstdlib>
 #include <initializer_list>
 
 namespace {
@@ -75,18 +74,12 @@ uint16_t SensorDpiTable::Code(uint32_t step) const {
     return stepCount == 0 ? 0 : codes[ClampStep(step)];
 }
 
-uint32_t SensorDpiTable::NearestStep(int32_t dpi) const {
-    uint32_t best = 0;
-    int64_t bestDistance = -1;
+uint32_t SensorDpiTable::StepForDpi(int32_t dpi) const {
     const uint32_t count = stepCount > kMaxSteps ? kMaxSteps : stepCount;
-    for (uint32_t i = 0; i < count; ++i) {
-        const int64_t distance = std::llabs(int64_t{values[i]} * 50 - dpi);
-        if (bestDistance < 0 || distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    for (uint32_t i = 0; i < count; ++i)
+        if (int64_t{values[i]} * 50 >= dpi)
+            return i;
+    return count == 0 ? 0 : count - 1;
 }
 
 bool BuildSensorDpiTable(uint16_t sensorId, SensorDpiTable& table) {

@@ -20,8 +20,9 @@ struct SensorDpiTable {
     uint32_t ClampStep(uint32_t step) const;
     int32_t Dpi(uint32_t step) const;
     uint16_t Code(uint32_t step) const;
-    // The step whose DPI is nearest to dpi (the lower one on a tie); 0 for an empty table.
-    uint32_t NearestStep(int32_t dpi) const;
+    // A typed DPI value as the DPI dialog takes it: the first step whose DPI is not below dpi, or the
+    // last step when none is; 0 for an empty table.
+    uint32_t StepForDpi(int32_t dpi) const;
 };
 
 // Fills table for a known sensor id; any other id leaves the table unchanged. Returns whether the id was

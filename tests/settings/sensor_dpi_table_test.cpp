@@ -83,18 +83,20 @@ TEST(SensorDpiTable, UnknownSensorLeavesTheTableAndStepsAreClamped) {
     SensorDpiTable empty;
     EXPECT_EQ(empty.Dpi(5), 0);
     EXPECT_EQ(empty.Code(5), 0);
-    EXPECT_EQ(empty.NearestStep(800), 0u);
+    EXPECT_EQ(empty.StepForDpi(800), 0u);
 }
 
-TEST(SensorDpiTable, NearestStep) {
+TEST(SensorDpiTable, TypedDpiTakesTheFirstStepNotBelowIt) {
     SensorDpiTable t;
     BuildSensorDpiTable(0x3311, t); // 100, 200, ... 24000
-    EXPECT_EQ(t.NearestStep(800), 7u);
-    EXPECT_EQ(t.NearestStep(849), 7u);
-    EXPECT_EQ(t.NearestStep(851), 8u);
-    EXPECT_EQ(t.NearestStep(850), 7u); // a tie takes the lower step
-    EXPECT_EQ(t.NearestStep(0), 0u);
-    EXPECT_EQ(t.NearestStep(99999), 239u);
+    const struct {
+        int32_t dpi;
+        uint32_t step;
+    } cases[] = {{1234, 12}, {1300, 12}, {1301, 13}, {0, 0}, {-5, 0}, {99999, 239}};
+    for (const auto& c : cases)
+        EXPECT_EQ(t.StepForDpi(c.dpi), c.step) << c.dpi;
+    BuildSensorDpiTable(0x3325, t); // 200, 200, 300, ...
+    EXPECT_EQ(t.StepForDpi(150), 0u);
 }
 
 } // namespace
