@@ -1,0 +1,34 @@
+#pragma once
+
+#include "device/device_io_thread.h"
+#include "device/device_link.h"
+#include "device/device_writer.h"
+#include "device/write_model.h"
+#include "device/write_pass_host.h"
+
+// The two factory-reset flows: the mouse goes back to its factory settings, and so does the current
+// profile (keeping its name), whose shadows are then primed so the next pass sends only real changes.
+class FactoryReset {
+public:
+    FactoryReset(DeviceLink& link, DeviceIoThread& io, DeviceWriter& writer, WriteModel& model,
+                 WritePassHost& host, FactoryResetHost& resetHost);
+
+    // The reset button: notice when the mouse cannot be reached, confirmation, reset, profile
+    // defaults, shadows primed with the macro shadows of slots 0..10 zeroed, refresh, progress.
+    // Returns whether the reset was sent.
+    bool FromResetButton();
+
+    // After a firmware update: only with the cable open; no zeroing and no progress display.
+    bool AfterFirmwareUpdate();
+
+private:
+    // Sends the reset command and resets the profile and the shadows; returns the batch id.
+    uint64_t ResetDeviceAndProfile();
+
+    DeviceLink& m_link;
+    DeviceIoThread& m_io;
+    DeviceWriter& m_writer;
+    WriteModel& m_model;
+    WritePassHost& m_host;
+    FactoryResetHost& m_resetHost;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "device/transaction_listener.h"
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+// Records what the I/O thread reports.
+class RecordingListener : public TransactionListener {
+public:
+    void OnTransaction(const TransactionOutcome& outcome) override { outcomes.push_back(outcome); }
+    void OnBatchDone(const BatchSummary& summary) override { batches.push_back(summary); }
+
+    std::vector<TransactionOutcome> outcomes;
+    std::vector<BatchSummary> batches;
+};
+
+// Stands in for the owner thread's event loop: posted calls wait until the test drains them.
+class OwnerQueue {
+public:
+    void Post(std::function<void()> call) {
+        std::lock_guard lock(m_mutex);
+        m_calls.push_back(std::move(call));
+    }
+    int Drain() {
+        std::deque<std::function<void()>> calls;
+        {
+            std::lock_guard lock(m_mutex);
+            calls.swap(m_calls);
+        }
+        for (auto& call : calls)
+            call();
+        return static_cast<int>(calls.size());
+    }
+    auto Poster() {
+        return [this](std::function<void()> call) { Post(std::move(call)); };
+    }
+
+private:
+    std::mutex m_mutex;
+    std::deque<std::function<void()>> m_calls;
+};

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "device/device_io_thread.h"
+#include "device/device_writer.h"
+#include "device/one_shot_timer.h"
+#include "device/write_model.h"
+#include "device/write_pass_host.h"
+#include "macros/function_codes.h"
+#include "macros/macro_library.h"
+#include "settings/profile_record.h"
+#include "settings/sensor_dpi_table.h"
+#include "settings/text_table.h"
+#include "sim_link_fixture.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+inline constexpr uint16_t kTestSensor = 0x3311; // register code = step index
+
+class TestModel : public WriteModel {
+public:
+    TestModel() {
+        for (int i = 0; i < TextTable::kSize; ++i)
+            texts.SetText(i, QStringLiteral("T%1").arg(i));
+        BuildSensorDpiTable(kTestSensor, table);
+        for (int i = 0; i < 5; ++i)
+            SetDefaults(profiles[static_cast<size_t>(i)], i, texts, kTestSensor);
+    }
+    ProfileRecord& CurrentProfile() override { return profiles[static_cast<size_t>(index)]; }
+    int CurrentProfileIndex() const override { return index; }
+    uint16_t SensorId() const override { return kTestSensor; }
+    const SensorDpiTable& DpiTable() const override { return table; }
+    const MacroLibrary& Library() const override { return library; }
+    const TextTable& Texts() const override { return texts; }
+    bool& MacrosChanged() override { return macrosChanged; }
+
+    // A library macro of `actions` key presses and releases with a 10 ms delay after each.
+    int32_t AddMacro(const QString& name, int deviceActions) {
+        MacroLocation where;
+        library.AddMacro(MacroLocation::None(), name, &where);
+        MacroRecord& macro = *library.Locate(where)->macro;
+        for (int i = 0; i < deviceActions; ++i) {
+            macro.Insert(macro.actionCount,
+                         MacroAction::Key(static_cast<uint8_t>(0x41 + i % 26), i % 2 == 1));
+            macro.Insert(macro.actionCount, MacroAction::Delay(10));
+        }
+        macro.deviceActionCount = static_cast<uint8_t>(deviceActions);
+        return macro.macroKeyIndex;
+    }
+    // Gives the current profile's button the library macro (as the macro dialog does).
+    void AssignMacro(int button, int32_t macroKeyIndex) {
+        ButtonAssignment& b = *CurrentProfile().Button(button);
+        b.functionCode = {FN_MACRO, 0, 0};
+        b.macroKeyIndex = macroKeyIndex;
+        b.macro.CopyIntoButton(library.FindMacroByKeyIndex(macroKeyIndex)->macro.get());
+    }
+
+    ProfileSet profiles;
+    int index = 0;
+    SensorDpiTable table;
+    MacroLibrary library;
+    TextTable texts;
+    bool macrosChanged = false;
+};
+
+class FakeHost : public WritePassHost, public FactoryResetHost {
+public:
+    bool WindowActive() const override { return active; }
+    bool Linked() const override { return linked; }
+    void ShowAttention(int textNumber) override { attentions.push_back(textNumber); }
+    void ShowProgress(int textNumber, uint64_t batch) override { progress.emplace_back(textNumber, batch); }
+    void RestartDeferredSave() override { ++saveRestarts; }
+    void Refresh() override { ++refreshes; }
+    bool ConfirmFactoryReset() override {
+        ++confirmations;
+        return confirm;
+    }
+    void SaveCurrentProfile() override { ++profileSaves; }
+    void ClearTransientPageState() override { ++pageStateClears; }
+
+    bool active = true;
+    bool linked = true;
+    bool confirm = true;
+    std::vector<int> attentions;
+    std::vector<std::pair<int, uint64_t>> progress;
+    int saveRestarts = 0;
+    int refreshes = 0;
+    int confirmations = 0;
+    int profileSaves = 0;
+    int pageStateClears = 0;
+};
+
+// The window's timer 30, fired by hand.
+class ManualTimer : public OneShotTimer {
+public:
+    void Start(std::chrono::milliseconds interval, std::function<void()> onFire) override {
+        lastInterval = interval;
+        callback = std::move(onFire);
+        ++starts;
+    }
+    void Stop() override { callback = nullptr; }
+    // Fires a started timer once; false when none was running.
+    bool Fire() {
+        auto call = std::exchange(callback, nullptr);
+        if (!call)
+            return false;
+        call();
+        return true;
+    }
+
+    std::function<void()> callback;
+    std::chrono::milliseconds lastInterval{};
+    int starts = 0;
+};
+
+// The write pass on the simulated mouse, all on the test thread and virtual time.
+class WriteFixture : public SimLinkFixture {
+protected:
+    ProfileRecord& Profile() { return model.CurrentProfile(); }
+    // Fires the write timer and returns the commands that went on the wire.
+    std::vector<uint8_t> FireAndTrace() {
+        sim.ClearTrace();
+        timer.Fire();
+        return WireCommands();
+    }
+    std::vector<uint8_t> PassTrace() {
+        sim.ClearTrace();
+        writer.WritePass();
+        return WireCommands();
+    }
+
+    TestModel model;
+    FakeHost host;
+    ManualTimer timer;
+    DeviceIoThread io{link, DeviceIoThread::Mode::Inline};
+    DeviceWriter writer{link, io, model, host, timer};
+};
