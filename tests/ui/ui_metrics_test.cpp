@@ -1,0 +1,49 @@
+#include "ui/ui_metrics.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ScaleCase {
+    int cx;
+    int cy;
+    float scale;
+};
+
+class UiScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(UiScale, FromWorkArea) {
+    const ScaleCase c = GetParam();
+    EXPECT_EQ(ComputeUiScale(c.cx, c.cy), c.scale) << c.cx << " x " << c.cy;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UiScale,
+                         ::testing::Values(ScaleCase{1920, 1040, 1.0f}, ScaleCase{2560, 1400, 1.5f},
+                                           ScaleCase{2560, 1600, 1.5f}, ScaleCase{2560, 1601, 2.0f},
+                                           ScaleCase{1800, 2000, 1.0f}, ScaleCase{1800, 1000, 1.0f},
+                                           ScaleCase{2400, 1601, 1.5f}, ScaleCase{2401, 1201, 1.5f},
+                                           ScaleCase{1801, 1200, 1.0f}, ScaleCase{3840, 2100, 2.0f}));
+
+TEST(UiFont, FollowsTheLanguageAndTheScale) {
+    g_uiScale = 1.5f;
+    ApplyUiFontForLanguage(QStringLiteral("中文"));
+    EXPECT_EQ(g_uiFontFace, QStringLiteral("宋体"));
+    EXPECT_EQ(g_uiFontHeight, 18);
+    EXPECT_EQ(g_uiFontCharset, 134);
+    ApplyUiFontForLanguage(QStringLiteral("English"));
+    EXPECT_EQ(g_uiFontFace, QStringLiteral("Tahoma"));
+    EXPECT_EQ(g_uiFontHeight, 24);
+    EXPECT_EQ(g_uiFontCharset, 1);
+    g_uiScale = 1.0f;
+    ApplyUiFontForLanguage(QStringLiteral("English"));
+}
+
+TEST(UiScaleRounding, DesignPixelsTruncate) {
+    g_uiScale = 1.5f;
+    EXPECT_EQ(Scaled(1127), 1690);
+    EXPECT_EQ(Scaled(-3), -4 + 0); // int(-4.5) truncates toward zero
+    EXPECT_EQ(ScaledRect(1, 3, 5, 7), (CRect{1, 4, 7, 10}));
+    g_uiScale = 1.0f;
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+#include "ui/combo_popup_opening.h"
+
+#include "ui/combo_button.h"
+#include "ui/dlg_base.h"
+#include "ui/wnd_popup.h"
+
+CWndPopup* OpenComboPopup(CDlgBase& dialog, uintptr_t comboId, unsigned ownerMessage,
+                          const std::function<CWndPopup*(CDlgBase*)>& make, int seedSize) {
+    auto* combo = dialog.FindControlAs<CComboButton>(static_cast<unsigned>(comboId));
+    if (!combo)
+        return nullptr;
+    combo->SetOpen(true);
+    CWndPopup* popup = make(&dialog);
+    if (!popup)
+        return nullptr;
+    popup->LoadBackground();
+    const CRect rect = combo->GetRect();
+    const QPoint topLeft = dialog.mapToGlobal(QPoint(rect.left, rect.bottom));
+    dialog.SetPopup(kComboPopupSlot, popup);
+    popup->Create(&dialog, topLeft.x(), topLeft.y(), topLeft.x() + seedSize, topLeft.y() + seedSize,
+                  ownerMessage, comboId);
+    return popup;
+}
+
+void FinishComboChoice(CDlgBase& dialog, uintptr_t comboId, const QString& text) {
+    auto* combo = dialog.FindControlAs<CComboButton>(static_cast<unsigned>(comboId));
+    if (!combo)
+        return;
+    combo->SetOpen(false);
+    dialog.ClosePopup(kComboPopupSlot);
+    combo->SetSelectedText(text);
+}
+
+void CancelComboPopup(CDlgBase& dialog, uintptr_t comboId) {
+    if (auto* combo = dialog.FindControlAs<CComboButton>(static_cast<unsigned>(comboId)))
+        combo->SetOpen(false);
+    dialog.ClosePopup(kComboPopupSlot);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "ui/ui_rect.h"
+
+#include <QFont>
+#include <QString>
+
+#include <cstdint>
+
+class CDlgBase;
+class QPainter;
+
+// Event codes a control sends as lParam of its notification; the message number is its id.
+enum CtrlEvent : intptr_t {
+    CtrlEvent_Pressed = 1,
+    CtrlEvent_Clicked = 2,
+    CtrlEvent_ValueChanged = 3,
+    CtrlEvent_HoverEnter = 4,
+    CtrlEvent_HoverLeave = 5,
+    CtrlEvent_DoubleClicked = 10,
+    CtrlEvent_RightClicked = 11,
+    CtrlEvent_HoverMove = 12,
+};
+
+// The usual state word of a control.
+enum ControlState : int { kStateNormal = 0, kStateHover = 1, kStatePressed = 2 };
+
+// A windowless control: a rectangle of its dialog's client area that paints itself into the dialog's
+// off-screen surface, receives the mouse events the dialog routes to it and notifies the dialog
+// synchronously with a message whose number is its id.
+class CControlBase {
+public:
+    CControlBase(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text, bool shown,
+                 bool visible, bool disabled);
+    virtual ~CControlBase();
+    CControlBase(const CControlBase&) = delete;
+    CControlBase& operator=(const CControlBase&) = delete;
+
+    virtual void Draw(QPainter& dc, const CRect& clip) = 0;
+    virtual int ReservedA(int, int) { return 0; }
+    // The dialog calls this with 0 when it drops its pressed control.
+    virtual int ReleasePress(int) { return 0; }
+    virtual void SetRect(int left, int top, int right, int bottom);
+    virtual CRect GetRect() const { return m_rect; }
+    // Stores a different text and invalidates the control.
+    virtual void SetText(const QString& text);
+    virtual QString GetText() const { return m_strText; }
+    virtual void SetShown(bool shown) { m_bShown = shown; }
+    virtual void SetVisible(bool visible) { m_bVisible = visible; }
+    // The five mouse operations take client coordinates and return nonzero when the look changed.
+    virtual int OnMouseMove(unsigned flags, int x, int y);
+    virtual int OnLButtonDown(unsigned flags, int x, int y);
+    virtual int OnLButtonUp(unsigned flags, int x, int y);
+    virtual int OnRButtonUp(unsigned flags, int x, int y);
+    virtual int OnLButtonDblClk(unsigned flags, int x, int y);
+    virtual int ReservedB() { return 1; }
+    virtual int ReservedC() { return 1; }
+    // Releases every loaded image; a control without images has nothing to free.
+    virtual void FreeImages() {}
+
+    // Replaces the control font by one of the given height and face.
+    void SetFont(int height, const QString& face);
+    const QFont& Font() const { return m_font; }
+
+    unsigned ID() const { return m_nID; }
+    bool IsShown() const { return m_bShown; }
+    bool IsVisible() const { return m_bVisible; }
+    bool IsDisabled() const { return m_bDisabled; }
+    void SetDisabled(bool disabled) { m_bDisabled = disabled; }
+    bool IsHitTest() const { return m_bHitTest; }
+    void SetHitTest(bool hitTest) { m_bHitTest = hitTest; }
+    CDlgBase* Parent() const { return m_hParent; }
+
+    // Drawn when shown and visible; routed to when, in addition, hit-testable.
+    bool IsDrawn() const { return m_bShown && m_bVisible; }
+    bool TakesMouse() const { return IsDrawn() && m_bHitTest; }
+
+protected:
+    // Sends message m_nID (or another number) to the parent; returns its answer, 0 without a parent.
+    intptr_t Notify(uintptr_t wParam, intptr_t event) const;
+    intptr_t NotifyAs(unsigned message, uintptr_t wParam, intptr_t event) const;
+    void Invalidate(bool erase = true) const;
+
+    unsigned m_nID;
+    CRect m_rect;
+    bool m_bShown;
+    bool m_bVisible;
+    bool m_bDisabled;
+    bool m_bHitTest = true;
+    QString m_strText;
+    CDlgBase* m_hParent;
+    QFont m_font;
+};

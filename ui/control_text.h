@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/ui_rect.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <cstdint>
+
+class QPainter;
+
+// Text format words of the controls, with the bit values the layouts are written in.
+enum TextFormat : uint32_t {
+    DT_LEFT = 0x0,
+    DT_CENTER = 0x1,
+    DT_RIGHT = 0x2,
+    DT_VCENTER = 0x4,
+    DT_BOTTOM = 0x8,
+    DT_WORDBREAK = 0x10,
+    DT_SINGLELINE = 0x20,
+    DT_WORD_ELLIPSIS = 0x40000,
+};
+
+// Colours as the layouts give them: 0x00BBGGRR.
+using ColorRefValue = uint32_t;
+QColor FromColorRef(ColorRefValue value);
+
+inline constexpr ColorRefValue kTextGrey = 0xB4B4B4;
+inline constexpr ColorRefValue kTextWhite = 0xFFFFFF;
+inline constexpr ColorRefValue kTextYellow = 0x00FFFF;
+
+// Draws text into rect with a format word, in transparent mode.
+void DrawControlText(QPainter& painter, const QFont& font, const CRect& rect, const QString& text,
+                     ColorRefValue color, uint32_t format);

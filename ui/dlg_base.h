@@ -1,0 +1,188 @@
+#pragma once
+
+#include "ui/control_base.h"
+#include "ui/skin_image.h"
+#include "ui/ui_rect.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class CWndPopup;
+class QEventLoop;
+class QTimer;
+
+// Dialog results.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+// Mouse flag bits handed to the controls with every mouse event.
+inline constexpr unsigned MK_LBUTTON = 0x1;
+inline constexpr unsigned MK_RBUTTON = 0x2;
+inline constexpr unsigned MK_SHIFT = 0x4;
+inline constexpr unsigned MK_CONTROL = 0x8;
+
+// A borderless skinned top-level window hosting windowless controls in ten layers. It paints everything
+// into an off-screen image and copies it to the screen once, routes the mouse to its controls, and keeps
+// a message map: control notifications (message = control id), private messages and timers are
+// dispatched to handlers by number.
+class CDlgBase : public QWidget {
+public:
+    static constexpr int kLayerCount = 10;
+    static constexpr int kPopupSlots = 12;
+
+    using MessageHandler = std::function<intptr_t(uintptr_t wParam, intptr_t lParam)>;
+
+    // owner: the window the dialog belongs to (centred on it); subDialog: registers in g_openDialogs.
+    explicit CDlgBase(QWidget* owner = nullptr, bool subDialog = true);
+    ~CDlgBase() override;
+
+    // --- message map -------------------------------------------------------------------------
+    void MapMessage(unsigned message, MessageHandler handler);
+    // Runs the handler of message now; 0 when none is mapped.
+    intptr_t SendMessage(unsigned message, uintptr_t wParam = 0, intptr_t lParam = 0);
+    // Queues the message for the event loop.
+    void PostMessage(unsigned message, uintptr_t wParam = 0, intptr_t lParam = 0);
+    void MapTimer(unsigned id, std::function<void()> handler);
+    // Starts (or restarts) the timer id with the given period.
+    void SetTimer(unsigned id, int milliseconds);
+    void KillTimer(unsigned id);
+    bool IsTimerActive(unsigned id) const;
+
+    // --- controls ----------------------------------------------------------------------------
+    CControlBase* AddControl(int layer, std::unique_ptr<CControlBase> control);
+    // Constructs a control with this dialog as its parent and appends it to a layer.
+    template <class T, class... Args> T* Create(int layer, Args&&... args) {
+        auto control = std::make_unique<T>(this, std::forward<Args>(args)...);
+        T* raw = control.get();
+        AddControl(layer, std::move(control));
+        return raw;
+    }
+    // The first control with this id, searching layer 0 to 9 in list order; null when none.
+    CControlBase* FindControl(unsigned id) const;
+    template <class T> T* FindControlAs(unsigned id) const { return dynamic_cast<T*>(FindControl(id)); }
+    const std::vector<std::unique_ptr<CControlBase>>& Layer(int layer) const { return m_layers.at(layer); }
+    void FreeAllImages();
+
+    // --- frame -------------------------------------------------------------------------------
+    bool SetFrameBitmap(int resourceId);
+    bool SetFrameBitmapFile(const QString& relativeName);
+    uint32_t BackgroundColor() const { return m_crBackground; }
+    QSize FrameSize() const { return m_sizeFrame; }
+    int FrameInset() const { return m_nFrameInset; }
+
+    // --- popups ------------------------------------------------------------------------------
+    CWndPopup* Popup(int slot) const;
+    // Closes the slot's previous popup and stores the new one.
+    void SetPopup(int slot, CWndPopup* popup);
+    // Drops a pressed control that is not hot, asks the slot's popup to close and empties the slot.
+    void ClosePopup(int slot);
+
+    // --- life ------------------------------------------------------------------------------
+    // Sizes the window, creates the controls once, centres it on its owner and registers a sub-dialog.
+    virtual void OnInitDialog();
+    // Runs the dialog modally; returns the EndDialog result (IDCANCEL when closed otherwise).
+    int DoModal();
+    // Shows the dialog without blocking, optionally on top of every other window.
+    void ShowModeless(bool topmost);
+    void EndDialog(int result);
+    bool ControlsCreated() const { return m_bControlsCreated; }
+    // Calls CreateControls with the client rectangle unless it already ran.
+    void EnsureControlsCreated();
+
+    // --- painting and mouse (the window events call these) -----------------------------------
+    void InvalidateRect(const CRect& rect, bool erase = true);
+    void InvalidateAll(bool erase = true);
+    // Paints the whole dialog into target (sized to the client area by the caller).
+    void RenderTo(QImage& target);
+    QImage Render();
+
+    void HandleMouseMove(unsigned flags, QPoint point);
+    void HandleMouseLeave();
+    void HandleMouseHover(QPoint cursor);
+    void HandleLButtonDown(unsigned flags, QPoint point);
+    void HandleLButtonUp(unsigned flags, QPoint point);
+    bool HandleLButtonDblClk(unsigned flags, QPoint point);
+    intptr_t HandleRButtonUp(unsigned flags, QPoint point);
+
+    CControlBase* HotControl() const { return m_hotControl; }
+    CControlBase* PressedControl() const { return m_pressedControl; }
+    bool IsPressed() const { return m_bPressed; }
+    bool IsCaptured() const { return m_bCaptured; }
+    bool IsDoubleClicked() const { return m_bDoubleClicked; }
+    QPoint LastMouse() const { return m_ptLastMouse; }
+    CRect PressedRect() const { return m_rcPressed; }
+    // Forgets the hot control (handlers do this when they change the page under the mouse).
+    void ClearHotControl() { m_hotControl = nullptr; }
+
+    // Sets the design size (in design pixels); the window becomes int(size x scale).
+    void SetDesignSize(int width, int height);
+    QSize DesignSize() const { return m_designSize; }
+    QSize WindowSize() const { return m_sizeDesign; }
+    CRect ClientRect() const { return {0, 0, m_sizeDesign.width(), m_sizeDesign.height()}; }
+
+protected:
+    // Paints the whole client area into the off-screen painter.
+    virtual void OnDraw(QPainter& dc, const CRect& client) = 0;
+    // Draws every shown and visible control meeting clip, layer 0 to 9, list order.
+    virtual void DrawControls(QPainter& dc, const CRect& clip);
+    // Builds the controls; called once.
+    virtual void CreateControls(const CRect& client) = 0;
+    // A press outside every control moves the borderless window.
+    virtual void StartWindowDrag(QPoint point);
+
+    // The usual first steps of a sub-dialog's OnDraw: background colour, the frame copy and the
+    // dialog's frame file stretched from its design size.
+    void DrawSubDialogFrame(QPainter& dc, const CRect& client, const QString& frameFile);
+
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    QSize m_designSize{1127, 740};
+    QSize m_sizeDesign{2254, 1480};
+    uint32_t m_crBackground = 0xEFE2BA; // red 186, green 226, blue 239
+    QFont m_fontTitle;
+    QSize m_sizeFrame{100, 100};
+    QImage m_dcBackground;
+    int m_nFrameInset = 0;
+    bool m_bControlsCreated = false;
+    bool m_bTracking = false;
+    bool m_bPressed = false;
+    bool m_bDoubleClicked = false;
+    bool m_bCaptured = false;
+    CRect m_rcPressed = CRect::None();
+    QPoint m_ptLastMouse{-1, -1};
+    std::array<std::vector<std::unique_ptr<CControlBase>>, kLayerCount> m_layers;
+    CControlBase* m_hotControl = nullptr;
+    CControlBase* m_pressedControl = nullptr;
+    std::array<QPointer<CWndPopup>, kPopupSlots> m_popups;
+
+private:
+    bool LoadFrame(const QImage& frame);
+    void ReleasePressedUnlessHot();
+
+    bool m_bSubDialog;
+    bool m_bInitialized = false;
+    int m_nResult = IDCANCEL;
+    QEventLoop* m_modalLoop = nullptr;
+    QImage m_offscreen;
+    SkinImage m_frameFile;
+    QString m_frameFileName;
+    std::unordered_map<unsigned, MessageHandler> m_messageMap;
+    std::unordered_map<unsigned, std::function<void()>> m_timerHandlers;
+    std::map<unsigned, QTimer*> m_timers;
+};

@@ -1,0 +1,101 @@
+#include "ui/item_list_popup.h"
+
+#include "ui/control_text.h"
+#include "ui/ui_metrics.h"
+
+#include <QPainter>
+
+CItemListPopup::CItemListPopup(CDlgBase* owner, int designWidth)
+    : CWndPopup(owner), m_designWidth(designWidth) {}
+
+int CItemListPopup::AddItem(const QString& text, bool separator, int value, bool submenu) {
+    PopupItem item;
+    item.separator = separator;
+    item.value = value;
+    item.text = text;
+    item.submenu = submenu;
+    m_items.push_back(item);
+    Layout();
+    return static_cast<int>(m_items.size());
+}
+
+void CItemListPopup::Layout() {
+    const double s = g_uiScale;
+    const double right = m_designWidth * s;
+    double y = s;
+    for (PopupItem& item : m_items) {
+        if (item.separator) {
+            item.rect = {int(s), int(y + 2 * s), int(right), int(y + 3 * s)};
+            y += kSeparatorHeight * s;
+        } else {
+            item.rect = {int(s), int(y), int(right), int(y + kItemHeight * s)};
+            y += kItemHeight * s;
+        }
+    }
+    resize(int((m_designWidth + 1) * s), int(y + s));
+}
+
+bool CItemListPopup::OnItemMouseMove(int x, int y) {
+    if (m_nHovered >= 0 && m_items[m_nHovered].rect.Contains(x, y))
+        return false;
+    bool changed = false;
+    if (m_nHovered != -1) {
+        m_nHovered = -1;
+        changed = true;
+    }
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (!m_items[i].separator && m_items[i].rect.Contains(x, y)) {
+            m_nHovered = static_cast<int>(i);
+            changed = true;
+            break;
+        }
+    }
+    if (changed)
+        OnHoverChanged(m_nHovered);
+    return changed;
+}
+
+bool CItemListPopup::OnItemLButtonDown(int x, int y) {
+    if (m_nHovered >= 0 && !m_items[m_nHovered].rect.Contains(x, y)) {
+        m_nHovered = -1;
+        return true;
+    }
+    return false;
+}
+
+bool CItemListPopup::OnItemLButtonUp(int x, int y) {
+    if (m_nHovered < 0)
+        return false;
+    if (!m_items[m_nHovered].rect.Contains(x, y)) {
+        m_nHovered = -1;
+        return true;
+    }
+    ChooseItem(m_items[m_nHovered]);
+    return false;
+}
+
+void CItemListPopup::DrawIcons(QPainter& dc, const CRect&) {
+    for (const PopupItem& item : m_items) {
+        if (!item.icon || item.separator)
+            continue;
+        const int x = item.rect.left + (25 - item.iconWidth) / 2;
+        const int y = item.rect.top + (item.rect.Height() - item.iconHeight) / 2;
+        item.icon->Draw(dc, {x, y, x + item.iconWidth, y + item.iconHeight});
+    }
+}
+
+void CItemListPopup::DrawWithImages(QPainter& dc, const SkinImage& normal, const SkinImage& hover,
+                                    const SkinImage& subNormal, const SkinImage& subHover) const {
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const PopupItem& item = m_items[i];
+        if (item.separator) {
+            dc.fillRect(item.rect.ToQRect(), FromColorRef(kPopupSeparatorColor));
+            continue;
+        }
+        const bool hovered = static_cast<int>(i) == m_nHovered;
+        const SkinImage& image = item.submenu ? (hovered ? subHover : subNormal) : (hovered ? hover : normal);
+        image.Draw(dc, item.rect);
+        DrawControlText(dc, m_font, item.rect.Inset(2, 0), item.text, hovered ? kTextWhite : kTextGrey,
+                        DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
+    }
+}

@@ -1,0 +1,194 @@
+#include "ui/sector_controls.h"
+
+#include "ui/dial_geometry.h"
+#include "ui/ui_globals.h"
+#include "ui/ui_metrics.h"
+
+#include <QPainter>
+#include <QStringList>
+
+namespace {
+
+QPoint ToClient(const CRect& rect, DesignPoint p) {
+    return QPoint(rect.left + Scaled(p.x), rect.top + Scaled(p.y));
+}
+
+int FirstSectorAt(const auto& sectors, int x, int y) {
+    for (size_t i = 0; i < sectors.size(); ++i) {
+        if (sectors[i].containsPoint(QPoint(x, y), Qt::OddEvenFill))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+// --- power gauge ---------------------------------------------------------------------------------
+
+CPowerManageButton::CPowerManageButton(CDlgBase* parent, const CRect& rect, const QString& text, bool shown,
+                                       bool visible, bool disabled)
+    : CSkinnedButton(parent, kId, rect, text, DT_LEFT, shown, visible, disabled) {
+    BuildSectors();
+}
+
+void CPowerManageButton::BuildSectors() {
+    for (int k = 0; k < kSectors; ++k) {
+        m_sectors[k] = QPolygon({ToClient(m_rect, kPowerGaugeCentre), ToClient(m_rect, kPowerGaugeRim[k]),
+                                 ToClient(m_rect, kPowerGaugeRim[k + 1])});
+    }
+}
+
+void CPowerManageButton::SetRect(int left, int top, int right, int bottom) {
+    CSkinnedButton::SetRect(left, top, right, bottom);
+    BuildSectors();
+}
+
+void CPowerManageButton::LoadDefaultImages() {
+    for (int k = 0; k < kSectors; ++k)
+        LoadSectorImage(k, QStringLiteral("skins\\power_manage_%1min.png").arg(k + 3));
+}
+
+bool CPowerManageButton::LoadSectorImage(int sector, const QString& relativeName) {
+    if (sector < 0 || sector >= kSectors)
+        return false;
+    return m_sectorImages[sector].Load(relativeName);
+}
+
+void CPowerManageButton::FreeImages() {
+    CSkinnedButton::FreeImages();
+    for (SkinImage& image : m_sectorImages)
+        image.Free();
+}
+
+int CPowerManageButton::SectorAt(int x, int y) const {
+    return FirstSectorAt(m_sectors, x, y);
+}
+
+void CPowerManageButton::SetValue(int value) {
+    if (value >= 1 && value <= kSectors) {
+        m_nValue = value;
+        m_nSelected = value - 1;
+    }
+}
+
+int CPowerManageButton::OnLButtonUp(unsigned, int x, int y) {
+    if (m_bDisabled)
+        return 0;
+    const int before = m_nState;
+    if (!m_rect.Contains(x, y)) {
+        m_nState = kStateNormal;
+        return m_nState != before;
+    }
+    m_nState = kStateHover;
+    const int sector = SectorAt(x, y);
+    if (sector < 0)
+        return m_nState != before;
+    const bool changed = sector != m_nSelected;
+    m_nSelected = sector;
+    m_nValue = sector + 1;
+    Notify(0, CtrlEvent_Clicked);
+    return changed || m_nState != before;
+}
+
+void CPowerManageButton::Draw(QPainter& dc, const CRect&) {
+    m_sectorImages[m_nSelected].Draw(dc, m_rect);
+}
+
+// --- report-rate dials ---------------------------------------------------------------------------
+
+CPollingRateButton::CPollingRateButton(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text,
+                                       bool shown, bool visible, bool disabled)
+    : CSkinnedButton(parent, id, rect, text, DT_LEFT, shown, visible, disabled) {
+    BuildSectors();
+}
+
+int CPollingRateButton::TopRate() const {
+    const DialGeometry* dial = FindDialGeometry(m_nID);
+    return dial ? DialTopRate(*dial) : 0;
+}
+
+void CPollingRateButton::BuildSectors() {
+    m_sectors.clear();
+    const DialGeometry* dial = FindDialGeometry(m_nID);
+    if (!dial)
+        return;
+    for (int i = 0; i < dial->sectorCount; ++i) {
+        const DialSector& sector = dial->sectors[i];
+        QPolygon polygon;
+        for (int p = 0; p < sector.count; ++p)
+            polygon << ToClient(m_rect, sector.points[p]);
+        m_sectors.push_back(polygon);
+    }
+}
+
+void CPollingRateButton::SetRect(int left, int top, int right, int bottom) {
+    CSkinnedButton::SetRect(left, top, right, bottom);
+    BuildSectors();
+}
+
+QStringList CPollingRateButton::ImageNames() const {
+    const int top = TopRate();
+    QStringList names{QStringLiteral("skins\\pollingRate\\%1Hz.png").arg(top)};
+    for (int i = 0; i < SectorCount(); ++i)
+        names << QStringLiteral("skins\\pollingRate\\%1Hz_%2.png").arg(top).arg(kPollingRates[i]);
+    return names;
+}
+
+void CPollingRateButton::LoadDefaultImages() {
+    const QStringList names = ImageNames();
+    m_dial.Load(names.front());
+    m_rateImages.assign(SectorCount(), SkinImage());
+    for (int i = 0; i < SectorCount(); ++i)
+        m_rateImages[i].Load(names[i + 1]);
+}
+
+void CPollingRateButton::FreeImages() {
+    CSkinnedButton::FreeImages();
+    m_dial.Free();
+    for (SkinImage& image : m_rateImages)
+        image.Free();
+}
+
+int CPollingRateButton::SectorAt(int x, int y) const {
+    return FirstSectorAt(m_sectors, x, y);
+}
+
+int CPollingRateButton::OnMouseMove(unsigned, int x, int y) {
+    if (m_bDisabled || m_nState == kStatePressed)
+        return 0;
+    const int stateBefore = m_nState;
+    const int hoveredBefore = m_nHovered;
+    m_bHover = m_rect.Contains(x, y);
+    m_nState = m_bHover ? kStateHover : kStateNormal;
+    m_nHovered = m_bHover ? SectorAt(x, y) : -1;
+    return m_nState != stateBefore || m_nHovered != hoveredBefore;
+}
+
+int CPollingRateButton::OnLButtonUp(unsigned, int x, int y) {
+    if (m_bDisabled)
+        return 0;
+    const int before = m_nState;
+    if (!m_rect.Contains(x, y)) {
+        m_nState = kStateNormal;
+        return m_nState != before;
+    }
+    m_nState = kStateHover;
+    bool changed = false;
+    if (m_nHovered >= 0) {
+        changed = g_pollingRateIndex != m_nHovered;
+        g_pollingRateIndex = m_nHovered;
+    }
+    Notify(0, CtrlEvent_Clicked);
+    return changed || m_nState != before;
+}
+
+void CPollingRateButton::Draw(QPainter& dc, const CRect&) {
+    const CRect dial{m_rect.left, m_rect.top, m_rect.left + Scaled(kDialDesignSize),
+                     m_rect.top + Scaled(kDialDesignSize)};
+    m_dial.Draw(dc, dial);
+    const int count = static_cast<int>(m_rateImages.size());
+    if (g_pollingRateIndex >= 0 && g_pollingRateIndex < count)
+        m_rateImages[g_pollingRateIndex].Draw(dc, dial);
+    if (m_nHovered >= 0 && m_nHovered < count)
+        m_rateImages[m_nHovered].Draw(dc, dial);
+}

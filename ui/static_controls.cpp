@@ -1,0 +1,55 @@
+#include "ui/static_controls.h"
+
+#include "ui/ui_metrics.h"
+
+#include <QPainter>
+
+CStaticImage::CStaticImage(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text, bool shown,
+                           bool visible)
+    : CSkinnedButton(parent, id, rect, text, DT_LEFT, shown, visible, true) {}
+
+void CStaticImage::Draw(QPainter& dc, const CRect&) {
+    m_images[kSlotNormal].Draw(dc, m_rect);
+}
+
+CStaticText::CStaticText(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text,
+                         ColorRefValue color, uint32_t format, bool shown, bool visible)
+    : CControlBase(parent, id, rect, text, shown, visible, true), m_color(color), m_nFormat(format) {}
+
+void CStaticText::SetDisplayText(const QString& text) {
+    if (text == m_displayText)
+        return;
+    m_displayText = text;
+    Invalidate(true);
+}
+
+void CStaticText::Draw(QPainter& dc, const CRect&) {
+    DrawControlText(dc, m_font, m_rect, m_displayText, m_color, m_nFormat | DT_WORD_ELLIPSIS | DT_VCENTER);
+}
+
+CStaticProgressBar::CStaticProgressBar(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text,
+                                       bool shown, bool visible)
+    : CControlBase(parent, id, rect, text, shown, visible, true) {}
+
+bool CStaticProgressBar::LoadImages(const QString& background, const QString& fill) {
+    const bool a = m_background.Load(background);
+    const bool b = m_fill.Load(fill);
+    return a && b;
+}
+
+void CStaticProgressBar::FreeImages() {
+    m_background.Free();
+    m_fill.Free();
+}
+
+void CStaticProgressBar::Draw(QPainter& dc, const CRect&) {
+    m_background.Draw(dc, m_rect);
+    if (m_fill.IsNull() || m_nMaximum <= 0 || m_nValue <= 0)
+        return;
+    const int value = std::min(m_nValue, m_nMaximum);
+    const int sourceWidth = value * m_fill.Width() / m_nMaximum;
+    if (sourceWidth <= 0)
+        return;
+    const CRect dst{m_rect.left, m_rect.top, m_rect.left + Scaled(sourceWidth), m_rect.bottom};
+    m_fill.Draw(dc, dst, QRect(0, 0, sourceWidth, m_fill.Height()));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/skinned_button.h"
+
+// A picture stretched over its rectangle. It is created disabled and takes the mouse only when enabled.
+class CStaticImage : public CSkinnedButton {
+public:
+    CStaticImage(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text = {},
+                 bool shown = true, bool visible = true);
+
+    void Draw(QPainter& dc, const CRect& clip) override;
+};
+
+// A label: draws its display text in its colour. Created disabled.
+class CStaticText : public CControlBase {
+public:
+    CStaticText(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text, ColorRefValue color,
+                uint32_t format, bool shown = true, bool visible = true);
+
+    void Draw(QPainter& dc, const CRect& clip) override;
+    void SetDisplayText(const QString& text);
+    const QString& DisplayText() const { return m_displayText; }
+    void SetTextColor(ColorRefValue color) { m_color = color; }
+
+private:
+    ColorRefValue m_color;
+    uint32_t m_nFormat;
+    QString m_displayText;
+};
+
+// A bar that fills from the left in proportion to value / maximum. Created disabled.
+class CStaticProgressBar : public CControlBase {
+public:
+    CStaticProgressBar(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text = {},
+                       bool shown = true, bool visible = true);
+
+    void Draw(QPainter& dc, const CRect& clip) override;
+    void FreeImages() override;
+    bool LoadImages(const QString& background, const QString& fill);
+    void SetValue(int value) { m_nValue = value; }
+    void SetMaximum(int maximum) { m_nMaximum = maximum; }
+    int Value() const { return m_nValue; }
+
+private:
+    SkinImage m_background;
+    SkinImage m_fill;
+    int m_nValue = 0;
+    int m_nMaximum = 100;
+};

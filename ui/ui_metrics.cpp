@@ -1,0 +1,56 @@
+#include "ui/ui_metrics.h"
+
+#include <QCoreApplication>
+#include <QScreen>
+
+float g_uiScale = 1.0f;
+float g_dpiFactor = 1.0f;
+QString g_moduleDir;
+QString g_uiFontFace = QStringLiteral("Tahoma");
+int g_uiFontHeight = 16;
+int g_uiFontCharset = 1;
+
+float ComputeUiScale(int cx, int cy) {
+    if (cx >= 2401 && cy >= 1601)
+        return 2.0f;
+    if (cx < 1801 || cy <= 1200)
+        return 1.0f;
+    return 1.5f;
+}
+
+void InitUiMetrics(const QScreen* screen) {
+    if (!screen)
+        return;
+    // Logical pixels: the device pixel ratio scales the whole window on top of this, so
+    // nothing is scaled twice on a HiDPI screen.
+    const QSize work = screen->availableSize();
+    g_uiScale = ComputeUiScale(work.width(), work.height());
+    g_dpiFactor = static_cast<float>(screen->logicalDotsPerInchX() / 96.0);
+}
+
+void InitModuleDir() {
+    g_moduleDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+void ApplyUiFontForLanguage(const QString& languageName) {
+    if (languageName == QStringLiteral("中文")) {
+        g_uiFontFace = QStringLiteral("宋体");
+        g_uiFontHeight = static_cast<int>(g_uiScale * 12);
+        g_uiFontCharset = 134;
+    } else {
+        g_uiFontFace = QStringLiteral("Tahoma");
+        g_uiFontHeight = static_cast<int>(g_uiScale * 16);
+        g_uiFontCharset = 1;
+    }
+}
+
+QFont MakeUiFont(int height, const QString& face) {
+    // The face is requested by name; fontconfig substitutes an installed sans-serif font of the
+    // same role when it is missing.
+    QFont font(face);
+    font.setStyleHint(QFont::SansSerif);
+    // A cell height includes the internal leading; the pixel size of the glyphs is a little smaller.
+    font.setPixelSize(qMax(1, height * 7 / 8));
+    font.setWeight(QFont::Normal);
+    return font;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/ui_rect.h"
+
+#include <QFont>
+#include <QString>
+
+class QScreen;
+
+// Global UI metrics, set once at start-up and read everywhere.
+extern float g_uiScale;      // 1, 1.5 or 2
+extern float g_dpiFactor;    // logical pixels per inch / 96
+extern QString g_moduleDir;  // the executable's folder, ending in '/'
+extern QString g_uiFontFace; // UI font chosen with the language
+extern int g_uiFontHeight;   // its cell height in pixels
+extern int g_uiFontCharset;  // 134 for Chinese, else 1
+
+// The scale for a work area of cx x cy logical pixels: 2 from 2401 x 1601 up, 1 below 1801 wide
+// or up to 1200 high, else 1.5.
+float ComputeUiScale(int cx, int cy);
+
+// Sets g_uiScale from the screen's available size and g_dpiFactor from its logical DPI.
+void InitUiMetrics(const QScreen* screen);
+
+// Sets g_moduleDir to the folder of the running executable.
+void InitModuleDir();
+
+// Chooses the UI font for a language whose table name (text #0) is languageName.
+void ApplyUiFontForLanguage(const QString& languageName);
+
+// A font with the UI font's parameters and the given cell height and face.
+QFont MakeUiFont(int height, const QString& face);
+inline QFont MakeUiFont() {
+    return MakeUiFont(g_uiFontHeight, g_uiFontFace);
+}
+
+// Design pixels to window pixels: int(d x scale), truncating toward zero.
+inline int Scaled(double design) {
+    return static_cast<int>(design * g_uiScale);
+}
+inline CRect ScaledRect(int left, int top, int right, int bottom) {
+    return {Scaled(left), Scaled(top), Scaled(right), Scaled(bottom)};
+}
