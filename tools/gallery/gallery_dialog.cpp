@@ -187,7 +187,7 @@ void CGalleryDlg::CreateControls(const CRect&) {
     const char* const headers[] = {"DPI", "Polling rate", "Pointer settings"};
     for (int i = 0; i < 3; ++i) {
         const int y = 256 + i * 30;
-        auto* header = Create<CCheckButton>(0, NextId(), ScaledRect(286, y + 76, 538, y + 101),
+        auto* header = Create<CCheckButton>(0, NextId(), ScaledRect(376, y + 76, 538, y + 101),
                                             QString::fromLatin1(headers[i]), DT_LEFT);
         LoadPair(header, QStringLiteral("header"));
         header->SetTextMargins(Scaled(12));
