@@ -31,7 +31,7 @@ using IoBatch = std::vector<IoStep>;
 //
 // Threaded mode runs the batches on a worker thread of its own. Inline mode runs them on the
 // submitting thread before Submit returns (tests and the command-line tool); both send exactly the
-// same packets with the same waits.
+// same packets with the same waits. The link must outlive this object.
 class DeviceIoThread {
 public:
     enum class Mode { Inline, Threaded };

@@ -247,6 +247,11 @@ bool SimHidBackend::SetFeature(HidHandle handle, std::span<const uint8_t> report
         if (kind != ConnectionKind::Receiver || report.size() != 8)
             return false;
         ++m_pairRequests;
+        // A mouse in reach pairs at once; the receiver then reports the link.
+        if (m_pairable && !m_mouse.state.linkedToReceiver) {
+            m_mouse.state.linkedToReceiver = true;
+            EmitDeviceState();
+        }
         return true;
     }
     if (report[0] != kSimCommandReportId)
@@ -406,6 +411,11 @@ void SimHidBackend::PressLaunchKey(uint8_t button) {
     m_mouse.state.launchKey = button;
     EmitDeviceState();
     m_mouse.state.launchKey = 0;
+}
+
+void SimHidBackend::SetPairable(bool pairable) {
+    std::lock_guard lock(m_mutex);
+    m_pairable = pairable;
 }
 
 void SimHidBackend::SetFirmwareFlags(uint8_t a, uint8_t b) {

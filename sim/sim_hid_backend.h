@@ -57,6 +57,8 @@ public:
     void SetSensorCode(uint8_t code);
     void SetBodyColour(uint8_t colour);
     void PressLaunchKey(uint8_t button);
+    // Whether the mouse answers a pairing request on the receiver by linking to it (the default).
+    void SetPairable(bool pairable);
     // Reported in the status report.
     void SetFirmwareFlags(uint8_t a, uint8_t b);
 
@@ -112,6 +114,7 @@ private:
     std::map<uint64_t, OpenHandle> m_handles;
     uint64_t m_nextHandle = 1;
     int m_pairRequests = 0;
+    bool m_pairable = true;
     std::vector<std::string> m_trace;
     std::function<void(const std::string&)> m_traceSink;
     std::function<void(const HidHotplugEvent&)> m_hotplug;

@@ -347,6 +347,28 @@ TEST_F(SimBackendTest, MouseChangesEmitInputReportFour) {
     EXPECT_EQ(r[4], 0);
 }
 
+TEST_F(SimBackendTest, PairingRequestLinksAPairableMouse) {
+    sim.Connect(ConnectionKind::Receiver);
+    const HidHandle receiver = sim.Open(SimHidBackend::CommandPath(ConnectionKind::Receiver));
+    const HidHandle in = sim.Open(SimHidBackend::InputPath(ConnectionKind::Receiver));
+    const std::array<uint8_t, 8> pair = {0xBC, 0x03, 0, 0, 0, 0, 0, 0};
+    sim.SetLinked(false);
+    sim.SetPairable(false);
+    EXPECT_FALSE(sim.SetFeature(cmd, pair)) << "only the receiver pairs";
+    EXPECT_TRUE(sim.SetFeature(receiver, pair));
+    EXPECT_FALSE(sim.State().linkedToReceiver);
+
+    sim.SetPairable(true);
+    EXPECT_TRUE(sim.SetFeature(receiver, pair));
+    EXPECT_TRUE(sim.State().linkedToReceiver);
+    EXPECT_EQ(sim.PairRequests(), 2);
+    SimReport r{};
+    SimReport last{};
+    while (sim.ReadInput(in, r, 0ms).status == HidReadStatus::Report)
+        last = r;
+    EXPECT_EQ(last[1], 1) << "the receiver reports the new link";
+}
+
 TEST_F(SimBackendTest, RateButtonCyclesTheRateCode) {
     const HidHandle in = sim.Open(SimHidBackend::InputPath(ConnectionKind::Wired));
     SimReport r{};
