@@ -11,19 +11,13 @@ DeviceLink::~DeviceLink() {
 }
 
 std::atomic<uint64_t>& DeviceLink::HandleOf(ConnectionKind kind) {
-    switch (kind) {
-    case ConnectionKind::Wired:
-        return m_hWired;
-    case ConnectionKind::Ble:
-        return m_hBle;
-    case ConnectionKind::Receiver:
-        break;
-    }
-    return m_hReceiver;
+    std::atomic<uint64_t>* const handles[kConnectionKinds] = {&m_hWired, &m_hBle, &m_hReceiver};
+    return *handles[static_cast<size_t>(kind)];
 }
 
 const std::atomic<uint64_t>& DeviceLink::HandleOf(ConnectionKind kind) const {
-    return const_cast<DeviceLink*>(this)->HandleOf(kind);
+    const std::atomic<uint64_t>* const handles[kConnectionKinds] = {&m_hWired, &m_hBle, &m_hReceiver};
+    return *handles[static_cast<size_t>(kind)];
 }
 
 bool DeviceLink::OpenChannel(ConnectionKind kind, const std::string& path) {

@@ -30,6 +30,10 @@ DeviceWriter::DeviceWriter(DeviceLink& link, DeviceIoThread& io, WriteModel& mod
                            OneShotTimer& writeTimer)
     : m_link(link), m_io(io), m_model(model), m_host(host), m_writeTimer(writeTimer) {}
 
+DeviceWriter::~DeviceWriter() {
+    m_writeTimer.Stop(); // a pending pass must not reach a writer that is gone
+}
+
 void DeviceWriter::MarkDirty(WriteGroup group) {
     switch (group) {
     case WriteGroup::Buttons:

@@ -33,8 +33,12 @@ public:
     // Changes within this time of each other give one write pass (timer 30).
     static constexpr std::chrono::milliseconds kWriteDelay{20};
 
+    // The timer must outlive the writer.
     DeviceWriter(DeviceLink& link, DeviceIoThread& io, WriteModel& model, WritePassHost& host,
                  OneShotTimer& writeTimer);
+    ~DeviceWriter();
+    DeviceWriter(const DeviceWriter&) = delete;
+    DeviceWriter& operator=(const DeviceWriter&) = delete;
 
     // Marks the group and restarts the write timer; the pass runs when it fires.
     void ScheduleWrite(WriteGroup group);
