@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// Test doubles of the device layer tests, in a namespace of their own so that their names never
+// meet other tests' helpers.
+namespace devlayer_test {
+
 // The main window as the device layer sees it: records every request.
 class RecordingWindow final : public DiscoveryHost, public MonitorHost, public ReportHost {
 public:
@@ -95,3 +99,5 @@ inline InputReport StateReport(std::function<void(DeviceStateReport&)> edit) {
     edit(r);
     return r.Bytes();
 }
+
+} // namespace devlayer_test

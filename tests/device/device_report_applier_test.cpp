@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace devlayer_test;
+
 constexpr uint16_t kStartSensor = 0x3311; // code 0x11
 constexpr uint8_t kNewSensorCode = 0x95;
 constexpr uint16_t kNewSensor = 0x3395;

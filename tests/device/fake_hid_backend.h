@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// Test doubles of the device layer tests, in a namespace of their own so that their names never
+// meet other tests' helpers.
+namespace devlayer_test {
+
 // A scripted HidBackend for the discovery and reader tests: interfaces are listed as the test says,
 // opens can be refused, input reports are queued per open handle, and plugging or unplugging a node
 // tells the hotplug listener on the calling thread.
@@ -209,3 +213,5 @@ private:
     uint64_t m_next = 1;
     int m_enumerations = 0;
 };
+
+} // namespace devlayer_test

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace devlayer_test;
+
 using namespace std::chrono_literals;
 
 // Records what reaches the owner, with the thread it arrived on.

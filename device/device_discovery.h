@@ -1,0 +1,115 @@
+#pragma once
+
+#include "device/connection_kind.h"
+#include "device/device_monitor.h"
+#include "device/hid_backend.h"
+#include "device/input_reader.h"
+#include "device/monitor_host.h"
+#include "device/one_shot_timer.h"
+#include "device/owner_post.h"
+
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DeviceLink;
+
+// What a scan recorded for one connection kind.
+struct KindScanRecord {
+    bool present = false;         // a command interface of this kind was found
+    bool previousPresent = false; // the previous scan's present flag
+    int commandIndex = -1;        // enumeration index of the command interface
+    std::string commandPath;
+    int inputIndex = -1; // enumeration index of the input interface
+    std::string inputPath;
+    uint16_t inputLength = 0;
+};
+
+// Explains why interfaces of the mouse could not be opened: which node and which rule to install.
+class AccessAdvisor {
+public:
+    virtual ~AccessAdvisor() = default;
+    // paths: interface paths of the mouse whose open failed.
+    virtual QString Advice(const std::vector<std::string>& paths) = 0;
+};
+
+// Finds the mouse's interfaces on its three connections, keeps the command channels of the device
+// link in line with what is present, starts the input readers and handles arrivals and removals.
+// Owner thread only; hotplug events and reports of other threads come in through the owner post.
+class DeviceDiscovery : private InputReportSink {
+public:
+    static constexpr int kMaxInterfaces = 150; // interfaces one scan examines
+    static constexpr int kRescanTimerId = 120;
+    static constexpr std::chrono::milliseconds kRescanDelay{300};
+
+    DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMonitor& monitor, DiscoveryHost& host,
+                    OneShotTimer& rescanTimer, OwnerPost post, AccessAdvisor* advisor = nullptr);
+    ~DeviceDiscovery() override;
+    DeviceDiscovery(const DeviceDiscovery&) = delete;
+    DeviceDiscovery& operator=(const DeviceDiscovery&) = delete;
+
+    // Once at start-up, before the first scan: listens for arrivals and removals; no channel open,
+    // no reader running, the device counts as lost.
+    void RegisterDeviceNotifications();
+    void ScanDevices();
+    void ProbeInterface(int index);
+    void OpenCommandChannel(ConnectionKind kind);
+
+    void OnArrival();
+    void OnRemoval();
+    // A firmware update keeps the program alive through exactly one loss of the last device.
+    void SetFirmwareUpdating(bool updating) { m_bFirmwareUpdating = updating; }
+    // Closes the command channels and ends the readers (window destruction).
+    void Shutdown();
+
+    const KindScanRecord& Record(ConnectionKind kind) const { return m_records[Index(kind)]; }
+    bool Present(ConnectionKind kind) const { return Record(kind).present; }
+    bool AnyPresent() const { return m_bAnyPresent; }
+    KindPresence Presence() const;
+    bool DeviceLost() const { return m_bDeviceLost; }
+    bool FirmwareUpdating() const { return m_bFirmwareUpdating; }
+    uint16_t WiredVersion() const { return m_wiredVersion; }
+    const QString& VidText() const { return m_vidText; }
+    bool ReaderRunning(ConnectionKind kind) const { return m_readers.Running(kind); }
+
+private:
+    static size_t Index(ConnectionKind kind) { return static_cast<size_t>(kind); }
+    KindScanRecord& RecordOf(ConnectionKind kind) { return m_records[Index(kind)]; }
+
+    // Opens the interface at index of a fresh list when it still is the kind's; none otherwise.
+    HidHandle OpenCheckedInterface(int index, ConnectionKind kind, std::string* path);
+    void StartReader(ConnectionKind kind);
+    void ShowPresentDevice();
+    void ReportAccessProblems();
+
+    void OnInputReport(ConnectionKind kind, const InputReport& report) override;
+    void OnReaderEnded(ConnectionKind kind, uint64_t generation) override;
+
+    HidBackend& m_backend;
+    DeviceLink& m_link;
+    DeviceMonitor& m_monitor;
+    DiscoveryHost& m_host;
+    OneShotTimer& m_rescanTimer;
+    OwnerPost m_post;
+    AccessAdvisor* m_advisor;
+    InputReaders m_readers;
+
+    std::array<KindScanRecord, kConnectionKinds> m_records;
+    std::array<uint64_t, kConnectionKinds> m_readerGeneration{};
+    bool m_bAnyPresent = false;
+    bool m_bDeviceLost = false;
+    bool m_bFirmwareUpdating = false;
+    uint16_t m_wiredVersion = 0;
+    const QString m_vidText;
+
+    // Interfaces of the mouse this scan could not open, and those already reported.
+    std::vector<std::string> m_inaccessible;
+    std::vector<std::string> m_reportedInaccessible;
+    // Hotplug events posted after this object is gone find it expired.
+    std::shared_ptr<DeviceDiscovery*> m_alive = std::make_shared<DeviceDiscovery*>(this);
+};

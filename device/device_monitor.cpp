@@ -1,0 +1,162 @@
+#include "device/device_monitor.h"
+
+#include "device/device_io_thread.h"
+#include "device/device_link.h"
+#include "device/device_report_applier.h"
+#include "device/device_writer.h"
+#include "device/report_tables.h"
+#include "device/status_report.h"
+
+namespace {
+
+constexpr int kLinkShownHidden = 1;
+constexpr int kLinkShownVisible = 2;
+constexpr int kPhaseStep = 25;
+constexpr int kPhaseMax = 100;
+constexpr int kFullBattery = 100;
+
+} // namespace
+
+DeviceMonitor::DeviceMonitor(DeviceLink& link, DeviceIoThread& io, DeviceReportApplier& applier,
+                             const DirtyFlags& dirty, MonitorHost& host, WindowFlags window,
+                             MonitorTimers timers)
+    : m_link(link), m_io(io), m_applier(applier), m_dirty(dirty), m_host(host), m_window(window),
+      m_timers(timers) {}
+
+DeviceMonitor::~DeviceMonitor() {
+    *m_alive = nullptr;
+    m_timers.presence.Stop();
+    m_timers.battery.Stop();
+    m_timers.window.Stop();
+}
+
+void DeviceMonitor::RequestStatus() {
+    m_io.SubmitStatusRead([alive = std::weak_ptr<DeviceMonitor*>(m_alive)](const StatusRead& read) {
+        const auto self = alive.lock();
+        if (self && *self)
+            (*self)->OnStatus(read);
+    });
+}
+
+void DeviceMonitor::OnStatus(const StatusRead& read) {
+    if (!read.ok || !read.channel)
+        return;
+    const auto status = ParseStatusReport(read.bytes);
+    if (!status)
+        return;
+    if (*read.channel == ConnectionKind::Wired) {
+        m_state.m_firmwareFlagA = status->firmwareFlagA;
+        m_state.m_firmwareFlagB = status->firmwareFlagB;
+    }
+    m_window.linked = status->linked;
+    if (!m_window.active) {
+        m_state.m_bAutoShown = true;
+        m_window.active = true;
+        m_host.ShowWindowNormal();
+    } else if (!status->linked && m_state.m_bAutoShown) {
+        // Once: nothing sets the auto-shown mark again while the window stays active.
+        m_state.m_bAutoShown = false;
+        m_host.MinimiseWindow();
+    }
+}
+
+void DeviceMonitor::RestoreRequest() {
+    if (m_window.active && m_window.linked)
+        m_host.ShowWindowNormal();
+    else
+        RequestStatus();
+}
+
+void DeviceMonitor::OnInputReport(ConnectionKind kind, const InputReport& bytes, KindPresence present) {
+    if (m_state.m_skipReports > 0) {
+        --m_state.m_skipReports;
+        return;
+    }
+    const DeviceStateReport report = DeviceStateReport::FromBytes(bytes);
+    if (report.reportId != REPORT_DEVICE_STATE)
+        return;
+    if (kind == ConnectionKind::Receiver) {
+        const bool link = report.link != 0;
+        HandleReceiverLink(link, present);
+        if (!link)
+            return;
+    }
+    // A pending user change of the performance group is not overwritten by the mouse's older state.
+    if (m_dirty.m_bPerformanceDirty)
+        return;
+    ApplyBattery(report);
+    const uint8_t oldClass = m_state.m_rateClass;
+    m_state.m_rateClass = RateClassFromReport(report.maxRateClass, kind, oldClass);
+    m_applier.Apply(report, kind, m_state.m_rateClass, m_state.m_rateClass != oldClass);
+}
+
+void DeviceMonitor::HandleReceiverLink(bool link, KindPresence present) {
+    const bool receiverOnly = !present.wired && !present.ble;
+    if (receiverOnly) {
+        const bool linked = m_window.linked;
+        if (link != linked || (!link && m_state.m_linkShownState != kLinkShownVisible))
+            StartPresenceCheck(kPresenceOnLinkChange);
+    }
+    m_window.linked = link;
+    if (!link && receiverOnly && !m_dirty.m_bPerformanceDirty) {
+        m_state.m_batteryLevel = 0;
+        m_state.m_chargeState = 0;
+    }
+}
+
+void DeviceMonitor::ApplyBattery(const DeviceStateReport& report) {
+    m_state.m_batteryLevel = report.battery;
+    if (report.chargeState == kChargeCharging) {
+        m_state.m_chargeState = kChargeCharging;
+    } else if (report.chargeState == kChargeFull) {
+        m_state.m_chargeState = kChargeFull;
+        m_state.m_batteryLevel = kFullBattery;
+    } else {
+        m_state.m_chargeState = 0;
+    }
+}
+
+void DeviceMonitor::StartPresenceCheck(std::chrono::milliseconds delay) {
+    m_timers.presence.Start(delay, [this] { PresenceCheck(); });
+}
+
+void DeviceMonitor::PresenceCheck() {
+    m_timers.presence.Stop();
+    int state = kLinkShownHidden;
+    if (!m_link.WiredOrBleOpen()) {
+        if (!m_link.Channel(ConnectionKind::Receiver)) {
+            m_host.ShowAttention(kNoDeviceText);
+            return;
+        }
+        state = m_window.linked ? kLinkShownHidden : kLinkShownVisible;
+    }
+    if (state != m_state.m_linkShownState) {
+        m_state.m_linkShownState = state;
+        m_host.SetLinkTextVisible(state == kLinkShownVisible);
+    }
+}
+
+void DeviceMonitor::StartBatteryDisplay() {
+    m_timers.battery.Start(static_cast<int>(kBatteryPeriod.count()), [this] { BatteryDisplay(); });
+}
+
+void DeviceMonitor::BatteryDisplay() {
+    if (!m_window.active)
+        return;
+    if (m_state.m_batteryLevel > kFullBattery)
+        m_state.m_batteryLevel = 0;
+    m_state.m_batteryPhase += kPhaseStep;
+    if (m_state.m_batteryPhase > kPhaseMax)
+        m_state.m_batteryPhase = kPhaseStep;
+    m_host.ShowBattery(m_state.m_batteryLevel, m_state.m_chargeState, m_state.m_batteryPhase,
+                       QString::asprintf("%d%%", m_state.m_batteryLevel));
+}
+
+void DeviceMonitor::StartWindowTimer() {
+    m_timers.window.Start(static_cast<int>(kWindowTimerPeriod.count()), [this] { WindowTimer(); });
+}
+
+void DeviceMonitor::WindowTimer() {
+    if (!m_window.active)
+        m_host.HideWindow();
+}

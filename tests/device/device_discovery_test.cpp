@@ -1,0 +1,380 @@
+#include "device/device_discovery.h"
+
+#include "device/clock.h"
+#include "device/commands.h"
+#include "device/device_io_thread.h"
+#include "device/device_link.h"
+#include "device/device_report_applier.h"
+#include "device/device_writer.h"
+#include "device_layer_fakes.h"
+#include "fake_hid_backend.h"
+#include "manual_timers.h"
+#include "settings/settings_store.h"
+#include "settings/text_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+using namespace devlayer_test;
+
+using namespace std::chrono_literals;
+
+constexpr auto kWired = ConnectionKind::Wired;
+constexpr auto kBle = ConnectionKind::Ble;
+constexpr auto kReceiver = ConnectionKind::Receiver;
+
+std::vector<uint8_t> LinkedStatus() {
+    std::vector<uint8_t> reply(kStatusReportSize, 0);
+    reply[0] = REPORT_STATUS;
+    std::copy_n("1010", 4, reply.begin() + 1);
+    reply[5] = 1;
+    return reply;
+}
+
+std::string Node(ConnectionKind kind) {
+    return "/dev/hidraw" + std::to_string(FakeHidBackend::NodeOfKind(kind));
+}
+
+class DiscoveryTest : public testing::Test {
+protected:
+    DiscoveryTest() {
+        settings.profiles[0].m_pollingRate.value = {3, 0, 0};
+        for (ConnectionKind kind : {kWired, kBle, kReceiver})
+            backend.SetStatusReply(kind, LinkedStatus());
+    }
+    ~DiscoveryTest() override { discovery.Shutdown(); }
+
+    void Start() {
+        discovery.RegisterDeviceNotifications();
+        discovery.ScanDevices();
+    }
+    // Runs what the workers posted until the condition holds (or a generous limit passes).
+    bool DrainUntil(const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < limit) {
+            queue.Drain();
+            if (done())
+                return true;
+            queue.WaitForPost(10ms);
+        }
+        return false;
+    }
+    // Where a command sent now would go.
+    std::string CommandTarget() {
+        const auto before = backend.FeatureTargets().size();
+        io.Submit({IoStep::Command(BuildFactoryReset())});
+        const auto targets = backend.FeatureTargets();
+        return targets.size() > before ? targets.back() : std::string();
+    }
+    int OpensOf(const std::string& path) const {
+        const auto opened = backend.OpenedPaths();
+        return static_cast<int>(std::count(opened.begin(), opened.end(), path));
+    }
+
+    FakeHidBackend backend;
+    VirtualClock clock;
+    DeviceLink link{backend, clock};
+    DeviceIoThread io{link, DeviceIoThread::Mode::Inline};
+    TextTable texts;
+    SettingsModel settings;
+    SensorDpiTable dpiTable;
+    RecordingWindow window;
+    CountingSaver saver;
+    RecordingLauncher launcher;
+    DeviceReportApplier applier{{settings, dpiTable, texts}, window, saver, launcher, [] {}};
+    DirtyFlags dirty;
+    bool active = false;
+    bool linked = false;
+    ManualOneShot presenceTimer;
+    ManualTimer batteryTimer;
+    ManualTimer windowTimer;
+    DeviceMonitor monitor{
+        link, io, applier, dirty, window, {active, linked}, {presenceTimer, batteryTimer, windowTimer}};
+    ManualOneShot rescanTimer;
+    OwnerCallQueue queue;
+    DeviceDiscovery discovery{backend, link, monitor, window, rescanTimer, queue.Poster()};
+};
+
+TEST_F(DiscoveryTest, CableAndReceiverTogetherUseTheCable) {
+    backend.Plug(kWired);
+    backend.Plug(kReceiver);
+    Start();
+
+    EXPECT_TRUE(discovery.Present(kWired));
+    EXPECT_TRUE(discovery.Present(kReceiver));
+    EXPECT_FALSE(discovery.Present(kBle));
+    EXPECT_TRUE(link.Channel(kWired));
+    EXPECT_TRUE(link.Channel(kReceiver));
+    EXPECT_EQ(link.ActiveKind(), kWired);
+    EXPECT_EQ(CommandTarget(), Node(kWired));
+    ASSERT_FALSE(window.icons.empty());
+    EXPECT_EQ(window.icons.back(), kWired);
+    EXPECT_EQ(discovery.WiredVersion(), 0x0102);
+    EXPECT_GE(backend.Enumerations(), DeviceDiscovery::kMaxInterfaces);
+
+    // The cable just appeared: its status was read, which shows the window.
+    EXPECT_TRUE(active);
+    EXPECT_EQ(window.shows, 1);
+    EXPECT_EQ(presenceTimer.interval, 1000ms);
+    EXPECT_TRUE(presenceTimer.active);
+    EXPECT_TRUE(batteryTimer.active);
+    EXPECT_TRUE(discovery.ReaderRunning(kWired));
+    EXPECT_TRUE(discovery.ReaderRunning(kReceiver));
+    EXPECT_TRUE(window.rateButtons.empty()) << "the rate buttons are limited only for the receiver";
+}
+
+TEST_F(DiscoveryTest, UnpluggingTheCableMovesCommandsToTheReceiver) {
+    backend.Plug(kWired);
+    backend.Plug(kReceiver);
+    Start();
+    const int showsBefore = window.shows;
+
+    backend.Unplug(kWired);
+    ASSERT_TRUE(DrainUntil([&] { return !discovery.Present(kWired) && !discovery.ReaderRunning(kWired); }));
+    EXPECT_FALSE(link.Channel(kWired));
+    EXPECT_TRUE(discovery.Record(kWired).commandPath.empty());
+    EXPECT_TRUE(discovery.Record(kWired).inputPath.empty()) << "an ended reader forgets its interface";
+    EXPECT_EQ(window.icons.back(), kReceiver);
+    EXPECT_EQ(CommandTarget(), Node(kReceiver));
+    EXPECT_EQ(window.shows, showsBefore) << "the receiver was there before: no status read";
+    EXPECT_EQ(window.quits, 0);
+}
+
+TEST_F(DiscoveryTest, LosingTheLastDeviceEndsTheProgram) {
+    backend.Plug(kWired);
+    Start();
+    ASSERT_TRUE(active);
+
+    backend.Unplug(kWired);
+    ASSERT_TRUE(DrainUntil([&] { return window.quits > 0; }));
+    EXPECT_FALSE(active);
+    EXPECT_TRUE(discovery.DeviceLost());
+    EXPECT_EQ(window.hides, 1);
+    EXPECT_EQ(window.subDialogCloses, 1);
+    EXPECT_EQ(window.icons.back(), std::nullopt);
+}
+
+TEST_F(DiscoveryTest, FirmwareUpdateSuppressesExactlyOneExit) {
+    backend.Plug(kWired);
+    Start();
+    discovery.SetFirmwareUpdating(true);
+
+    backend.Unplug(kWired); // the mouse restarts after its update
+    ASSERT_TRUE(DrainUntil([&] { return !discovery.AnyPresent(); }));
+    EXPECT_EQ(window.quits, 0);
+    EXPECT_FALSE(discovery.FirmwareUpdating());
+
+    const int refreshes = window.refreshes;
+    backend.Plug(kWired);
+    ASSERT_TRUE(DrainUntil([&] { return discovery.Present(kWired); }));
+    EXPECT_FALSE(discovery.DeviceLost());
+    EXPECT_GE(window.refreshes, refreshes + 2) << "the lost device came back: refreshed twice";
+    EXPECT_TRUE(link.Channel(kWired));
+
+    backend.Unplug(kWired);
+    ASSERT_TRUE(DrainUntil([&] { return window.quits > 0; }));
+}
+
+TEST_F(DiscoveryTest, RemovalWithNothingPresentIsIgnored) {
+    Start();
+    const int enumerations = backend.Enumerations();
+    backend.Plug({{"/dev/hidraw3#vid_046d&pid_c077&col01", 0x046D, 0xC077, 0, 1, 8}});
+    queue.Drain(); // arrival: nothing of ours is present, so it rescans
+    backend.Unplug("/dev/hidraw3");
+    queue.Drain();
+    EXPECT_EQ(backend.Enumerations(), enumerations + DeviceDiscovery::kMaxInterfaces)
+        << "one scan for the arrival, none for the removal";
+    EXPECT_EQ(window.quits, 0);
+}
+
+TEST_F(DiscoveryTest, ArrivalWithAllThreeKindsPresentDoesNotRescan) {
+    for (ConnectionKind kind : {kWired, kBle, kReceiver})
+        backend.Plug(kind);
+    Start();
+    ASSERT_TRUE(discovery.DeviceLost()) << "until the first arrival after start-up";
+    const int enumerations = backend.Enumerations();
+    const int refreshes = window.refreshes;
+    const HidInterfaceInfo keyboard{"/dev/hidraw4#vid_046d&pid_c31c&col01", 0x046D, 0xC31C, 0, 1, 8};
+    backend.Plug({keyboard});
+    queue.Drain();
+    EXPECT_EQ(backend.Enumerations(), enumerations);
+    EXPECT_FALSE(discovery.DeviceLost());
+    EXPECT_EQ(window.refreshes, refreshes + 2) << "the lost mark was cleared";
+
+    backend.Unplug("/dev/hidraw4");
+    queue.Drain(); // a removal rescans: the mouse is still there
+    backend.Plug({keyboard});
+    queue.Drain();
+    EXPECT_EQ(window.refreshes, refreshes + 3);
+}
+
+TEST_F(DiscoveryTest, VanishedBleGetsASecondScanThreeHundredMillisecondsLater) {
+    backend.Plug(kBle);
+    backend.Plug(kReceiver);
+    Start();
+    EXPECT_EQ(window.icons.back(), kBle);
+    EXPECT_FALSE(rescanTimer.active);
+
+    backend.Unplug(kBle);
+    ASSERT_TRUE(DrainUntil([&] { return !discovery.Present(kBle); }));
+    ASSERT_TRUE(rescanTimer.active);
+    EXPECT_EQ(rescanTimer.interval, 300ms);
+    EXPECT_EQ(window.icons.back(), kReceiver);
+
+    // The second scan treats the receiver as newly appeared: its status is read again.
+    active = false;
+    const int enumerations = backend.Enumerations();
+    rescanTimer.Fire();
+    EXPECT_FALSE(rescanTimer.active) << "timer 120 stops itself";
+    EXPECT_EQ(backend.Enumerations(), enumerations + DeviceDiscovery::kMaxInterfaces);
+    EXPECT_TRUE(active);
+}
+
+TEST_F(DiscoveryTest, ForeignDevicesAreNeverOpened) {
+    const std::vector<HidInterfaceInfo> foreign{
+        // the mouse's vendor with another product
+        {"/dev/hidraw5#vid_04f3&pid_1234&col01", kMouseVendorId, 0x1234, 0, kCommandUsagePage, 0},
+        // our product id, but the path lacks the vendor text
+        {"/dev/hidraw6#vid_04F3&pid_026E&col01", kMouseVendorId, 0x026E, 0, kCommandUsagePage, 0},
+        // another vendor whose path happens to contain the text
+        {"/dev/hidraw7#vid_04f3&pid_026e&col01", 0x046D, 0x026E, 0, kCommandUsagePage, 0},
+    };
+    backend.Plug(foreign, false);
+    Start();
+    EXPECT_FALSE(discovery.AnyPresent());
+    EXPECT_TRUE(backend.OpenedPaths().empty());
+    EXPECT_EQ(window.icons.back(), std::nullopt);
+}
+
+TEST_F(DiscoveryTest, InterfacesThatAreNeitherCommandNorInputAreIgnored) {
+    auto interfaces = FakeHidBackend::MouseInterfaces(12, 0x026F);
+    interfaces.erase(interfaces.begin() + 1); // no command interface
+    backend.Plug(interfaces, false);
+    Start();
+    EXPECT_FALSE(discovery.Present(kReceiver));
+    EXPECT_EQ(OpensOf(interfaces[0].path), 0) << "the pointer interface is not the mouse's concern";
+}
+
+TEST_F(DiscoveryTest, UnopenableMouseSaysWhichNodeAndWhichRule) {
+    backend.Plug(kWired);
+    for (const HidInterfaceInfo& info : FakeHidBackend::MouseInterfaces(10, 0x026E))
+        backend.DenyOpen(info.path);
+    Start();
+    EXPECT_FALSE(discovery.Present(kWired));
+    ASSERT_EQ(window.accessProblems.size(), 1u);
+    EXPECT_TRUE(window.accessProblems[0].contains(QStringLiteral("/dev/hidraw10")));
+    EXPECT_TRUE(window.accessProblems[0].contains(QStringLiteral("70-korvex-mouse.rules")));
+
+    discovery.ScanDevices(); // the same problem is told once
+    EXPECT_EQ(window.accessProblems.size(), 1u);
+}
+
+class FixedAdvisor final : public AccessAdvisor {
+public:
+    QString Advice(const std::vector<std::string>& paths) override {
+        seen = paths;
+        return QStringLiteral("advice");
+    }
+    std::vector<std::string> seen;
+};
+
+TEST(DiscoveryAccess, TheAdvisorGetsTheInterfacesThatFailed) {
+    FakeHidBackend backend;
+    VirtualClock clock;
+    DeviceLink link{backend, clock};
+    DeviceIoThread io{link, DeviceIoThread::Mode::Inline};
+    TextTable texts;
+    SettingsModel settings;
+    SensorDpiTable dpiTable;
+    RecordingWindow window;
+    CountingSaver saver;
+    RecordingLauncher launcher;
+    DeviceReportApplier applier{{settings, dpiTable, texts}, window, saver, launcher, [] {}};
+    DirtyFlags dirty;
+    bool active = false, linked = false;
+    ManualOneShot presence, rescan;
+    ManualTimer battery, windowTimer;
+    DeviceMonitor monitor{
+        link, io, applier, dirty, window, {active, linked}, {presence, battery, windowTimer}};
+    OwnerCallQueue queue;
+    FixedAdvisor advisor;
+    DeviceDiscovery discovery{backend, link, monitor, window, rescan, queue.Poster(), &advisor};
+
+    backend.Plug(ConnectionKind::Receiver);
+    const std::string command = FakeHidBackend::CommandPath(ConnectionKind::Receiver);
+    backend.DenyOpen(command);
+    discovery.ScanDevices();
+    EXPECT_EQ(advisor.seen, std::vector<std::string>{command});
+    EXPECT_EQ(window.accessProblems, std::vector<QString>{QStringLiteral("advice")});
+}
+
+TEST_F(DiscoveryTest, ReceiverLimitsTheRateButtonsByClass) {
+    backend.Plug(kReceiver);
+    Start();
+    EXPECT_TRUE(window.rateButtons.empty()) << "class 1 at start limits nothing";
+    backend.PushInput(kReceiver, StateReport([](auto& r) { r.maxRateClass = 4; }));
+    ASSERT_TRUE(DrainUntil([&] { return monitor.State().m_rateClass == 4; }));
+    discovery.ScanDevices();
+    EXPECT_EQ(window.rateButtons, std::vector<int>{6});
+}
+
+TEST_F(DiscoveryTest, ReportsTravelFromTheReaderToTheModelOnTheOwnerThread) {
+    backend.Plug(kWired);
+    Start();
+    backend.PushInput(kWired, StateReport([](auto& r) {
+                          r.battery = 33;
+                          r.dpiLevel = 6;
+                      }));
+    // Nothing is applied until the owner runs what the reader posted.
+    EXPECT_EQ(monitor.State().m_batteryLevel, 100);
+    ASSERT_TRUE(DrainUntil([&] { return monitor.State().m_batteryLevel == 33; }));
+    EXPECT_EQ(settings.profiles[0].currentDPILevel, 6);
+    EXPECT_EQ(window.onScreenDisplays, 1);
+}
+
+TEST_F(DiscoveryTest, OneReaderPerKindAndANewOneAfterTheOldEnded) {
+    backend.Plug(kWired);
+    Start();
+    const std::string input = discovery.Record(kWired).inputPath;
+    ASSERT_FALSE(input.empty());
+    discovery.ScanDevices();
+    discovery.ScanDevices();
+    const int probeOpens = 3; // each scan's probe opens and closes the input interface once
+    EXPECT_EQ(OpensOf(input), probeOpens + 1) << "a running reader is not started twice";
+    EXPECT_EQ(backend.OpenHandles(), 2) << "command channel and one reader";
+
+    backend.Unplug(kWired);
+    ASSERT_TRUE(DrainUntil([&] { return !discovery.ReaderRunning(kWired) && !discovery.AnyPresent(); }));
+    backend.Plug(kWired);
+    ASSERT_TRUE(DrainUntil([&] { return discovery.ReaderRunning(kWired); }));
+}
+
+TEST_F(DiscoveryTest, ListChangedSinceTheProbeClosesTheWrongChannel) {
+    backend.Plug(kWired);
+    Start();
+    link.CloseChannel(kWired);
+    // The cable goes and the receiver takes its place in the list before the channel is reopened.
+    backend.Unplug(kWired);
+    backend.Plug(kReceiver);
+    discovery.OpenCommandChannel(kWired);
+    EXPECT_FALSE(link.Channel(kWired));
+    EXPECT_EQ(OpensOf(FakeHidBackend::CommandPath(kReceiver)), 1) << "opened, found foreign, closed";
+}
+
+TEST_F(DiscoveryTest, ShutdownClosesEverythingAndNeverWaitsForAReport) {
+    for (ConnectionKind kind : {kWired, kBle, kReceiver})
+        backend.Plug(kind);
+    Start();
+    ASSERT_EQ(backend.OpenHandles(), 6);
+    discovery.Shutdown(); // three readers are blocked in their reads
+    EXPECT_EQ(backend.OpenHandles(), 0);
+    EXPECT_FALSE(link.AnyChannelOpen());
+    for (ConnectionKind kind : {kWired, kBle, kReceiver})
+        EXPECT_FALSE(discovery.ReaderRunning(kind));
+}
+
+} // namespace
