@@ -1,0 +1,134 @@
+#include "button_function_arg.h"
+#include "setting_args.h"
+
+#include "macros/macro_library.h"
+#include "settings/profile_record.h"
+#include "settings/sensor_dpi_table.h"
+#include "settings/text_table.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingArgs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < TextTable::kSize; ++i)
+            texts.SetText(i, QStringLiteral("T%1").arg(i));
+        SetDefaults(profile, 0, texts, 0x3311);
+        BuildSensorDpiTable(0x3311, table);
+        library.AddMacro(MacroLocation::None(), "burst");
+    }
+
+    SettingChange Set(const QString& line) {
+        return ApplySetting(profile, line.split(u' '), table, texts, library);
+    }
+
+    TextTable texts;
+    ProfileRecord profile;
+    SensorDpiTable table;
+    MacroLibrary library;
+};
+
+TEST_F(SettingArgs, EachSettingStoresWhatTheWindowStores) {
+    EXPECT_EQ(Set("rate 500").groups, std::vector<WriteGroup>{WriteGroup::Performance});
+    EXPECT_EQ(profile.m_pollingRate.value, (std::array<uint8_t, 3>{2, 0, 0}));
+    EXPECT_EQ(profile.m_pollingRate.name, "500HZ");
+    Set("dpi 2 1234");
+    EXPECT_EQ(profile.xySettingX[1], 12); // 1300 DPI: the first step not below 1234
+    EXPECT_EQ(profile.xySettingY[1], 12);
+    Set("dpi-color 3 4080FF");
+    EXPECT_EQ(profile.dpiLevelIndication[2], RgbColor(0x40, 0x80, 0xFF));
+    EXPECT_EQ(Set("sleep 8").groups, std::vector<WriteGroup>{WriteGroup::Power});
+    EXPECT_EQ(profile.OptionValue(kOptPowerDownTime), "8");
+    EXPECT_EQ(Set("ripple on").groups, std::vector<WriteGroup>{WriteGroup::SensorOptions});
+    EXPECT_EQ(profile.OptionValue(kOptRippleControl), "1");
+    Set("lift 7");
+    EXPECT_EQ(profile.OptionValue(kOptLiftDetectionHeight), "7");
+    Set("debounce 30");
+    EXPECT_EQ(profile.OptionValue(kOptKeyDebounce), "30");
+}
+
+TEST_F(SettingArgs, SwitchingOffTheCurrentLevelMovesItOnWithWrapAround) {
+    profile.dpiOffOnFlag = 0b10101; // levels 1, 3 and 5
+    profile.currentDPILevel = 2;
+    Set("dpi-enable 1,5");
+    EXPECT_EQ(profile.currentDPILevel, 4);
+    EXPECT_EQ(profile.dpiOffOnFlag, 0b10001);
+    Set("dpi-enable 1,3");
+    EXPECT_EQ(profile.currentDPILevel, 0); // level 5 off: wraps to level 1
+    EXPECT_FALSE(Set("dpi-level 5").error.isEmpty());
+    EXPECT_TRUE(Set("dpi-level 3").error.isEmpty());
+    EXPECT_EQ(profile.currentDPILevel, 2);
+}
+
+TEST_F(SettingArgs, MalformedValuesChangeNothing) {
+    const ProfileRecord before = profile;
+    const char* bad[] = {"rate 300",       "lift 3",        "debounce 31",    "sleep 0",
+                         "dpi 9 800",      "dpi 2 fast",    "dpi 2 800x400",  "dpi-color 1 red",
+                         "angle-snap yes", "button 7 left", "button 1 bogus", "dpi-enable 0,2",
+                         "nonsense 1",     "fire"};
+    for (const char* line : bad) {
+        EXPECT_FALSE(Set(line).error.isEmpty()) << line;
+    }
+    EXPECT_EQ(profile.m_pollingRate.value, before.m_pollingRate.value);
+    EXPECT_EQ(profile.OptionValue(kOptLiftDetectionHeight), before.OptionValue(kOptLiftDetectionHeight));
+    EXPECT_EQ(profile.xySettingX, before.xySettingX);
+    EXPECT_EQ(profile.dpiOffOnFlag, before.dpiOffOnFlag);
+}
+
+TEST_F(SettingArgs, TheOnlyLeftClickIsNeverGivenAway) {
+    const SettingChange change = Set("button 1 right");
+    EXPECT_FALSE(change.error.isEmpty());
+    EXPECT_FALSE(change.usageError);
+    EXPECT_EQ(profile.m_buttons[0].functionCode, kLeftClickCode);
+    EXPECT_TRUE(Set("button 4 left").error.isEmpty());
+    EXPECT_EQ(Set("button 1 right").groups, std::vector<WriteGroup>{WriteGroup::Buttons});
+    EXPECT_EQ(profile.m_buttons[0].functionCode, (FunctionCode{0x10, 0x02, 0x00}));
+    EXPECT_EQ(profile.m_buttons[0].name, "T21");
+}
+
+TEST(ButtonFunctionArg, NamesBecomeCodesAndLabels) {
+    TextTable texts;
+    texts.SetText(26, "Fire");
+    texts.SetText(36, "DPI Lock");
+    texts.SetText(190, "Macro:");
+    MacroLibrary library;
+    library.AddMacro(MacroLocation::None(), "burst");
+    QTemporaryDir dir;
+    const QString program = dir.filePath("tool");
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const struct {
+        QString arg;
+        FunctionCode code;
+        QString label;
+    } cases[] = {
+        {"key:Ctrl+Shift+A", {0x70, 0x03, 0x04}, "Ctrl+Shift+A"},
+        {"key:alt+f4", {0x70, 0x04, 0x3D}, "Alt+F4"},
+        {"key:Ctrl", {0x70, 0x01, 0x00}, "Ctrl"},
+        {"fire:50,3", {0x30, 50, 3}, "Fire"},
+        {"dpi-lock:800", {0x50, 0x07, 0x00}, "DPI Lock-800"},
+        {"macro:burst", {0x90, 0x00, 0x00}, "Macro:burst"},
+        {"launch:" + program, {0x60, 0x05, 0x00}, "tool"},
+        {"mute", {0x80, 0xE2, 0x00}, ""},
+    };
+    for (const auto& c : cases) {
+        const ButtonFunctionArg fn = ParseButtonFunction(c.arg, texts, library);
+        EXPECT_TRUE(fn.error.isEmpty()) << qPrintable(c.arg) << ": " << qPrintable(fn.error);
+        EXPECT_EQ(fn.code, c.code) << qPrintable(c.arg);
+        EXPECT_EQ(fn.label, c.label) << qPrintable(c.arg);
+    }
+    EXPECT_EQ(ParseButtonFunction("launch:" + program, texts, library).url, program);
+    EXPECT_NE(ParseButtonFunction("macro:burst", texts, library).macro, nullptr);
+
+    for (const char* bad : {"fire:4,0", "fire:50", "key:Shift_L", "key:Ctrl+Q+A", "key:", "macro:none",
+                            "launch:/no/such/file", "dpi-lock:250", "fire", "key"})
+        EXPECT_FALSE(ParseButtonFunction(bad, texts, library).error.isEmpty()) << bad;
+}
+
+} // namespace
