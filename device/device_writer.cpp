@@ -60,8 +60,9 @@ bool DeviceWriter::CanReachMouse() const {
     return m_host.Linked() || m_link.WiredOrBleOpen();
 }
 
-void DeviceWriter::NumberSlots() {
-    NumberMacroSlots(m_model.CurrentProfile(), m_model.Library(), m_model.Texts(), m_model.MacrosChanged());
+bool DeviceWriter::NumberSlots() {
+    return NumberMacroSlots(m_model.CurrentProfile(), m_model.Library(), m_model.Texts(), m_model.MacrosChanged())
+        .buttonsChanged;
 }
 
 uint64_t DeviceWriter::WritePass() {
@@ -72,7 +73,9 @@ uint64_t DeviceWriter::WritePass() {
         m_host.ShowAttention(kTextNoDevice);
         return 0;
     }
-    NumberSlots();
+    // A macro copied from the library, or a button whose macro is gone, changes the button codes.
+    if (NumberSlots())
+        m_dirty.m_bButtonsDirty = true;
 
     IoBatch batch;
     if (m_dirty.m_bButtonsDirty)

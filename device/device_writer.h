@@ -69,7 +69,8 @@ private:
     void RefreshSensorOptions(IoBatch* batch);
 
     void WriteButtons(IoBatch& batch);
-    void NumberSlots();
+    // Returns whether button codes or macro copies changed.
+    bool NumberSlots();
 
     DeviceLink& m_link;
     DeviceIoThread& m_io;

@@ -174,6 +174,17 @@ TEST_F(DeviceWriterTest, TwoButtonsWithOneMacroSendItOnce) {
     EXPECT_EQ(Profile().Button(2)->functionCode, Profile().Button(4)->functionCode);
 }
 
+TEST_F(DeviceWriterTest, AButtonWhoseMacroIsGoneIsSentDisabled) {
+    model.AssignMacro(1, model.AddMacro("a", 4));
+    writer.ScheduleWrite(WriteGroup::Buttons);
+    FireAndTrace();
+    model.library.Clear();
+    Profile().m_pollingRate.value[0] = 2;
+    writer.ScheduleWrite(WriteGroup::Performance);
+    EXPECT_EQ(FireAndTrace(), (Commands{CMD_SET_BUTTONS, CMD_SET_POLLING_RATE}));
+    EXPECT_EQ(sim.State().buttons[1], (std::array<uint8_t, 3>{0, 0, 0}));
+}
+
 TEST_F(DeviceWriterTest, SecondWriteWithoutEditsSendsNoMacroPackets) {
     model.AssignMacro(1, model.AddMacro("a", 4));
     Profile().m_pollingRate.value[0] = 2;
