@@ -1,0 +1,224 @@
+// The device layer against the simulated mouse: discovery, readers, monitor and model updates, with
+// the write pass of the real writer.
+#include "device/clock.h"
+#include "device/commands.h"
+#include "device/device_discovery.h"
+#include "device/device_io_thread.h"
+#include "device/device_link.h"
+#include "device/device_report_applier.h"
+#include "device/device_writer.h"
+#include "device/write_model.h"
+#include "device/write_pass_host.h"
+#include "device_layer_fakes.h"
+#include "macros/macro_library.h"
+#include "manual_timers.h"
+#include "settings/settings_store.h"
+#include "settings/text_table.h"
+#include "sim/sim_hid_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace devlayer_test;
+using namespace std::chrono_literals;
+
+constexpr uint16_t kSensor = 0x3311; // the simulated mouse's sensor code 0x11
+
+// The owner's model as the write pass sees it, over the settings model.
+class SettingsWriteModel final : public WriteModel {
+public:
+    SettingsWriteModel(SettingsModel& settings, const SensorDpiTable& table, const TextTable& texts)
+        : m_settings(settings), m_table(table), m_texts(texts) {}
+    ProfileRecord& CurrentProfile() override {
+        return m_settings.profiles[size_t(m_settings.currentProfile)];
+    }
+    int CurrentProfileIndex() const override { return m_settings.currentProfile; }
+    uint16_t SensorId() const override { return m_settings.sensorId; }
+    const SensorDpiTable& DpiTable() const override { return m_table; }
+    const MacroLibrary& Library() const override { return m_library; }
+    const TextTable& Texts() const override { return m_texts; }
+    bool& MacrosChanged() override { return m_macrosChanged; }
+
+private:
+    SettingsModel& m_settings;
+    const SensorDpiTable& m_table;
+    const TextTable& m_texts;
+    MacroLibrary m_library;
+    bool m_macrosChanged = false;
+};
+
+class PassHost final : public WritePassHost {
+public:
+    PassHost(bool& active, bool& linked) : m_active(active), m_linked(linked) {}
+    bool WindowActive() const override { return m_active; }
+    bool Linked() const override { return m_linked; }
+    void ShowAttention(int textNumber) override { attentions.push_back(textNumber); }
+    void ShowProgress(int, uint64_t) override {}
+    void RestartDeferredSave() override {}
+    void Refresh() override {}
+    std::vector<int> attentions;
+
+private:
+    bool& m_active;
+    bool& m_linked;
+};
+
+class SimDeviceLayerTest : public testing::Test {
+protected:
+    SimDeviceLayerTest() {
+        settings.sensorId = kSensor;
+        for (int i = 0; i < 5; ++i)
+            SetDefaults(settings.profiles[size_t(i)], i, texts, kSensor);
+        BuildSensorDpiTable(kSensor, dpiTable);
+    }
+    ~SimDeviceLayerTest() override { discovery.Shutdown(); }
+
+    void Start() {
+        discovery.RegisterDeviceNotifications();
+        discovery.ScanDevices();
+    }
+    bool DrainUntil(const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < limit) {
+            queue.Drain();
+            if (done())
+                return true;
+            queue.WaitForPost(10ms);
+        }
+        return false;
+    }
+    // The connection and command of every packet set since the last call.
+    std::vector<std::pair<std::string, uint8_t>> Sent() {
+        std::vector<std::pair<std::string, uint8_t>> sent;
+        for (const std::string& line : sim.Trace()) {
+            const size_t space = line.find(' ');
+            sent.emplace_back(line.substr(0, space), std::stoi(line.substr(space + 3, 2), nullptr, 16));
+        }
+        sim.ClearTrace();
+        return sent;
+    }
+    bool SentCommand(const std::vector<std::pair<std::string, uint8_t>>& sent, uint8_t command) {
+        return std::any_of(sent.begin(), sent.end(), [&](const auto& p) { return p.second == command; });
+    }
+    ProfileRecord& Profile() { return settings.profiles[size_t(settings.currentProfile)]; }
+
+    VirtualClock clock;
+    SimHidBackend sim;
+    DeviceLink link{sim, clock};
+    DeviceIoThread io{link, DeviceIoThread::Mode::Inline};
+    TextTable texts;
+    SettingsModel settings;
+    SensorDpiTable dpiTable;
+    bool active = true;
+    bool linked = true;
+    SettingsWriteModel model{settings, dpiTable, texts};
+    PassHost passHost{active, linked};
+    ManualOneShot writeTimer;
+    DeviceWriter writer{link, io, model, passHost, writeTimer};
+    RecordingWindow window;
+    CountingSaver saver;
+    RecordingLauncher launcher;
+    DeviceReportApplier applier{
+        {settings, dpiTable, texts}, window, saver, launcher, [this] { writer.PrimeShadows(); }};
+    ManualOneShot presenceTimer;
+    ManualTimer batteryTimer;
+    ManualTimer windowTimer;
+    DeviceMonitor monitor{link,
+                          io,
+                          applier,
+                          writer.Dirty(),
+                          window,
+                          {active, linked},
+                          {presenceTimer, batteryTimer, windowTimer}};
+    ManualOneShot rescanTimer;
+    OwnerCallQueue queue;
+    DeviceDiscovery discovery{sim, link, monitor, window, rescanTimer, queue.Poster()};
+};
+
+TEST_F(SimDeviceLayerTest, DpiButtonOnTheMouseMovesTheProfileAndIsNotSentBack) {
+    sim.Connect(ConnectionKind::Wired);
+    Start();
+    // Bring the mouse in line with the profile once: every performance form goes out.
+    writer.ScheduleWrite(WriteGroup::Performance);
+    writeTimer.Fire();
+    ASSERT_TRUE(SentCommand(Sent(), CMD_SET_DPI));
+    const uint8_t level = Profile().currentDPILevel;
+
+    // The first press reaches the level the program assumes the mouse reported last: no change.
+    sim.PressDpiButton();
+    sim.PressDpiButton();
+    ASSERT_TRUE(DrainUntil([&] { return Profile().currentDPILevel == level + 2; }));
+    EXPECT_EQ(window.onScreenDisplays, 1);
+    EXPECT_EQ(window.savesPending, 1);
+
+    writer.ScheduleWrite(WriteGroup::Performance);
+    writeTimer.Fire();
+    EXPECT_TRUE(Sent().empty()) << "the shadows already hold what the mouse has";
+
+    // A level picked in the program afterwards is sent as usual.
+    Profile().currentDPILevel = level;
+    writer.ScheduleWrite(WriteGroup::Performance);
+    writeTimer.Fire();
+    const auto sent = Sent();
+    EXPECT_TRUE(SentCommand(sent, CMD_SET_DPI));
+    EXPECT_EQ(sim.State().dpiLevel, level);
+}
+
+TEST_F(SimDeviceLayerTest, CableAndReceiverThenOneByOneUnplugged) {
+    sim.Connect(ConnectionKind::Wired);
+    sim.Connect(ConnectionKind::Receiver);
+    Start();
+    EXPECT_EQ(window.icons.back(), ConnectionKind::Wired);
+    io.Submit({IoStep::Command(BuildSetDebounce(Profile()))});
+    auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, "wired");
+
+    sim.Disconnect(ConnectionKind::Wired);
+    ASSERT_TRUE(DrainUntil([&] { return !discovery.Present(ConnectionKind::Wired); }));
+    EXPECT_EQ(window.icons.back(), ConnectionKind::Receiver);
+    io.Submit({IoStep::Command(BuildSetDebounce(Profile()))});
+    sent = Sent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0].first, "receiver");
+    EXPECT_EQ(window.quits, 0);
+
+    sim.Disconnect(ConnectionKind::Receiver);
+    ASSERT_TRUE(DrainUntil([&] { return window.quits == 1; }));
+    EXPECT_FALSE(active);
+}
+
+TEST_F(SimDeviceLayerTest, ReceiverAloneWithTheMouseOffShowsZeroAndTheLinkText) {
+    sim.Connect(ConnectionKind::Receiver);
+    Start();
+    ASSERT_TRUE(link.Channel(ConnectionKind::Receiver));
+    sim.SetLinked(false);
+    ASSERT_TRUE(DrainUntil([&] { return !linked; }));
+    EXPECT_EQ(monitor.State().m_batteryLevel, 0);
+    ASSERT_TRUE(presenceTimer.active);
+    EXPECT_EQ(presenceTimer.interval, 100ms);
+    presenceTimer.Fire();
+    ASSERT_FALSE(window.linkText.empty());
+    EXPECT_TRUE(window.linkText.back());
+    batteryTimer.Fire();
+    EXPECT_EQ(window.battery.back().text, QStringLiteral("0%"));
+
+    // While the mouse is off a write pass cannot reach it: notice, nothing sent.
+    sim.ClearTrace();
+    writer.ScheduleWrite(WriteGroup::Performance);
+    writeTimer.Fire();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(passHost.attentions, std::vector<int>{156});
+
+    sim.SetLinked(true);
+    ASSERT_TRUE(DrainUntil([&] { return linked; }));
+    presenceTimer.Fire();
+    EXPECT_FALSE(window.linkText.back());
+}
+
+} // namespace
