@@ -14,6 +14,9 @@ public:
     DeferredSave(Timer& timer, std::function<void()> save);
 
     void Restart();
+    // A change the mouse made itself: the save is due, but the wait is not started anew. It runs
+    // when a running wait ends, or at exit.
+    void MarkPending() { m_pending = true; }
     // The save at exit: runs it when one is pending.
     void Flush();
     bool Pending() const { return m_pending; }

@@ -59,4 +59,17 @@ TEST_F(DeferredSaveTest, ExitSavesOnlyWhenPending) {
     EXPECT_EQ(saves, 1);
 }
 
+TEST_F(DeferredSaveTest, AChangeFromTheMouseIsSavedByTheRunningWaitOrAtExit) {
+    save.MarkPending();
+    EXPECT_EQ(timer.starts, 0) << "the mouse's change does not restart the wait";
+    save.Flush();
+    EXPECT_EQ(saves, 1);
+
+    save.Restart();
+    save.MarkPending();
+    timer.Fire();
+    EXPECT_EQ(saves, 2);
+    EXPECT_FALSE(save.Pending());
+}
+
 } // namespace
