@@ -112,11 +112,11 @@ bool MacroLibrary::NameExists(const MacroLocation& parent, const QString& name) 
     return found;
 }
 
-LibraryResult MacroLibrary::AddMacro(const MacroLocation& parent, const QString& name,
-                                     MacroLocation* location) {
+LibraryResult MacroLibrary::AddItem(const MacroLocation& parent, const QString& name, bool folder,
+                                    MacroLocation* location) {
     if (name.isEmpty())
         return LibraryResult::EmptyName;
-    if (!ParentAccepts(parent, false))
+    if (!ParentAccepts(parent, folder))
         return LibraryResult::BadTarget;
     if (NameExists(parent, name))
         return LibraryResult::NameExists;
@@ -125,33 +125,27 @@ LibraryResult MacroLibrary::AddMacro(const MacroLocation& parent, const QString&
         return LibraryResult::Full;
     MacroLibraryItem item;
     item.name = name;
-    item.macro = std::make_unique<MacroRecord>();
-    item.macro->name = name;
-    item.macro->macroKeyIndex = nextMacroIndex++;
+    if (folder) {
+        item.isFolder = 1;
+    } else {
+        item.macro = std::make_unique<MacroRecord>();
+        item.macro->name = name;
+        item.macro->macroKeyIndex = nextMacroIndex++;
+    }
     m_items[KeyOf(*free)] = std::move(item);
     if (location)
         *location = *free;
     return LibraryResult::Added;
 }
 
+LibraryResult MacroLibrary::AddMacro(const MacroLocation& parent, const QString& name,
+                                     MacroLocation* location) {
+    return AddItem(parent, name, false, location);
+}
+
 LibraryResult MacroLibrary::AddFolder(const MacroLocation& parent, const QString& name,
                                       MacroLocation* location) {
-    if (name.isEmpty())
-        return LibraryResult::EmptyName;
-    if (!ParentAccepts(parent, true))
-        return LibraryResult::BadTarget;
-    if (NameExists(parent, name))
-        return LibraryResult::NameExists;
-    const std::optional<MacroLocation> free = FirstFreePosition(parent);
-    if (!free)
-        return LibraryResult::Full;
-    MacroLibraryItem item;
-    item.name = name;
-    item.isFolder = 1;
-    m_items[KeyOf(*free)] = std::move(item);
-    if (location)
-        *location = *free;
-    return LibraryResult::Added;
+    return AddItem(parent, name, true, location);
 }
 
 const MacroLibraryItem* MacroLibrary::FindMacroByKeyIndex(int32_t macroKeyIndex, MacroLocation* where) const {

@@ -95,6 +95,8 @@ private:
     static MacroLocation LocationOf(uint32_t key);
     static std::optional<MacroLocation> ChildLocation(const MacroLocation& parent, int index);
     bool ParentAccepts(const MacroLocation& parent, bool folder) const;
+    LibraryResult AddItem(const MacroLocation& parent, const QString& name, bool folder,
+                          MacroLocation* location);
 
     std::map<uint32_t, MacroLibraryItem> m_items;
 };
