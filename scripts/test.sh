@@ -15,4 +15,6 @@ esac
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
 cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
+# Undefined behaviour fails the test instead of only printing.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 ctest --test-dir "$build" --output-on-failure -j2
