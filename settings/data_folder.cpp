@@ -16,6 +16,10 @@ DataFolder DataFolder::Below(const QString& dataHome) {
     return DataFolder(root + QLatin1String(kFolderName) + u'/');
 }
 
+DataFolder DataFolder::At(const QString& root) {
+    return DataFolder(root.endsWith(u'/') ? root : root + u'/');
+}
+
 QString DataFolder::DefaultProfilePath(int index) const {
     return ConfigFile(QStringLiteral("default%1.psf").arg(index));
 }

@@ -12,6 +12,8 @@ public:
     static DataFolder FromEnvironment();
     // The folder below an explicit data home (tests, command-line tools).
     static DataFolder Below(const QString& dataHome);
+    // An explicit data folder itself (the command-line tool's --data-dir): root holds config/.
+    static DataFolder At(const QString& root);
 
     // The data folder with a trailing '/'.
     const QString& Root() const { return m_root; }

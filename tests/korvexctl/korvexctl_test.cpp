@@ -1,0 +1,336 @@
+// The command-line tool through its own entry point, against the simulated mouse on virtual time:
+// what it sends (the packet trace) and what it writes (the data folder).
+#include "korvexctl.h"
+
+#include "app/single_instance.h"
+#include "device/clock.h"
+#include "device/command_packet.h"
+#include "device/commands.h"
+#include "macros/macro_library.h"
+#include "macros/macro_transfer.h"
+#include "settings/profile_file.h"
+#include "settings/profile_record.h"
+#include "settings/sensor_dpi_table.h"
+#include "sim/sim_hid_backend.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct RunResult {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// One sent packet of the trace: connection, command byte and the 27 payload bytes.
+struct TracedPacket {
+    QString connection;
+    uint8_t command = 0;
+    QByteArray payload;
+};
+
+class KorvexctlTest : public testing::Test {
+protected:
+    QString DataDir() const { return dir.filePath("data"); }
+    QString TracePath() const { return dir.filePath("trace.txt"); }
+    QString ProfilePath(int index) const {
+        return DataDir() + QStringLiteral("/config/default%1.psf").arg(index);
+    }
+
+    // Runs the tool on the simulated mouse (wired unless the arguments name kinds), with the test's
+    // data folder and trace file.
+    RunResult Run(const QString& line) {
+        QStringList args = line.split(u' ', Qt::SkipEmptyParts);
+        if (!line.contains(QLatin1String("--simulate")))
+            args.prepend(QStringLiteral("--simulate"));
+        args << QStringLiteral("--data-dir") << DataDir() << QStringLiteral("--trace") << TracePath();
+        RunResult result;
+        QTextStream out(&result.out);
+        QTextStream err(&result.err);
+        result.code = RunKorvexctl(args, out, err, context);
+        out.flush();
+        err.flush();
+        return result;
+    }
+
+    std::vector<TracedPacket> Trace() const {
+        QFile file(TracePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        std::vector<TracedPacket> packets;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const QList<QByteArray> parts = line.split(' ');
+            const QByteArray bytes = QByteArray::fromHex(parts.value(1));
+            EXPECT_EQ(bytes.size(), kCommandPacketSize) << line.toStdString();
+            packets.push_back(
+                {QString::fromLatin1(parts[0]), uint8_t(bytes[1]), bytes.mid(kFirstPayloadByte)});
+        }
+        return packets;
+    }
+
+    std::vector<uint8_t> Commands() const {
+        std::vector<uint8_t> commands;
+        for (const TracedPacket& p : Trace())
+            commands.push_back(p.command);
+        return commands;
+    }
+
+    // Every file of the data folder with a hash of its contents.
+    std::map<QString, QByteArray> DataFiles() const {
+        std::map<QString, QByteArray> files;
+        QDirIterator it(DataDir(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            files[file.fileName()] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        }
+        return files;
+    }
+
+    static QByteArray Payload(const CommandForm& form) {
+        return QByteArray(reinterpret_cast<const char*>(form.payload.data()), qsizetype(form.payload.size()));
+    }
+
+    QTemporaryDir dir;
+    VirtualClock clock;
+    KorvexctlContext context{&clock, dir.filePath("window.lock"), {}, nullptr, false};
+};
+
+// A setting changed on a fresh data folder sends exactly its own command, and only when its bytes
+// differ from what the mouse was last sent.
+struct SetCase {
+    const char* args;
+    std::vector<uint8_t> commands;
+};
+
+class SetSendsWhatChanged : public KorvexctlTest, public testing::WithParamInterface<SetCase> {};
+
+TEST_P(SetSendsWhatChanged, OnAFreshDataFolder) {
+    const RunResult r = Run(QStringLiteral("set ") + QLatin1String(GetParam().args));
+    EXPECT_EQ(r.code, kExitOk) << r.err.toStdString();
+    EXPECT_EQ(Commands(), GetParam().commands);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SetSendsWhatChanged,
+                         testing::Values(SetCase{"rate 500", {CMD_SET_POLLING_RATE}},
+                                         SetCase{"rate 1000", {}},
+                                         SetCase{"dpi 2 1234", {CMD_SET_DPI, CMD_SET_DPI}},
+                                         SetCase{"dpi-color 3 4080FF", {CMD_SET_DPI_COLORS}},
+                                         SetCase{"lift 7", {CMD_SET_LIFT_DISTANCE}},
+                                         SetCase{"sleep 8", {CMD_SET_POWER}},
+                                         SetCase{"ripple on", {CMD_SET_SENSOR_OPTIONS}},
+                                         SetCase{"button 6 middle", {CMD_SET_BUTTONS}}));
+
+TEST_F(KorvexctlTest, RateIsSentAsItsCodeAndSavedInTheProfileFile) {
+    ASSERT_EQ(Run("set rate 500").code, kExitOk);
+    const auto packets = Trace();
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].connection, "wired");
+    EXPECT_EQ(uint8_t(packets[0].payload[0]), 0x02);
+
+    ProfileRecord saved;
+    ASSERT_TRUE(ReadProfileFile(ProfilePath(0), saved));
+    EXPECT_EQ(saved.m_pollingRate.value[0], 2);
+    // The next run starts from what was saved: the same rate again sends nothing.
+    ASSERT_EQ(Run("set rate 500").code, kExitOk);
+    EXPECT_TRUE(Trace().empty());
+}
+
+TEST_F(KorvexctlTest, ApplyOfAnExportedProfileSendsAllOfItAndRestoresIt) {
+    // A library macro on button 4 and a changed colour, exported.
+    MacroLibrary library;
+    MacroLocation at;
+    ASSERT_EQ(library.AddMacro(MacroLocation::None(), "burst", &at), LibraryResult::Added);
+    MacroRecord& macro = *library.Locate(at)->macro;
+    for (uint8_t key : {0x41, 0x42, 0x43}) {
+        macro.Insert(macro.actionCount, MacroAction::Key(key, false));
+        macro.Insert(macro.actionCount, MacroAction::Delay(20));
+        macro.Insert(macro.actionCount, MacroAction::Key(key, true));
+    }
+    ASSERT_EQ(ExportMacro(library, at, dir.filePath("burst.mkf")), TransferResult::Done);
+    ASSERT_EQ(Run("macro import " + dir.filePath("burst.mkf")).code, kExitOk);
+    ASSERT_EQ(Run("set button 4 macro:burst").code, kExitOk);
+    ASSERT_EQ(Run("set dpi-color 1 123456").code, kExitOk);
+    const QString exported = dir.filePath("exported.psf");
+    ASSERT_EQ(Run("profile export 1 " + exported).code, kExitOk);
+
+    // Changed afterwards, then the exported file applied.
+    ASSERT_EQ(Run("set rate 250").code, kExitOk);
+    ASSERT_EQ(Run("set button 4 back").code, kExitOk);
+    context.terminal = true;
+    const RunResult r = Run("apply " + exported);
+    ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
+
+    QFile applied(ProfilePath(0)), original(exported);
+    ASSERT_TRUE(applied.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(applied.readAll(), original.readAll()) << "the profile file is the exported one again";
+
+    // Every command once, in the write pass's order, carrying exactly the exported profile's bytes.
+    ProfileRecord profile;
+    ASSERT_TRUE(ReadProfileFile(exported, profile));
+    SensorDpiTable table;
+    BuildSensorDpiTable(0x3311, table);
+    const auto dpi = BuildSetDpi(profile, table);
+    const std::vector<CommandForm> expected{BuildSetButtons(profile),
+                                            dpi[0],
+                                            dpi[1],
+                                            BuildSetDpiColors(profile),
+                                            BuildSetPollingRate(profile),
+                                            BuildSetLiftDistance(profile),
+                                            BuildSetDebounce(profile),
+                                            BuildSetLighting(profile),
+                                            BuildSetPower(profile),
+                                            BuildSetSensorOptions(profile),
+                                            BuildMacroErase()};
+    const auto packets = Trace();
+    ASSERT_GT(packets.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(packets[i].command, expected[i].command) << "packet " << i;
+        EXPECT_EQ(packets[i].payload, Payload(expected[i])) << "packet " << i;
+    }
+    for (size_t i = expected.size(); i < packets.size(); ++i)
+        EXPECT_EQ(packets[i].command, CMD_MACRO_DATA);
+    // The progress bar followed every transaction to the end.
+    EXPECT_TRUE(r.err.contains(QStringLiteral("] %1/%1").arg(packets.size()))) << r.err.toStdString();
+}
+
+// Commands that are refused write nothing and send nothing.
+struct RefusalCase {
+    const char* args;
+    int code;
+    const char* message;
+    bool windowRunning = false;
+};
+
+class RefusedCommand : public KorvexctlTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedCommand, WritesAndSendsNothing) {
+    ASSERT_EQ(Run("profile list").code, kExitOk); // creates the data folder
+    QFile notAProfile(dir.filePath("notes.txt"));
+    ASSERT_TRUE(notAProfile.open(QIODevice::WriteOnly));
+    notAProfile.write("not a profile\n");
+    notAProfile.close();
+    const auto before = DataFiles();
+    SingleInstanceLock window(context.lockPath);
+    if (GetParam().windowRunning) {
+        ASSERT_TRUE(window.TryAcquire());
+    }
+
+    const RunResult r = Run(QString::fromLatin1(GetParam().args).replace(QLatin1String("%DIR"), dir.path()));
+    EXPECT_EQ(r.code, GetParam().code);
+    EXPECT_TRUE(r.err.contains(QLatin1String(GetParam().message))) << r.err.toStdString();
+    EXPECT_TRUE(Trace().empty());
+    EXPECT_EQ(DataFiles(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusedCommand,
+    testing::Values(RefusalCase{"set button 1 right", kExitFailed, "left click"},
+                    RefusalCase{"set rate 300", kExitUsage, "rate takes"},
+                    RefusalCase{"set", kExitUsage, "needs a setting"},
+                    RefusalCase{"frobnicate", kExitUsage, "unknown command"},
+                    RefusalCase{"apply %DIR/notes.txt", kExitFailed, "not a readable profile file"},
+                    RefusalCase{"profile import 2 %DIR/notes.txt", kExitFailed,
+                                "not a readable profile file"},
+                    RefusalCase{"profile select 5", kExitFailed, "hidden"},
+                    RefusalCase{"set rate 500", kExitFailed, "window is running", true},
+                    RefusalCase{"macro import %DIR/notes.txt", kExitFailed, "window is running", true}));
+
+TEST_F(KorvexctlTest, ReadingCommandsWorkWhileTheWindowRuns) {
+    ASSERT_EQ(Run("profile list").code, kExitOk);
+    SingleInstanceLock window(context.lockPath);
+    ASSERT_TRUE(window.TryAcquire());
+    EXPECT_TRUE(WindowProgramRunning(context.lockPath));
+    EXPECT_EQ(Run("profile show 2").code, kExitOk);
+    EXPECT_EQ(Run("status").code, kExitOk);
+    window.Release();
+    EXPECT_FALSE(WindowProgramRunning(context.lockPath));
+    EXPECT_EQ(Run("set rate 500").code, kExitOk);
+}
+
+// A mouse the tool cannot reach or that never answers: exit code 1 and a message naming the problem.
+struct UnreachableCase {
+    const char* kinds;
+    std::function<void(SimHidBackend&)> prepare;
+    const char* message;
+    size_t packets;
+};
+
+class UnreachableMouse : public KorvexctlTest, public testing::WithParamInterface<UnreachableCase> {};
+
+TEST_P(UnreachableMouse, FailsWithExitCodeOne) {
+    context.prepareSimulator = GetParam().prepare;
+    const RunResult r =
+        Run(QStringLiteral("--simulate=%1 set rate 500").arg(QLatin1String(GetParam().kinds)));
+    EXPECT_EQ(r.code, kExitFailed);
+    EXPECT_TRUE(r.err.contains(QLatin1String(GetParam().message))) << r.err.toStdString();
+    EXPECT_EQ(Trace().size(), GetParam().packets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UnreachableMouse,
+    testing::Values(
+        UnreachableCase{"wired",
+                        [](SimHidBackend& sim) { sim.SetFaults(ConnectionKind::Wired, {.silent = true}); },
+                        "CMD_SET_POLLING_RATE dropped after 4 tries", 4},
+        UnreachableCase{"receiver", [](SimHidBackend& sim) { sim.SetLinked(false); }, "not linked", 0},
+        UnreachableCase{"wired", [](SimHidBackend& sim) { sim.Disconnect(ConnectionKind::Wired); },
+                        "no mouse connected", 0}));
+
+TEST_F(KorvexctlTest, SilentMouseCostsFourTriesOfOneHundredTwentyMilliseconds) {
+    context.prepareSimulator = [](SimHidBackend& sim) {
+        sim.SetFaults(ConnectionKind::Wired, {.silent = true});
+    };
+    ASSERT_EQ(Run("status").code, kExitOk); // no status reply: the link is unknown, the cable is open
+    const auto start = clock.Now();
+    ASSERT_EQ(Run("set rate 500").code, kExitFailed);
+    EXPECT_EQ(clock.Now() - start, 480ms);
+}
+
+TEST_F(KorvexctlTest, JsonOutputParses) {
+    struct JsonCase {
+        const char* args;
+        const char* key;
+        QJsonValue value;
+    };
+    const JsonCase cases[] = {
+        {"--json status", "sensor", QStringLiteral("0x3311")},
+        {"--json status", "connection", QStringLiteral("wired")},
+        {"--json profile show 2", "number", 2},
+        {"--json profile list", "current", 1},
+        {"--simulate=receiver,ble --json devices", "simulated", true},
+    };
+    for (const JsonCase& c : cases) {
+        const RunResult r = Run(QLatin1String(c.args));
+        ASSERT_EQ(r.code, kExitOk) << c.args << r.err.toStdString();
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << c.args;
+        EXPECT_EQ(doc.object().value(QLatin1String(c.key)), c.value) << c.args;
+    }
+    const QJsonArray kinds =
+        QJsonDocument::fromJson(Run("--simulate=receiver,ble --json devices").out.toUtf8())["kinds"]
+            .toArray();
+    ASSERT_EQ(kinds.size(), 3);
+    EXPECT_FALSE(kinds[0]["present"].toBool()); // wired
+    EXPECT_TRUE(kinds[1]["present"].toBool());  // ble
+    EXPECT_TRUE(kinds[2]["present"].toBool());  // receiver
+}
+
+} // namespace

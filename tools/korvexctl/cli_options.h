@@ -1,0 +1,25 @@
+#pragma once
+
+#include "device/connection_kind.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The tool's own options, accepted before or after the command: --simulate[=KINDS], --trace FILE,
+// --data-dir DIR, --json, --yes, --help.
+struct CliOptions {
+    bool simulate = false;
+    std::vector<ConnectionKind> simKinds; // wired when --simulate names none
+    QString traceFile;
+    QString dataDir;
+    bool json = false;
+    bool yes = false;
+    bool help = false;
+    QStringList command; // the command and its arguments
+};
+
+// Fills options from the arguments (without the program name). Returns a usage error, empty when the
+// arguments are well-formed.
+QString ParseCliOptions(const QStringList& args, CliOptions& options);

@@ -1,0 +1,176 @@
+#include "device_session.h"
+
+#include "device/device_discovery.h"
+#include "device/device_io_thread.h"
+#include "device/device_link.h"
+#include "device/device_monitor.h"
+#include "device/device_report_applier.h"
+#include "device/device_writer.h"
+#include "device/owner_post.h"
+#include "headless_hosts.h"
+#include "mouse_nodes.h"
+#include "platform/hidraw_access_advisor.h"
+#include "platform/hidraw_backend.h"
+#include "sim/sim_hid_backend.h"
+#include "tool_model.h"
+
+#include <QFile>
+
+// Everything that needs the backend, in construction order; destroyed in reverse, so discovery ends
+// the readers before the link and the backend go.
+struct DeviceSession::Stack {
+    Stack(std::unique_ptr<HidBackend> hid, Clock& clock, ToolModel& model, bool& active, bool& linked,
+          AccessAdvisor* advisorOf)
+        : backend(std::move(hid)), link(*backend, clock), io(link, DeviceIoThread::Mode::Inline),
+          passHost(linked), writer(link, io, model, passHost, writeTimer),
+          applier({model.Settings(), model.State().dpiTable, model.State().texts}, window, saver, launcher,
+                  [this] { writer.PrimeShadows(); }),
+          monitor(link, io, applier, writer.Dirty(), window, {active, linked},
+                  {presenceTimer, batteryTimer, windowTimer}),
+          discovery(*backend, link, monitor, window, rescanTimer, queue.Poster(), advisorOf) {}
+
+    QFile trace;
+    std::unique_ptr<HidBackend> backend;
+    DeviceLink link;
+    DeviceIoThread io;
+    HeadlessWindow window;
+    HeadlessPassHost passHost;
+    IdleOneShot writeTimer;
+    DeviceWriter writer;
+    NoSaver saver;
+    NoLauncher launcher;
+    DeviceReportApplier applier;
+    IdleOneShot presenceTimer;
+    IdleTimer batteryTimer;
+    IdleTimer windowTimer;
+    DeviceMonitor monitor;
+    IdleOneShot rescanTimer;
+    OwnerCallQueue queue;
+    DeviceDiscovery discovery;
+};
+
+DeviceSession::DeviceSession(ToolModel& model, SessionSpec spec, TransactionListener* listener)
+    : m_model(model), m_spec(std::move(spec)), m_listener(listener) {}
+
+DeviceSession::~DeviceSession() {
+    if (m_stack) {
+        m_stack->discovery.Shutdown();
+        if (m_spec.simulate)
+            static_cast<SimHidBackend&>(*m_stack->backend).SetTraceSink({});
+    }
+}
+
+QString DeviceSession::Start() {
+    std::unique_ptr<HidBackend> backend;
+    SimHidBackend* sim = nullptr;
+    if (m_spec.simulate) {
+        auto simulated = std::make_unique<SimHidBackend>();
+        sim = simulated.get();
+        for (ConnectionKind kind : m_spec.simKinds)
+            sim->Connect(kind);
+        if (m_spec.prepareSimulator)
+            m_spec.prepareSimulator(*sim);
+        backend = std::move(simulated);
+    } else {
+        auto hidraw = std::make_unique<HidrawBackend>(kMouseVendorId);
+        m_hidraw = hidraw.get();
+        backend = std::move(hidraw);
+    }
+
+    Clock& clock = m_spec.clock ? *m_spec.clock : m_realClock;
+    m_advisor = m_hidraw ? std::make_unique<HidrawAccessAdvisor>(*m_hidraw) : nullptr;
+    m_stack =
+        std::make_unique<Stack>(std::move(backend), clock, m_model, m_active, m_linked, m_advisor.get());
+
+    if (sim && !m_spec.traceFile.isEmpty()) {
+        QFile& trace = m_stack->trace;
+        trace.setFileName(m_spec.traceFile);
+        if (!trace.open(QIODevice::WriteOnly | QIODevice::Append))
+            return QStringLiteral("cannot write the trace file %1: %2")
+                .arg(m_spec.traceFile, trace.errorString());
+        sim->SetTraceSink([&trace](const std::string& line) {
+            trace.write(line.data(), qint64(line.size()));
+            trace.write("\n", 1);
+            trace.flush();
+        });
+    }
+
+    m_stack->io.SetListener(m_listener);
+    // The window's start-up order: notifications, shadows primed from the current profile, scan.
+    m_stack->discovery.RegisterDeviceNotifications();
+    m_stack->writer.PrimeShadows();
+    m_stack->discovery.ScanDevices();
+    return {};
+}
+
+DeviceSession::Reach DeviceSession::Reachability() const {
+    const DeviceLink& link = m_stack->link;
+    if (link.WiredOrBleOpen())
+        return Reach::Ok;
+    if (link.Channel(ConnectionKind::Receiver))
+        return m_linked ? Reach::Ok : Reach::NotLinked;
+    if (!m_stack->window.accessProblems.isEmpty())
+        return Reach::NoPermission;
+    return Reach::NotConnected;
+}
+
+QString DeviceSession::ReachMessage() const {
+    switch (Reachability()) {
+    case Reach::Ok:
+        return {};
+    case Reach::NotLinked:
+        return QStringLiteral("the receiver is connected, but the mouse is not linked to it (switched off "
+                              "or asleep?)");
+    case Reach::NoPermission: {
+        QStringList nodes;
+        for (const MouseNode& node : ListMouseNodes(*m_stack->backend))
+            if (!node.accessible)
+                nodes << node.node;
+        return QStringLiteral("the mouse is connected, but this user may not open %1; run 'korvexctl "
+                              "doctor' to see what to do")
+            .arg(nodes.join(QStringLiteral(", ")));
+    }
+    case Reach::NotConnected:
+        break;
+    }
+    return QStringLiteral("no mouse connected (vendor 04f3; product 026e cable, 026f receiver, 026d "
+                          "Bluetooth LE)");
+}
+
+int DeviceSession::DrainReports() {
+    return m_stack->queue.Drain();
+}
+
+HidBackend& DeviceSession::Backend() {
+    return *m_stack->backend;
+}
+DeviceLink& DeviceSession::Link() {
+    return m_stack->link;
+}
+DeviceIoThread& DeviceSession::Io() {
+    return m_stack->io;
+}
+DeviceWriter& DeviceSession::Writer() {
+    return m_stack->writer;
+}
+WritePassHost& DeviceSession::PassHost() {
+    return m_stack->passHost;
+}
+DeviceMonitor& DeviceSession::Monitor() {
+    return m_stack->monitor;
+}
+DeviceDiscovery& DeviceSession::Discovery() {
+    return m_stack->discovery;
+}
+
+QString KindName(ConnectionKind kind) {
+    const std::string_view name = InfoOf(kind).name;
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+std::optional<ConnectionKind> KindOfName(const QString& name) {
+    for (const auto& info : kConnectionKindTable)
+        if (name == KindName(info.kind))
+            return info.kind;
+    return std::nullopt;
+}

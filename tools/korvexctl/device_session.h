@@ -1,0 +1,85 @@
+#pragma once
+
+#include "device/clock.h"
+#include "device/connection_kind.h"
+#include "device/transaction_listener.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AccessAdvisor;
+class DeviceDiscovery;
+class DeviceLink;
+class DeviceMonitor;
+class DeviceWriter;
+class DeviceIoThread;
+class HidBackend;
+class HidrawBackend;
+class SimHidBackend;
+class ToolModel;
+class WritePassHost;
+
+// Where the session's mouse comes from.
+struct SessionSpec {
+    bool simulate = false;
+    std::vector<ConnectionKind> simKinds; // connected kinds of the simulated mouse
+    QString traceFile;                    // the simulated mouse's packet trace; empty for none
+    Clock* clock = nullptr;               // protocol time; nullptr for real time
+    // Called once the simulated mouse exists, before the scan (tests inject faults here).
+    std::function<void(SimHidBackend&)> prepareSimulator;
+};
+
+// The device layer of the window without the window: backend, device link, device I/O thread in
+// inline mode (each batch is sent before Submit returns), write pass, monitor and discovery. Start
+// does what the window's start-up does for the device: prime the shadows from the current profile,
+// then scan, open the command channels and read the status (which sets the link flag).
+class DeviceSession {
+public:
+    enum class Reach { Ok, NotConnected, NoPermission, NotLinked };
+
+    DeviceSession(ToolModel& model, SessionSpec spec, TransactionListener* listener);
+    ~DeviceSession();
+    DeviceSession(const DeviceSession&) = delete;
+    DeviceSession& operator=(const DeviceSession&) = delete;
+
+    // Returns an error text, empty on success (the trace file could not be created).
+    QString Start();
+
+    // Whether a write pass can reach the mouse, and a one-line message when it cannot.
+    Reach Reachability() const;
+    QString ReachMessage() const;
+
+    // Runs what the input readers and the hotplug listener handed over so far; returns how many calls.
+    int DrainReports();
+
+    bool Linked() const { return m_linked; }
+    HidBackend& Backend();
+    HidrawBackend* Hidraw() { return m_hidraw; }
+    DeviceLink& Link();
+    DeviceIoThread& Io();
+    DeviceWriter& Writer();
+    WritePassHost& PassHost();
+    DeviceMonitor& Monitor();
+    DeviceDiscovery& Discovery();
+
+private:
+    struct Stack;
+
+    ToolModel& m_model;
+    SessionSpec m_spec;
+    TransactionListener* m_listener;
+    SteadyClock m_realClock;
+    bool m_active = true;
+    bool m_linked = false;
+    HidrawBackend* m_hidraw = nullptr;
+    std::unique_ptr<AccessAdvisor> m_advisor;
+    std::unique_ptr<Stack> m_stack;
+};
+
+// The trace name of a kind ("wired", "ble", "receiver") and back.
+QString KindName(ConnectionKind kind);
+std::optional<ConnectionKind> KindOfName(const QString& name);

@@ -1,0 +1,86 @@
+#include "help_texts.h"
+
+#include "setting_args.h"
+
+#include <array>
+
+namespace {
+
+struct CommandHelpEntry {
+    const char* command;
+    const char* text;
+};
+
+constexpr std::array<CommandHelpEntry, 9> kCommandHelp{{
+    {"devices", "usage: korvexctl devices [--json]\n"
+                "Lists each connection of the mouse that is present (cable, receiver, Bluetooth LE), its\n"
+                "device nodes and whether this user may open them.\n"},
+    {"status", "usage: korvexctl status [--json]\n"
+               "Shows the connection, the link, battery and charge state, the sensor, the report-rate\n"
+               "class, the firmware flags and the current profile. Battery and rate class are known once\n"
+               "the mouse has reported them.\n"},
+    {"profile",
+     "usage: korvexctl profile list [--json]\n"
+     "       korvexctl profile show [N] [--json]   every setting of profile N (1..5, default current)\n"
+     "       korvexctl profile select N            make profile N current and send it\n"
+     "       korvexctl profile export N FILE       write profile N to a profile file (.psf)\n"
+     "       korvexctl profile import N FILE       read a profile file into profile N (nothing is\n"
+     "                                             sent to the mouse)\n"},
+    {"apply", "usage: korvexctl apply FILE\n"
+              "Imports the profile file into the current profile, saves, and sends the whole profile to the\n"
+              "mouse: buttons, DPI, colours, report rate, lift-off, debounce, lighting, power and sensor\n"
+              "options, then the macros.\n"},
+    {"set", nullptr},
+    {"reset", "usage: korvexctl reset [--yes]\n"
+              "Resets the mouse and the current profile (keeping its name) to the factory settings, after a\n"
+              "confirmation; --yes skips the question.\n"},
+    {"macro", "usage: korvexctl macro list\n"
+              "       korvexctl macro export NAME FILE   write a macro of the library to a .mkf file\n"
+              "                                          (NAME may be a path: Folder/Name)\n"
+              "       korvexctl macro import FILE        add the macro of a .mkf file, or the items of a\n"
+              "                                          .mbf file, to the top level of the library\n"},
+    {"udev-rules", "usage: korvexctl udev-rules\n"
+                   "Prints the udev rule that lets the user at the seat open the mouse without root.\n"},
+    {"doctor", "usage: korvexctl doctor\n"
+               "Checks that the udev rule is installed and that the nodes of the connected mouse can be\n"
+               "opened, and says what to do when not.\n"},
+}};
+
+} // namespace
+
+QString ToolHelp() {
+    return QStringLiteral(
+        "usage: korvexctl [--simulate[=KINDS]] [--trace FILE] [--data-dir DIR] [--json] COMMAND [ARGS]\n"
+        "Configures the mouse from a terminal, with the settings files of the mouse utility.\n"
+        "\n"
+        "Options:\n"
+        "  --simulate[=KINDS]  use the simulated mouse; KINDS: wired, receiver, ble (comma list,\n"
+        "                      default wired)\n"
+        "  --trace FILE        write the simulated mouse's packet trace to FILE\n"
+        "  --data-dir DIR      use DIR as the data folder (it holds config/)\n"
+        "  --json              machine-readable output (devices, status, profile list, profile show)\n"
+        "  --help              this text; COMMAND --help for a command\n"
+        "\n"
+        "Commands:\n"
+        "  devices                      connections, device nodes and access\n"
+        "  status                       connection, link, battery, sensor, current profile\n"
+        "  profile list|show|select|export|import\n"
+        "  apply FILE                   import a profile file into the current profile and send it all\n"
+        "  set SETTING VALUE...         change the current profile and send what changed\n"
+        "  reset [--yes]                factory reset of the mouse and the current profile\n"
+        "  macro list|export|import     the macro library\n"
+        "  udev-rules                   print the udev rule\n"
+        "  doctor                       check access to the mouse\n"
+        "\n"
+        "Exit codes: 0 done; 1 not connected, not linked, no permission, packets dropped or refused;\n"
+        "2 usage error.\n");
+}
+
+QString CommandHelp(const QString& command) {
+    if (command == QLatin1String("set"))
+        return SettingHelp();
+    for (const CommandHelpEntry& entry : kCommandHelp)
+        if (command == QLatin1String(entry.command) && entry.text)
+            return QString::fromUtf8(entry.text);
+    return {};
+}

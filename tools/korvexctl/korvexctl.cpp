@@ -1,0 +1,72 @@
+#include "korvexctl.h"
+
+#include "help_texts.h"
+#include "tool_commands.h"
+#include "tool_run.h"
+
+#include <QFile>
+
+#include <array>
+
+namespace {
+
+struct CommandEntry {
+    const char* name;
+    int (*run)(ToolRun&, const QStringList&);
+};
+
+constexpr std::array<CommandEntry, 9> kCommands{{
+    {"devices", RunDevices},
+    {"status", RunStatus},
+    {"profile", RunProfile},
+    {"apply", RunApply},
+    {"set", RunSet},
+    {"reset", RunReset},
+    {"macro", RunMacro},
+    {"udev-rules", RunUdevRules},
+    {"doctor", RunDoctor},
+}};
+
+} // namespace
+
+int RunKorvexctl(const QStringList& args, QTextStream& out, QTextStream& err,
+                 const KorvexctlContext& context) {
+    CliOptions options;
+    const QString error = ParseCliOptions(args, options);
+    ToolRun run(options, out, err, context);
+    if (!error.isEmpty())
+        return run.Usage(error + QStringLiteral(" (see korvexctl --help)"));
+
+    // The trace shows this run alone, also when the command ends before it sends anything.
+    if (!options.traceFile.isEmpty()) {
+        QFile trace(options.traceFile);
+        if (!trace.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return run.Fail(QStringLiteral("cannot write the trace file %1: %2")
+                                .arg(options.traceFile, trace.errorString()));
+    }
+
+    const QString name = options.command.value(0);
+    if (name.isEmpty() || name == QLatin1String("help")) {
+        const QString topic = options.command.value(1);
+        if (!topic.isEmpty() && !CommandHelp(topic).isEmpty()) {
+            out << CommandHelp(topic);
+            return kExitOk;
+        }
+        if (name.isEmpty() && !options.help) {
+            err << ToolHelp();
+            return kExitUsage;
+        }
+        out << ToolHelp();
+        return kExitOk;
+    }
+    for (const CommandEntry& command : kCommands) {
+        if (name != QLatin1String(command.name))
+            continue;
+        if (options.help) {
+            out << CommandHelp(name);
+            return kExitOk;
+        }
+        return command.run(run, options.command.mid(1));
+    }
+    return run.Usage(QStringLiteral("unknown command '%1' (see korvexctl --help)").arg(name));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "device/clock.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+#include <optional>
+
+class SimHidBackend;
+
+// What the surroundings give one run of the tool. The defaults are those of the real program; tests
+// replace them.
+struct KorvexctlContext {
+    // Protocol time; nullptr for real time (the simulated mouse then answers in real time too).
+    Clock* clock = nullptr;
+    // The window's single-instance lock; empty for the real one.
+    QString lockPath;
+    // Called once the simulated mouse exists, before the first scan.
+    std::function<void(SimHidBackend&)> prepareSimulator;
+    // Where answers to prompts come from; nullptr for standard input.
+    QTextStream* input = nullptr;
+    // Whether err is a terminal (progress bars); unset: asks isatty(stderr).
+    std::optional<bool> terminal;
+};
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1; // not connected, not linked, no permission, dropped, refused
+inline constexpr int kExitUsage = 2;
+
+// The whole tool: args without the program name; results go to out, messages and progress to err.
+int RunKorvexctl(const QStringList& args, QTextStream& out, QTextStream& err,
+                 const KorvexctlContext& context = {});

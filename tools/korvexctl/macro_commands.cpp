@@ -1,0 +1,140 @@
+// macro list, export and import: the macro library in the data folder.
+#include "macros/macro_library_file.h"
+#include "macros/macro_transfer.h"
+#include "tool_commands.h"
+#include "tool_run.h"
+
+#include <optional>
+
+namespace {
+
+// The location of NAME: a path "Folder/Sub/Name" from the top level, or a plain name that must be
+// unique in the whole library. error receives why none was found.
+std::optional<MacroLocation> FindMacro(const MacroLibrary& library, const QString& name, QString& error) {
+    std::vector<MacroLocation> found;
+    if (name.contains(u'/')) {
+        MacroLocation parent = MacroLocation::None();
+        const QStringList parts = name.split(u'/');
+        for (int i = 0; i < parts.size(); ++i) {
+            std::optional<MacroLocation> child;
+            library.ForEachChild(parent, [&](const MacroLocation& at, const MacroLibraryItem& item) {
+                if (!child && item.name == parts[i])
+                    child = at;
+            });
+            if (!child)
+                break;
+            if (i == parts.size() - 1)
+                found.push_back(*child);
+            parent = *child;
+        }
+    } else {
+        library.ForEach([&](const MacroLocation& at, const MacroLibraryItem& item) {
+            if (item.name == name && item.macro)
+                found.push_back(at);
+        });
+    }
+    if (found.size() == 1 && library.Locate(found[0])->macro)
+        return found[0];
+    error = found.size() > 1
+                ? QStringLiteral("several macros are named '%1'; give its folder too (Folder/Name)").arg(name)
+                : QStringLiteral("the library has no macro '%1' (see korvexctl macro list)").arg(name);
+    return std::nullopt;
+}
+
+QString TransferError(TransferResult result, const QString& file) {
+    switch (result) {
+    case TransferResult::Done:
+        return {};
+    case TransferResult::NotAMacro:
+        return QStringLiteral("that item is not a macro");
+    case TransferResult::WriteFailed:
+        return QStringLiteral("cannot write %1").arg(file);
+    case TransferResult::Unreadable:
+        return QStringLiteral("%1 cannot be read or holds no macro; nothing was imported").arg(file);
+    case TransferResult::NameExists:
+        return QStringLiteral("the library already has an item of a name in %1; nothing was imported")
+            .arg(file);
+    case TransferResult::BadTarget:
+        return QStringLiteral("the folders of %1 cannot stand in the library; nothing was imported")
+            .arg(file);
+    case TransferResult::Full:
+        return QStringLiteral("the library has no free place; nothing was imported");
+    }
+    return {};
+}
+
+int List(ToolRun& run, const MacroLibrary& library) {
+    if (library.Count() == 0) {
+        run.Out() << "the macro library is empty\n";
+        return kExitOk;
+    }
+    std::function<void(const MacroLocation&, int)> print = [&](const MacroLocation& parent, int depth) {
+        library.ForEachChild(parent, [&](const MacroLocation& at, const MacroLibraryItem& item) {
+            run.Out() << QString(depth * 2, u' ') << item.name;
+            if (item.macro)
+                run.Out() << "  (" << item.macro->ValidCount() << " actions)\n";
+            else
+                run.Out() << "/\n";
+            if (item.isFolder)
+                print(at, depth + 1);
+        });
+    };
+    print(MacroLocation::None(), 0);
+    return kExitOk;
+}
+
+int Export(ToolRun& run, const MacroLibrary& library, const QStringList& args) {
+    if (args.size() != 2)
+        return run.Usage(QStringLiteral("macro export needs a macro name and a file"));
+    QString error;
+    const auto location = FindMacro(library, args[0], error);
+    if (!location)
+        return run.Fail(error);
+    const TransferResult result = ExportMacro(library, *location, args[1]);
+    if (result != TransferResult::Done)
+        return run.Fail(TransferError(result, args[1]));
+    run.Out() << "macro " << args[0] << " exported to " << args[1] << '\n';
+    return kExitOk;
+}
+
+int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
+    if (args.size() != 1)
+        return run.Usage(QStringLiteral("macro import needs a file (.mkf or .mbf)"));
+    if (!run.WindowAllowsWriting())
+        return kExitFailed;
+    const QString path = MacroLibraryPath(model.State().folder);
+    // The library file's selection is kept as the window left it.
+    MacroLibrary& library = model.State().macros;
+    MacroLocation selected = MacroLocation::None();
+    MacroLibrary reread;
+    ReadMacroLibraryFile(path, reread, &selected);
+
+    const QString& file = args[0];
+    const MacroLocation top = ImportTarget(library, MacroLocation::None());
+    const TransferResult result = file.endsWith(QLatin1String(".mbf"), Qt::CaseInsensitive)
+                                      ? ImportFolderOrLibrary(library, top, file)
+                                      : ImportMacro(library, top, file);
+    if (result != TransferResult::Done)
+        return run.Fail(TransferError(result, file));
+    if (!SaveMacroLibrary(path, library, selected))
+        return run.Fail(QStringLiteral("cannot save the macro library %1").arg(path));
+    run.Out() << file << " imported into the macro library\n";
+    return kExitOk;
+}
+
+} // namespace
+
+int RunMacro(ToolRun& run, const QStringList& args) {
+    const QString sub = args.value(0);
+    if (sub != QLatin1String("list") && sub != QLatin1String("export") && sub != QLatin1String("import"))
+        return run.Usage(QStringLiteral("macro needs list, export or import (see korvexctl macro --help)"));
+    ToolModel* model = run.Model();
+    if (!model)
+        return kExitFailed;
+    if (sub == QLatin1String("list"))
+        return args.size() == 1 ? List(run, model->Library())
+                                : run.Usage(QStringLiteral("macro list takes no arguments"));
+    if (sub == QLatin1String("export"))
+        return Export(run, model->Library(), args.mid(1));
+    return Import(run, *model, args.mid(1));
+}

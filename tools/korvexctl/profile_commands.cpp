@@ -1,0 +1,141 @@
+// profile list, show, select, export and import.
+#include "profile_view.h"
+#include "tool_commands.h"
+#include "tool_run.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+// Profile number 1..5 of an argument; -1 when it is not one.
+int ProfileIndexOf(const QString& text) {
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok && number >= 1 && number <= ToolModel::kProfiles ? number - 1 : -1;
+}
+
+int BadNumber(ToolRun& run, const QString& text) {
+    return run.Usage(QStringLiteral("'%1' is not a profile number 1..5").arg(text));
+}
+
+bool Shown(const AppConfig& config, int index) {
+    const int count = config.ProfileShowCount();
+    for (int position = 0; position < count && position < ToolModel::kProfiles; ++position)
+        if (config.ProfileShowList(position) == index)
+            return true;
+    return false;
+}
+
+int List(ToolRun& run, ToolModel& model) {
+    const AppConfig& config = model.Settings().config;
+    QJsonArray profiles;
+    for (int i = 0; i < ToolModel::kProfiles; ++i) {
+        const bool current = i == model.CurrentProfileIndex();
+        const bool shown = Shown(config, i);
+        if (run.Options().json) {
+            profiles.append(QJsonObject{{"number", i + 1},
+                                        {"name", model.Profile(i).ProfileName()},
+                                        {"current", current},
+                                        {"shown", shown}});
+        } else {
+            run.Out() << (current ? "* " : "  ") << i + 1 << "  " << model.Profile(i).ProfileName()
+                      << (shown ? "" : "  (hidden)") << '\n';
+        }
+    }
+    if (run.Options().json)
+        return run.PrintJson(
+            QJsonDocument(QJsonObject{{"current", model.CurrentProfileIndex() + 1}, {"profiles", profiles}}));
+    return kExitOk;
+}
+
+int Show(ToolRun& run, ToolModel& model, const QStringList& args) {
+    if (args.size() > 1)
+        return run.Usage(QStringLiteral("profile show takes at most a profile number"));
+    const int index = args.isEmpty() ? model.CurrentProfileIndex() : ProfileIndexOf(args[0]);
+    if (index < 0)
+        return BadNumber(run, args.value(0));
+    const ProfileViewInput view{model.Profile(index), index + 1, index == model.CurrentProfileIndex(),
+                                model.DpiTable(), model.Library()};
+    if (run.Options().json)
+        return run.PrintJson(QJsonDocument(ProfileJson(view)));
+    run.Out() << ProfileText(view);
+    return kExitOk;
+}
+
+int Select(ToolRun& run, ToolModel& model, const QStringList& args) {
+    if (args.size() != 1)
+        return run.Usage(QStringLiteral("profile select needs a profile number"));
+    const int index = ProfileIndexOf(args[0]);
+    if (index < 0)
+        return BadNumber(run, args[0]);
+    if (!Shown(model.Settings().config, index))
+        return run.Fail(
+            QStringLiteral("profile %1 is hidden; the window shows only its shown profiles").arg(index + 1));
+    if (!run.WindowAllowsWriting() || !run.Session(true))
+        return kExitFailed;
+    // The window's profile switch: the new current profile, then its buttons and performance group.
+    model.Settings().currentProfile = index;
+    model.Settings().config.SetCurrentProfile(index);
+    return run.SendGroups(
+        {WriteGroup::Buttons, WriteGroup::Performance},
+        QStringLiteral("profile %1 (%2) is current").arg(index + 1).arg(model.Profile(index).ProfileName()));
+}
+
+int Export(ToolRun& run, ToolModel& model, const QStringList& args) {
+    if (args.size() != 2)
+        return run.Usage(QStringLiteral("profile export needs a profile number and a file"));
+    const int index = ProfileIndexOf(args[0]);
+    if (index < 0)
+        return BadNumber(run, args[0]);
+    if (!model.Store().ExportProfile(index, args[1]))
+        return run.Fail(QStringLiteral("cannot write %1").arg(args[1]));
+    run.Out() << "profile " << index + 1 << " exported to " << args[1] << '\n';
+    return kExitOk;
+}
+
+int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
+    if (args.size() != 2)
+        return run.Usage(QStringLiteral("profile import needs a profile number and a file"));
+    const int index = ProfileIndexOf(args[0]);
+    if (index < 0)
+        return BadNumber(run, args[0]);
+    if (!run.WindowAllowsWriting() || !run.CheckProfileFile(args[1]))
+        return kExitFailed;
+    if (!model.Store().ImportProfile(index, args[1]))
+        return run.Fail(QStringLiteral("cannot read %1").arg(args[1]));
+    run.Out() << args[1] << " imported into profile " << index + 1
+              << " and saved; nothing was sent to the mouse\n";
+    return kExitOk;
+}
+
+} // namespace
+
+int RunProfile(ToolRun& run, const QStringList& args) {
+    const QString sub = args.value(0);
+    const QStringList rest = args.mid(1);
+    using Handler = int (*)(ToolRun&, ToolModel&, const QStringList&);
+    struct Sub {
+        const char* name;
+        Handler handler;
+    };
+    static constexpr Sub kSubs[] = {
+        {"list",
+         [](ToolRun& r, ToolModel& m, const QStringList& a) {
+             return a.isEmpty() ? List(r, m) : r.Usage(QStringLiteral("profile list takes no arguments"));
+         }},
+        {"show", Show},
+        {"select", Select},
+        {"export", Export},
+        {"import", Import},
+    };
+    for (const Sub& s : kSubs) {
+        if (sub != QLatin1String(s.name))
+            continue;
+        ToolModel* model = run.Model();
+        return model ? s.handler(run, *model, rest) : kExitFailed;
+    }
+    return run.Usage(
+        QStringLiteral("profile needs list, show, select, export or import (see korvexctl profile "
+                       "--help)"));
+}

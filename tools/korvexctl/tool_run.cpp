@@ -1,0 +1,152 @@
+#include "tool_run.h"
+
+#include "app/single_instance.h"
+#include "device/device_writer.h"
+#include "settings/data_folder.h"
+#include "settings/profile_file.h"
+
+#include <QDir>
+
+#include <unistd.h>
+
+namespace {
+
+bool IsTerminal(const KorvexctlContext& context) {
+    return context.terminal ? *context.terminal : ::isatty(STDERR_FILENO) == 1;
+}
+
+} // namespace
+
+ToolRun::ToolRun(CliOptions options, QTextStream& out, QTextStream& err, const KorvexctlContext& context)
+    : m_options(std::move(options)), m_out(out), m_err(err), m_context(context),
+      m_report(IsTerminal(context) ? &err : nullptr) {}
+
+ToolRun::~ToolRun() = default;
+
+int ToolRun::Usage(const QString& message) {
+    m_err << "korvexctl: " << message << '\n';
+    m_err.flush();
+    return kExitUsage;
+}
+
+int ToolRun::Fail(const QString& message) {
+    m_err << "korvexctl: " << message << '\n';
+    m_err.flush();
+    return kExitFailed;
+}
+
+int ToolRun::PrintJson(const QJsonDocument& document) {
+    m_out << QString::fromUtf8(document.toJson(QJsonDocument::Indented));
+    m_out.flush();
+    return kExitOk;
+}
+
+bool ToolRun::WindowAllowsWriting() {
+    const QString lock = m_context.lockPath.isEmpty() ? SingleInstanceLockPath() : m_context.lockPath;
+    if (!WindowProgramRunning(lock))
+        return true;
+    Fail(QStringLiteral("the mouse utility's window is running; close it first, it owns the settings files "
+                        "(reading commands still work)"));
+    return false;
+}
+
+ToolModel* ToolRun::Model() {
+    if (m_model)
+        return m_model.get();
+    const DataFolder folder = m_options.dataDir.isEmpty()
+                                  ? DataFolder::FromEnvironment()
+                                  : DataFolder::At(QDir(m_options.dataDir).absolutePath());
+    auto model = std::make_unique<ToolModel>(folder);
+    if (!model->Load()) {
+        Fail(QStringLiteral("cannot create the data folder %1").arg(folder.Root()));
+        return nullptr;
+    }
+    m_model = std::move(model);
+    return m_model.get();
+}
+
+DeviceSession* ToolRun::Session(bool reachable) {
+    if (!m_session) {
+        ToolModel* model = Model();
+        if (!model)
+            return nullptr;
+        SessionSpec spec;
+        spec.simulate = m_options.simulate;
+        spec.simKinds = m_options.simKinds;
+        spec.traceFile = m_options.traceFile;
+        spec.clock = m_context.clock;
+        spec.prepareSimulator = m_context.prepareSimulator;
+        auto session = std::make_unique<DeviceSession>(*model, std::move(spec), &m_report);
+        const QString error = session->Start();
+        if (!error.isEmpty()) {
+            Fail(error);
+            return nullptr;
+        }
+        m_session = std::move(session);
+    }
+    if (reachable && m_session->Reachability() != DeviceSession::Reach::Ok) {
+        Fail(m_session->ReachMessage());
+        return nullptr;
+    }
+    return m_session.get();
+}
+
+int ToolRun::SendGroups(const std::vector<WriteGroup>& groups, const QString& done) {
+    DeviceWriter& writer = m_session->Writer();
+    for (WriteGroup group : groups)
+        writer.MarkDirty(group);
+    writer.WritePass();
+    // The save the window makes after a pass: slot numbering may have changed macro buttons' codes.
+    if (!m_model->Store().SaveSettingsAndProfiles()) {
+        ReportWrite(done);
+        return Fail(
+            QStringLiteral("cannot save the settings files in %1").arg(m_model->State().folder.Root()));
+    }
+    return ReportWrite(done);
+}
+
+bool ToolRun::CheckProfileFile(const QString& path) {
+    ToolModel* model = Model();
+    if (!model)
+        return false;
+    ProfileRecord trial = model->CurrentProfile();
+    if (ReadProfileFile(path, trial))
+        return true;
+    Fail(QStringLiteral("%1 is not a readable profile file; nothing was changed").arg(path));
+    return false;
+}
+
+int ToolRun::ReportWrite(const QString& done) {
+    if (!m_report.Dropped().isEmpty()) {
+        for (const QString& line : m_report.Dropped())
+            m_err << "korvexctl: " << line << '\n';
+        m_err << "korvexctl: " << done << "; the mouse did not take " << m_report.Dropped().size() << " of "
+              << m_report.Sent() << " packets\n";
+        m_err.flush();
+        return kExitFailed;
+    }
+    m_out << done << "; ";
+    if (m_report.Sent() == 0)
+        m_out << "nothing to send, the mouse already has these settings\n";
+    else
+        m_out << m_report.Sent() << (m_report.Sent() == 1 ? " packet" : " packets")
+              << " sent, all acknowledged\n";
+    m_out.flush();
+    return kExitOk;
+}
+
+bool ToolRun::Confirm(const QString& question) {
+    if (m_options.yes)
+        return true;
+    m_err << question << " [y/N] ";
+    m_err.flush();
+    QTextStream stdinStream(stdin);
+    QTextStream& in = m_context.input ? *m_context.input : stdinStream;
+    const QString answer = in.readLine().trimmed().toLower();
+    // An answer that came from a pipe was not echoed: end the question's line.
+    if (m_context.input || ::isatty(STDIN_FILENO) != 1) {
+        m_err << '\n';
+        m_err.flush();
+    }
+    return answer == QLatin1String("y") || answer == QLatin1String("yes");
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The udev rule shipped in packaging/, as built into the tool.
+QString UdevRuleText();

@@ -1,0 +1,118 @@
+// The commands that change the current profile and send it: set, apply and reset.
+#include "device/device_writer.h"
+#include "device/factory_reset.h"
+#include "setting_args.h"
+#include "tool_commands.h"
+#include "tool_run.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFirstDeviceMacroSlot = 0;
+
+// Makes every shadow differ from what the current profile builds, so the next pass sends every
+// command of every group once whatever the mouse was last sent: each compared byte is primed and then
+// inverted, and the macro images are cleared.
+void ForgetShadows(DeviceWriter& writer) {
+    writer.PrimeShadows();
+    ShadowSet& s = writer.Shadows();
+    const auto invert = [](auto& bytes) {
+        std::transform(bytes.begin(), bytes.end(), bytes.begin(), [](uint8_t b) { return uint8_t(~b); });
+    };
+    invert(s.buttons);
+    invert(s.dpi);
+    invert(s.dpiColors);
+    invert(s.pollingRate);
+    invert(s.liftDistance);
+    invert(s.debounce);
+    invert(s.lighting);
+    invert(s.power);
+    invert(s.sensorOptions);
+    s.ZeroMacroShadows(kFirstDeviceMacroSlot, ShadowSet::kMacroShadowSlots - 1);
+}
+
+class ResetHost final : public FactoryResetHost {
+public:
+    ResetHost(ToolRun& run, ToolModel& model) : m_run(run), m_model(model) {}
+    bool ConfirmFactoryReset() override {
+        return m_run.Confirm(QStringLiteral("Reset the mouse and profile %1 (%2) to the factory settings?")
+                                 .arg(m_model.CurrentProfileIndex() + 1)
+                                 .arg(m_model.CurrentProfile().ProfileName()));
+    }
+    void SaveCurrentProfile() override {
+        const int index = m_model.CurrentProfileIndex();
+        saved = m_model.Store().SaveProfileFile(index, m_model.Settings().config.ProfileSlotPath(index));
+    }
+    void ClearTransientPageState() override {}
+
+    bool saved = false;
+
+private:
+    ToolRun& m_run;
+    ToolModel& m_model;
+};
+
+} // namespace
+
+int RunSet(ToolRun& run, const QStringList& args) {
+    if (args.isEmpty())
+        return run.Usage(QStringLiteral("set needs a setting and a value (see korvexctl set --help)"));
+    if (!run.WindowAllowsWriting())
+        return kExitFailed;
+    ToolModel* model = run.Model();
+    if (!model)
+        return kExitFailed;
+    // Everything is checked on a copy before anything is written or sent.
+    ProfileRecord changed = model->CurrentProfile();
+    const SettingChange change =
+        ApplySetting(changed, args, model->DpiTable(), model->Texts(), model->Library());
+    if (!change.error.isEmpty())
+        return change.usageError ? run.Usage(change.error) : run.Fail(change.error);
+    // The shadows are primed from the profile as it was, as in the window before the change.
+    if (!run.Session(true))
+        return kExitFailed;
+
+    model->CurrentProfile() = std::move(changed);
+    return run.SendGroups(change.groups,
+                          QStringLiteral("profile %1 saved").arg(model->CurrentProfileIndex() + 1));
+}
+
+int RunApply(ToolRun& run, const QStringList& args) {
+    if (args.size() != 1)
+        return run.Usage(QStringLiteral("apply needs one profile file"));
+    if (!run.WindowAllowsWriting() || !run.CheckProfileFile(args[0]))
+        return kExitFailed;
+    DeviceSession* session = run.Session(true);
+    if (!session)
+        return kExitFailed;
+    ToolModel& model = *run.Model();
+    const int index = model.CurrentProfileIndex();
+    if (!model.Store().ImportProfile(index, args[0]))
+        return run.Fail(QStringLiteral("cannot read %1").arg(args[0]));
+    ForgetShadows(session->Writer());
+    return run.SendGroups(
+        {WriteGroup::Buttons, WriteGroup::Performance, WriteGroup::Power, WriteGroup::SensorOptions},
+        QStringLiteral("%1 imported into profile %2 and saved").arg(args[0]).arg(index + 1));
+}
+
+int RunReset(ToolRun& run, const QStringList& args) {
+    if (!args.isEmpty())
+        return run.Usage(QStringLiteral("reset takes no arguments besides --yes"));
+    if (!run.WindowAllowsWriting())
+        return kExitFailed;
+    DeviceSession* session = run.Session(true);
+    if (!session)
+        return kExitFailed;
+    ToolModel& model = *run.Model();
+    ResetHost resetHost(run, model);
+    FactoryReset reset(session->Link(), session->Io(), session->Writer(), model, session->PassHost(),
+                       resetHost);
+    if (!reset.FromResetButton())
+        return run.Fail(QStringLiteral("reset cancelled; nothing was changed"));
+    if (!resetHost.saved)
+        run.Fail(QStringLiteral("cannot save profile %1").arg(model.CurrentProfileIndex() + 1));
+    const int code = run.ReportWrite(QStringLiteral("mouse and profile %1 reset to the factory settings")
+                                         .arg(model.CurrentProfileIndex() + 1));
+    return resetHost.saved ? code : kExitFailed;
+}
