@@ -8,6 +8,7 @@
 #include "device/commands.h"
 #include "macros/macro_library.h"
 #include "macros/macro_transfer.h"
+#include "settings/app_config.h"
 #include "settings/profile_file.h"
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"
@@ -150,6 +151,18 @@ TEST_F(KorvexctlTest, RateIsSentAsItsCodeAndSavedInTheProfileFile) {
     // The next run starts from what was saved: the same rate again sends nothing.
     ASSERT_EQ(Run("set rate 500").code, kExitOk);
     EXPECT_TRUE(Trace().empty());
+}
+
+TEST_F(KorvexctlTest, ProfileSelectSendsWhereTheProfilesDifferAndSavesTheChoice) {
+    ASSERT_EQ(Run("set rate 500").code, kExitOk);
+    ASSERT_EQ(Run("profile select 2").code, kExitOk);
+    const auto packets = Trace();
+    ASSERT_EQ(packets.size(), 1u) << "profile 2 differs from profile 1 only in its rate";
+    EXPECT_EQ(packets[0].command, CMD_SET_POLLING_RATE);
+    EXPECT_EQ(uint8_t(packets[0].payload[0]), 0x01); // 1000 Hz
+    AppConfig config;
+    ASSERT_TRUE(config.Read(DataDir() + QStringLiteral("/config/config.ini")));
+    EXPECT_EQ(config.CurrentProfile(), 1);
 }
 
 TEST_F(KorvexctlTest, ApplyOfAnExportedProfileSendsAllOfItAndRestoresIt) {

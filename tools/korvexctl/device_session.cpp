@@ -55,21 +55,20 @@ DeviceSession::DeviceSession(ToolModel& model, SessionSpec spec, TransactionList
 DeviceSession::~DeviceSession() {
     if (m_stack) {
         m_stack->discovery.Shutdown();
-        if (m_spec.simulate)
-            static_cast<SimHidBackend&>(*m_stack->backend).SetTraceSink({});
+        if (m_sim)
+            m_sim->SetTraceSink({});
     }
 }
 
 QString DeviceSession::Start() {
     std::unique_ptr<HidBackend> backend;
-    SimHidBackend* sim = nullptr;
     if (m_spec.simulate) {
         auto simulated = std::make_unique<SimHidBackend>();
-        sim = simulated.get();
+        m_sim = simulated.get();
         for (ConnectionKind kind : m_spec.simKinds)
-            sim->Connect(kind);
+            m_sim->Connect(kind);
         if (m_spec.prepareSimulator)
-            m_spec.prepareSimulator(*sim);
+            m_spec.prepareSimulator(*m_sim);
         backend = std::move(simulated);
     } else {
         auto hidraw = std::make_unique<HidrawBackend>(kMouseVendorId);
@@ -82,13 +81,13 @@ QString DeviceSession::Start() {
     m_stack =
         std::make_unique<Stack>(std::move(backend), clock, m_model, m_active, m_linked, m_advisor.get());
 
-    if (sim && !m_spec.traceFile.isEmpty()) {
+    if (m_sim && !m_spec.traceFile.isEmpty()) {
         QFile& trace = m_stack->trace;
         trace.setFileName(m_spec.traceFile);
         if (!trace.open(QIODevice::WriteOnly | QIODevice::Append))
             return QStringLiteral("cannot write the trace file %1: %2")
                 .arg(m_spec.traceFile, trace.errorString());
-        sim->SetTraceSink([&trace](const std::string& line) {
+        m_sim->SetTraceSink([&trace](const std::string& line) {
             trace.write(line.data(), qint64(line.size()));
             trace.write("\n", 1);
             trace.flush();

@@ -76,6 +76,7 @@ private:
     bool m_active = true;
     bool m_linked = false;
     HidrawBackend* m_hidraw = nullptr;
+    SimHidBackend* m_sim = nullptr;
     std::unique_ptr<AccessAdvisor> m_advisor;
     std::unique_ptr<Stack> m_stack;
 };
