@@ -8,7 +8,8 @@ mode="${1:-}"
 case "$mode" in
     "") build=build/test; extra=() ;;
     --asan) build=build/asan; extra=(-DKORVEX_SANITIZE=address) ;;
-    --tsan) build=build/tsan; extra=(-DKORVEX_SANITIZE=thread) ;;
+    # Qt is not built for ThreadSanitizer: the threaded code under test is the core and the device layer.
+    --tsan) build=build/tsan; extra=(-DKORVEX_SANITIZE=thread -DKORVEX_BUILD_GUI=OFF) ;;
     *) echo "usage: $0 [--asan|--tsan]" >&2; exit 2 ;;
 esac
 
