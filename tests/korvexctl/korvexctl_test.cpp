@@ -2,7 +2,7 @@
 // what it sends (the packet trace) and what it writes (the data folder).
 #include "korvexctl.h"
 
-#include "app/single_instance.h"
+#include "platform/single_instance.h"
 #include "device/clock.h"
 #include "device/command_packet.h"
 #include "device/commands.h"

@@ -1,6 +1,6 @@
 #include "tool_run.h"
 
-#include "app/single_instance.h"
+#include "platform/single_instance.h"
 #include "device/device_writer.h"
 #include "settings/data_folder.h"
 #include "settings/profile_file.h"
