@@ -2,6 +2,7 @@
 // files, and the DPI table. Goal: under 150 ms.
 
 #include "app/app_state.h"
+#include "app/headless_startup_steps.h"
 #include "app/startup_sequence.h"
 #include "macros/macro_library_file.h"
 
@@ -15,22 +16,6 @@ namespace {
 
 const QString kShippedLanguages = QString::fromStdString(
     (std::filesystem::path(__FILE__).parent_path() / "../../resources/lang/").string());
-
-class NoWindow : public StartupSteps {
-public:
-    double ComputeUiScale() override { return 1.0; }
-    void CreateControls() override {}
-    void PlaceAndShowWindow() override {}
-    void ResetRunState() override {}
-    void AddTrayIcon() override {}
-    void ApplyStartVisibility(bool) override {}
-    void RefreshPages() override {}
-    void RegisterDeviceNotifications() override {}
-    void PrimeShadows() override {}
-    void ScanDevices() override {}
-    void SetBackground() override {}
-    void StartTimer(int, int) override {}
-};
 
 // 60 folders of 60 macros with 250 actions each.
 void WriteLargeLibrary(const DataFolder& folder) {
@@ -55,7 +40,7 @@ void BM_StartupLoad(benchmark::State& state) {
     const DataFolder folder = DataFolder::Below(dir.path());
     {
         AppState first(folder);
-        NoWindow steps;
+        HeadlessStartupSteps steps;
         StartupSequence startup(first, steps, kShippedLanguages);
         startup.PrepareDataFolder();
         startup.LoadModel(); // writes config.ini and the five profile files
@@ -64,7 +49,7 @@ void BM_StartupLoad(benchmark::State& state) {
     size_t macros = 0;
     for (auto _ : state) {
         AppState app(folder);
-        NoWindow steps;
+        HeadlessStartupSteps steps;
         StartupSequence startup(app, steps, kShippedLanguages);
         const bool read = startup.LoadModel();
         benchmark::DoNotOptimize(read);
