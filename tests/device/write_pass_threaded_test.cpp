@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,10 @@ struct ReportCase {
     const char* name;
     bool behindAnotherPass; // else the rate travels behind another packet of its own batch
 };
+
+void PrintTo(const ReportCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReportWhileARateChangeTravels : public ThreadedWriteFixture,
                                       public testing::WithParamInterface<ReportCase> {};
