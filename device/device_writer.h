@@ -40,7 +40,7 @@ inline constexpr int kTextNoDevice = 156;
 
 // Brings the mouse in line with the current profile: dirty groups, shadow copies and the write pass.
 // Everything here runs on the owner thread; the packets it decides to send go, in order, as one batch
-// to the device I/O thread.
+// to the device I/O thread, whose outcomes must come back through the owner post (or inline).
 class DeviceWriter {
 public:
     // Changes within this time of each other give one write pass (timer 30).
