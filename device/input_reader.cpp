@@ -79,7 +79,7 @@ void InputReaders::Run(ConnectionKind kind, Reader& reader, uint16_t reportLengt
         // Wait for the first report, then take every report already waiting without waiting again.
         HidReadResult read = m_backend.ReadInput(handle, buffer, kReadWait);
         bool took = false;
-        while (read.status == HidReadStatus::Report) {
+        while (read.status == HidReadStatus::Report && !reader.stop.load()) {
             took = true;
             if (read.length > 0 && buffer[0] == REPORT_DEVICE_STATE)
                 HandOver(kind, buffer);
