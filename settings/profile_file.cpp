@@ -11,6 +11,8 @@ namespace {
 constexpr int kListValues = LightingSetting::kEffects;
 // Lines of a profile file, header included.
 constexpr int kLayoutLines = 110;
+// Characters of an "AllAction" value: 250 actions of 8 hex digits.
+constexpr qsizetype kAllActionChars = MacroRecord::kMaxActions * 8;
 
 QString ByteList(const std::array<uint8_t, kListValues>& values) {
     QString out;
@@ -44,12 +46,27 @@ QString ColorText(ColorRef c) {
 // One line of the file being read: the position of its first "=" and the text after it.
 class LineCursor {
 public:
-    explicit LineCursor(TextFileReader& reader) : m_reader(reader) {}
+    explicit LineCursor(TextFileReader& reader) : m_reader(reader) {
+        // The layout ends with the last "AllAction" line, known by the 2000 characters after its "=";
+        // lines after it are not read and do not count.
+        TextFileReader ahead = reader;
+        QString text;
+        int all = 0;
+        while (ahead.ReadLine(text)) {
+            ++all;
+            const qsizetype equals = text.indexOf(u'=');
+            if (equals >= 0 && text.size() - equals - 1 == kAllActionChars)
+                m_layoutLines = all;
+        }
+        if (m_layoutLines == 0)
+            m_layoutLines = all;
+    }
 
     // The next line with an "=" at index minEquals or later; false at the end or when the rule fails.
     bool Next(qsizetype minEquals) {
         if (!m_reader.ReadLine(m_line))
             return false;
+        ++m_read;
         m_equals = m_line.indexOf(u'=');
         return m_equals >= minEquals;
     }
@@ -63,9 +80,10 @@ public:
         if (!Next(minEquals))
             return false;
         QString following;
-        while (m_reader.LinesLeft() > linesAfter && m_reader.PeekLine(following) &&
+        while (m_layoutLines - m_read > linesAfter && m_reader.PeekLine(following) &&
                !following.startsWith(nextKey)) {
             m_reader.ReadLine(following);
+            ++m_read;
             m_line += QChar(u'\n') + following;
         }
         return true;
@@ -84,6 +102,8 @@ public:
 
 private:
     TextFileReader& m_reader;
+    int m_layoutLines = 0; // lines after the header up to the end of the layout
+    int m_read = 0;        // lines taken so far
     QString m_line;
     qsizetype m_equals = -1;
 };
@@ -201,11 +221,11 @@ bool ReadProfileFile(TextFileReader& reader, ProfileRecord& p) {
     if (!reader.ReadLine(header) || header != QLatin1String("[Setting]"))
         return false;
     LineCursor line(reader);
+    // The profile name is a text the user names; the key that follows it is the second option's.
+    const QString afterName = DefaultOptions()[1].key + u'=';
     for (int i = 0; i < kOptionCount; ++i) {
-        // The profile name is a text the user names; the key that follows it is the second option's.
-        const bool ok = i == kOptProfileName
-                            ? line.NextText(kKeyed, DefaultOptions()[1].key + u'=', kLayoutLines - 2)
-                            : line.Next(kKeyed);
+        const bool ok =
+            i == kOptProfileName ? line.NextText(kKeyed, afterName, kLayoutLines - 2) : line.Next(kKeyed);
         if (!ok)
             return false;
         ProfileOption& option = p.m_options[size_t(i)];

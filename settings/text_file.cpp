@@ -73,14 +73,6 @@ bool TextFileReader::PeekLine(QString& line) const {
     return ahead.ReadLine(line);
 }
 
-int TextFileReader::LinesLeft() const {
-    TextFileReader ahead = *this;
-    int count = 0;
-    for (QString line; ahead.ReadLine(line);)
-        ++count;
-    return count;
-}
-
 void TextFileWriter::AddLine(const QString& line) {
     m_text += line;
     m_text += u'\n';

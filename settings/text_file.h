@@ -33,8 +33,6 @@ public:
     bool ReadLine(QString& line);
     // The line ReadLine would return next, without taking it.
     bool PeekLine(QString& line) const;
-    // How many more lines ReadLine would return.
-    int LinesLeft() const;
 
 private:
     QString m_text;
