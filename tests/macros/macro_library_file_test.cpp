@@ -217,8 +217,10 @@ TEST(MacroLibraryFile, NameSplitOverLinesIsReadWhole) {
     bool complete = false;
     EXPECT_EQ(Read(lines, back, nullptr, &complete), lines);
     EXPECT_TRUE(complete);
-    EXPECT_EQ(back.Count(), 4u);
-    EXPECT_EQ(back.Locate(MacroLocation::At(1, 0))->name, "in\nthe\nfolder");
+    ASSERT_EQ(back.Count(), 4u);
+    const MacroLibraryItem* inFolder = back.Locate(MacroLocation::At(1, 0));
+    ASSERT_NE(inFolder, nullptr);
+    EXPECT_EQ(inFolder->name, "in\nthe\nfolder");
 }
 
 class MacroLibraryDiskTest : public TempFolder {};
