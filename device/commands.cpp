@@ -101,7 +101,7 @@ CommandForm BuildSetLighting(const ProfileRecord& profile) {
     form.At(6) = light.lighting1ModeValue[0]; // sent as stored; only the array row is clamped
     form.At(7) = static_cast<uint8_t>(((light.lighting1Brightness[row] + 1) << 4) |
                                       ((light.lighting1Speed[row] + 1) & 0x0F));
-    form.At(8) = light.lighting1Direction[0];
+    form.At(8) = light.lighting1Direction[LightingSetting::kDirectionEffect];
     return form;
 }
 

@@ -1,5 +1,7 @@
 #include "macros/macro_library.h"
 
+#include "settings/stored_text.h"
+
 namespace {
 
 bool InRange(int32_t index) {
@@ -116,6 +118,8 @@ LibraryResult MacroLibrary::AddItem(const MacroLocation& parent, const QString& 
                                     MacroLocation* location) {
     if (name.isEmpty())
         return LibraryResult::EmptyName;
+    if (HoldsLineBreak(name))
+        return LibraryResult::LineBreak;
     if (!ParentAccepts(parent, folder))
         return LibraryResult::BadTarget;
     if (NameExists(parent, name))

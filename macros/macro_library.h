@@ -40,6 +40,7 @@ enum class LibraryResult {
     Added,
     EmptyName,  // a new item needs a name
     NameExists, // the target folder already holds an item of that name
+    LineBreak,  // the name holds a carriage return or line feed, which the library file cannot store
     Full,       // the target level or folder has no free position
     BadTarget,  // the target is not the top level or a folder that may hold the item
 };

@@ -63,6 +63,28 @@ bool ParseLocation(const QString& line, MacroLocation& location) {
     return true;
 }
 
+// Whether a line after an item's name line is a line of the block's format rather than more of the
+// name: a location (whatever its key is spelled) or a line that starts, after the tabs of its level,
+// with one of the keys the file writes.
+bool IsBlockLine(const QString& line) {
+    static const char* const kKeys[] = {
+        "++++++++MacroItemName=", "MacroItemLocation:", "MacroItemIsFolder=", "MacroItemFolderIsOpen=",
+        "MacroKeyIndex=",         "MacroKeyLoopType=",  "MacroKeyLoopNum=",   "MacroActionNum=",
+        "MacroCommandActionNum=", "AllAction=",
+    };
+    MacroLocation location;
+    if (ParseLocation(line, location))
+        return true;
+    qsizetype tabs = 0;
+    while (tabs < line.size() && line[tabs] == u'\t')
+        ++tabs;
+    const QStringView text = QStringView(line).mid(tabs);
+    for (const char* key : kKeys)
+        if (text.startsWith(QLatin1String(key)))
+            return true;
+    return false;
+}
+
 bool ReadDecimal(TextFileReader& reader, int32_t& value) {
     QString line;
     QStringView text;
@@ -152,6 +174,13 @@ bool ReadMacroLibrary(TextFileReader& reader, MacroLibrary& library, MacroLocati
             return false;
         MacroLibraryItem item;
         item.name = line.mid(equals + 1);
+        // An older version wrote names with line breaks inside: the lines up to the next line of the
+        // block belong to the name.
+        QString following;
+        while (reader.PeekLine(following) && !IsBlockLine(following)) {
+            reader.ReadLine(following);
+            item.name += QChar(u'\n') + following;
+        }
         MacroLocation where;
         if (!ReadItem(reader, item, where))
             return false;

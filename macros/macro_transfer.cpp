@@ -1,6 +1,7 @@
 #include "macros/macro_transfer.h"
 
 #include "macros/macro_library_file.h"
+#include "settings/stored_text.h"
 
 #include <QSet>
 
@@ -24,6 +25,19 @@ bool HasSubfolder(const MacroLibrary& library, const MacroLocation& folder) {
     return false;
 }
 
+// Whether the item at source or any item below it has a name the library file cannot store.
+bool NameHoldsLineBreak(const MacroLibrary& library, const MacroLocation& source) {
+    const MacroLibraryItem* item = library.Locate(source);
+    if (!item)
+        return false;
+    if (HoldsLineBreak(item->name))
+        return true;
+    for (const MacroLocation& child : Children(library, source))
+        if (NameHoldsLineBreak(library, child))
+            return true;
+    return false;
+}
+
 void CopyMacroContents(const MacroRecord& from, MacroRecord& to) {
     to.actions = from.actions;
     to.actionCount = from.ValidCount();
@@ -43,6 +57,8 @@ TransferResult FromLibraryResult(LibraryResult result) {
         return TransferResult::Done;
     case LibraryResult::NameExists:
         return TransferResult::NameExists;
+    case LibraryResult::LineBreak:
+        return TransferResult::LineBreak;
     case LibraryResult::Full:
         return TransferResult::Full;
     case LibraryResult::EmptyName:
@@ -149,6 +165,8 @@ TransferResult ImportFolderOrLibrary(MacroLibrary& library, const MacroLocation&
     QSet<QString> names;
     for (const MacroLocation& source : sources) {
         const MacroLibraryItem& item = *scratch.Locate(source);
+        if (NameHoldsLineBreak(scratch, source))
+            return TransferResult::LineBreak;
         if (library.NameExists(target, item.name) || names.contains(item.name))
             return TransferResult::NameExists;
         names.insert(item.name);

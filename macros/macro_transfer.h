@@ -13,6 +13,7 @@ enum class TransferResult {
     WriteFailed, // the export file could not be written
     Unreadable,  // the import file cannot be read or holds nothing to import at its selected location
     NameExists,  // an imported name is already used in the target folder; nothing was imported
+    LineBreak,   // an imported name holds a carriage return or line feed; nothing was imported
     BadTarget,   // the imported folders cannot stand in the target folder; nothing was imported
     Full,        // the target folder has no free position; the item was not added
 };

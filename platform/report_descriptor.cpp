@@ -54,8 +54,10 @@ std::vector<HidCollectionInfo> ParseReportDescriptor(std::span<const uint8_t> de
 
     Globals globals;
     std::vector<Globals> stack;
-    uint32_t lastUsage = 0;
-    bool lastUsageHasPage = false;
+    // The first Usage since the last main item names a collection, as in the kernel's parser.
+    bool haveUsage = false;
+    uint32_t firstUsage = 0;
+    bool firstUsageHasPage = false;
     int depth = 0;
     ReportBits input, output, feature;
     HidCollectionInfo current;
@@ -102,9 +104,8 @@ std::vector<HidCollectionInfo> ParseReportDescriptor(std::span<const uint8_t> de
                 globals.reportSize = value;
                 break;
             case kReportId:
+                // Listed only once an Input, Output or Feature item uses it.
                 globals.reportId = value;
-                if (depth > 0)
-                    current.reportIds.push_back(static_cast<uint8_t>(value));
                 break;
             case kReportCount:
                 globals.reportCount = value;
@@ -124,17 +125,18 @@ std::vector<HidCollectionInfo> ParseReportDescriptor(std::span<const uint8_t> de
                 break;
             }
         } else if (type == kLocal) {
-            if (tag == kUsage) {
-                lastUsage = value;
-                lastUsageHasPage = dataSize == 4;
+            if (tag == kUsage && !haveUsage) {
+                haveUsage = true;
+                firstUsage = value;
+                firstUsageHasPage = dataSize == 4;
             }
         } else if (type == kMain) {
             switch (tag) {
             case kCollection:
                 if (depth == 0) {
                     current.usagePage =
-                        static_cast<uint16_t>(lastUsageHasPage ? (lastUsage >> 16) : globals.usagePage);
-                    current.usage = static_cast<uint16_t>(lastUsage);
+                        static_cast<uint16_t>(firstUsageHasPage ? (firstUsage >> 16) : globals.usagePage);
+                    current.usage = static_cast<uint16_t>(firstUsage);
                 }
                 if (++depth > kMaxDepth)
                     return result;
@@ -161,8 +163,10 @@ std::vector<HidCollectionInfo> ParseReportDescriptor(std::span<const uint8_t> de
             default:
                 break;
             }
-            lastUsage = 0; // local items last until the next main item
-            lastUsageHasPage = false;
+            // Local items last until the next main item.
+            haveUsage = false;
+            firstUsage = 0;
+            firstUsageHasPage = false;
         }
     }
     return result;

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include <unistd.h>
+
 namespace {
 
 // A process that exists, whether or not this user may signal it.
@@ -25,9 +27,12 @@ QString SingleInstanceLockPath() {
     // documented fallback.
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::tempPath();
-    return QDir(folder).filePath(QLatin1String(kSingleInstanceName) + QStringLiteral(".lock"));
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return QDir(folder).filePath(QLatin1String(kSingleInstanceName) + QStringLiteral(".lock"));
+    // The temporary folder is shared by every user: the user id in the name keeps one user's window
+    // from blocking another user's.
+    return QDir(QDir::tempPath())
+        .filePath(QStringLiteral("%1 uid%2.lock").arg(QLatin1String(kSingleInstanceName)).arg(::getuid()));
 }
 
 bool WindowProgramRunning(const QString& lockPath) {

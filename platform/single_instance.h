@@ -9,8 +9,9 @@
 
 inline constexpr const char* kSingleInstanceName = "20241115 Mouse Q4ZZ";
 
-// "<runtime folder>/20241115 Mouse Q4ZZ.lock": $XDG_RUNTIME_DIR when it is set and usable, else the
-// temporary folder.
+// "$XDG_RUNTIME_DIR/20241115 Mouse Q4ZZ.lock" when that folder is set and usable, else
+// "<temporary folder>/20241115 Mouse Q4ZZ uid<user id>.lock" (the temporary folder is shared by all
+// users).
 QString SingleInstanceLockPath();
 
 // Whether a live process holds the lock at lockPath. Only reads the lock file: it never takes,

@@ -9,6 +9,10 @@
 namespace {
 
 constexpr int kListValues = LightingSetting::kEffects;
+// Lines of a profile file, header included.
+constexpr int kLayoutLines = 110;
+// Characters of an "AllAction" value: 250 actions of 8 hex digits.
+constexpr qsizetype kAllActionChars = MacroRecord::kMaxActions * 8;
 
 QString ByteList(const std::array<uint8_t, kListValues>& values) {
     QString out;
@@ -42,14 +46,47 @@ QString ColorText(ColorRef c) {
 // One line of the file being read: the position of its first "=" and the text after it.
 class LineCursor {
 public:
-    explicit LineCursor(TextFileReader& reader) : m_reader(reader) {}
+    explicit LineCursor(TextFileReader& reader) : m_reader(reader) {
+        // The layout ends with the last "AllAction" line, known by the 2000 characters after its "=";
+        // lines after it are not read and do not count.
+        TextFileReader ahead = reader;
+        QString text;
+        int all = 0;
+        while (ahead.ReadLine(text)) {
+            ++all;
+            const qsizetype equals = text.indexOf(u'=');
+            if (equals >= 0 && text.size() - equals - 1 == kAllActionChars)
+                m_layoutLines = all;
+        }
+        if (m_layoutLines == 0)
+            m_layoutLines = all;
+    }
 
     // The next line with an "=" at index minEquals or later; false at the end or when the rule fails.
     bool Next(qsizetype minEquals) {
         if (!m_reader.ReadLine(m_line))
             return false;
+        ++m_read;
         m_equals = m_line.indexOf(u'=');
         return m_equals >= minEquals;
+    }
+
+    // The same for a line whose value is a text the user named, which an older version wrote without
+    // refusing line breaks: such a value went on over further lines. While the file holds more lines
+    // than the layout still needs (linesAfter) and the next one does not start with nextKey, the line
+    // that follows belongs to the value and is joined to it with the line feed it was split at, so
+    // every line after it is read in its place.
+    bool NextText(qsizetype minEquals, QStringView nextKey, int linesAfter) {
+        if (!Next(minEquals))
+            return false;
+        QString following;
+        while (m_layoutLines - m_read > linesAfter && m_reader.PeekLine(following) &&
+               !following.startsWith(nextKey)) {
+            m_reader.ReadLine(following);
+            ++m_read;
+            m_line += QChar(u'\n') + following;
+        }
+        return true;
     }
 
     QStringView Key() const { return QStringView(m_line).left(m_equals); }
@@ -65,6 +102,8 @@ public:
 
 private:
     TextFileReader& m_reader;
+    int m_layoutLines = 0; // lines after the header up to the end of the layout
+    int m_read = 0;        // lines taken so far
     QString m_line;
     qsizetype m_equals = -1;
 };
@@ -80,11 +119,17 @@ bool ReadByteList(LineCursor& line, std::array<uint8_t, kListValues>& values) {
     return true;
 }
 
-bool ReadButton(LineCursor& line, ButtonAssignment& button) {
-    if (!line.Next(kKeyed))
+// Lines of the layout after button u's name, launch path and macro name lines.
+constexpr int kLinesPerButton = 7;
+int LinesAfterButtonLine(int button, int lineOfButton) {
+    return (ProfileRecord::kButtons - button) * kLinesPerButton - lineOfButton - 1;
+}
+
+bool ReadButton(LineCursor& line, int u, ButtonAssignment& button) {
+    if (!line.NextText(kKeyed, QStringLiteral("\tKey%1URL=").arg(u), LinesAfterButtonLine(u, 0)))
         return false;
     button.name = line.ValueText();
-    if (!line.Next(kKeyed))
+    if (!line.NextText(kKeyed, QStringLiteral("\tKey%1Value=").arg(u), LinesAfterButtonLine(u, 1)))
         return false;
     button.url = line.ValueText();
     if (!line.Next(kKeyed))
@@ -93,7 +138,7 @@ bool ReadButton(LineCursor& line, ButtonAssignment& button) {
     if (!line.Next(kAnywhere) || line.Value().isEmpty())
         return false;
     button.macroKeyIndex = DecimalPrefix(line.Value());
-    if (!line.Next(kAnywhere))
+    if (!line.NextText(kAnywhere, u"\t\tMacroActionNum=", LinesAfterButtonLine(u, 4)))
         return false;
     button.macro.name = line.ValueText();
     if (!line.Next(kAnywhere) || line.Value().isEmpty())
@@ -176,9 +221,14 @@ bool ReadProfileFile(TextFileReader& reader, ProfileRecord& p) {
     if (!reader.ReadLine(header) || header != QLatin1String("[Setting]"))
         return false;
     LineCursor line(reader);
-    for (ProfileOption& option : p.m_options) {
-        if (!line.Next(kKeyed))
+    // The profile name is a text the user names; the key that follows it is the second option's.
+    const QString afterName = DefaultOptions()[1].key + u'=';
+    for (int i = 0; i < kOptionCount; ++i) {
+        const bool ok =
+            i == kOptProfileName ? line.NextText(kKeyed, afterName, kLayoutLines - 2) : line.Next(kKeyed);
+        if (!ok)
             return false;
+        ProfileOption& option = p.m_options[size_t(i)];
         option.key = line.Key().toString();
         option.value = line.ValueText();
     }
@@ -258,8 +308,8 @@ bool ReadProfileFile(TextFileReader& reader, ProfileRecord& p) {
     l.lighting2FixedColor = line.Color();
 
     // The last line read is button 5's "AllAction"; anything after it is not read.
-    for (ButtonAssignment& button : p.m_buttons)
-        if (!ReadButton(line, button))
+    for (int u = 0; u < ProfileRecord::kButtons; ++u)
+        if (!ReadButton(line, u, p.m_buttons[size_t(u)]))
             return false;
     return true;
 }

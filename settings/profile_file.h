@@ -7,7 +7,9 @@
 class TextFileReader;
 
 // The profile file (.psf): "[Setting]", the 23 options, then the DPI, polling, lighting and button
-// lines in a fixed order. Lines are taken by position; key texts after the options are never compared.
+// lines in a fixed order. Lines are taken by position; key texts after the options are never compared,
+// except to find where a user-named text (profile name, button label, launch path, macro name) that an
+// older version wrote with a line break inside ends.
 
 // The file's lines for a profile, header first.
 QStringList ProfileFileLines(const ProfileRecord& profile);

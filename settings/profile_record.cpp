@@ -29,7 +29,7 @@ constexpr DefaultButton kDefaultButtons[ProfileRecord::kButtons] = {
 
 // Effects whose colour slots are on by default, with the colours of those slots (RGB).
 struct DefaultEffectColors {
-    int effect; // 1-based, as the effects are numbered to the user
+    int effect; // the row of the effect in the lighting arrays (effects are numbered from 0)
     std::initializer_list<uint32_t> rgb;
 };
 
@@ -175,7 +175,7 @@ void SetDefaults(ProfileRecord& profile, int index, const TextTable& texts, uint
     light.lighting1Speed.fill(1);
     light.lighting1Brightness.fill(3);
     light.lighting1Direction.fill(0);
-    light.lighting1Direction[0] = 1;
+    light.lighting1Direction[LightingSetting::kDirectionEffect] = 1;
     for (auto& row : light.lighting1ColorSelected)
         row.fill(0);
     for (auto& row : light.lighting1FixedColor)
@@ -183,9 +183,8 @@ void SetDefaults(ProfileRecord& profile, int index, const TextTable& texts, uint
     for (const DefaultEffectColors& effect : kDefaultEffectColors) {
         int slot = 0;
         for (uint32_t rgb : effect.rgb) {
-            light.lighting1ColorSelected[static_cast<size_t>(effect.effect - 1)][static_cast<size_t>(slot)] =
-                1;
-            light.lighting1FixedColor[static_cast<size_t>(effect.effect - 1)][static_cast<size_t>(slot)] =
+            light.lighting1ColorSelected[static_cast<size_t>(effect.effect)][static_cast<size_t>(slot)] = 1;
+            light.lighting1FixedColor[static_cast<size_t>(effect.effect)][static_cast<size_t>(slot)] =
                 FromRgb(rgb);
             ++slot;
         }

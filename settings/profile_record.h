@@ -74,6 +74,8 @@ struct PollingRateSetting {
 struct LightingSetting {
     static constexpr int kEffects = 10;
     static constexpr int kColorSlots = 10;
+    // The one effect with a direction (effects are numbered from 0, as the rows of the arrays below).
+    static constexpr int kDirectionEffect = 1;
 
     uint8_t lighting1OffOn = 0;
     QString lighting1Name;

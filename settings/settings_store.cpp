@@ -1,5 +1,6 @@
 #include "settings/settings_store.h"
 
+#include "settings/file_backup.h"
 #include "settings/profile_file.h"
 #include "settings/text_file.h"
 
@@ -39,13 +40,17 @@ bool SettingsStore::LoadAppConfig() {
 }
 
 void SettingsStore::ApplyFactorySettings() {
+    // Every file replaced here is kept as .bak first; one that cannot be kept is left as it is.
+    const QString reason = QStringLiteral("config.ini is missing or could not be read");
     AppConfig& config = m_model.config;
     config = AppConfig::Defaults(m_folder);
-    SaveAppConfig();
+    if (KeepBeforeReplacing(ConfigPath(), reason))
+        SaveAppConfig();
     m_model.sensorId = config.Sensor();
     for (int i = 0; i < kProfiles; ++i) {
         SetDefaults(m_model.profiles[size_t(i)], i, m_texts, m_model.sensorId);
-        SaveProfileFile(i, config.ProfileSlotPath(i));
+        if (KeepBeforeReplacing(config.ProfileSlotPath(i), reason))
+            SaveProfileFile(i, config.ProfileSlotPath(i));
     }
     for (int i = 0; i < kProfiles; ++i)
         LoadProfileFile(i, config.ProfileSlotPath(i));
@@ -83,7 +88,9 @@ bool SettingsStore::LoadProfileFile(int index, const QString& path) {
     if (ReadProfileFile(path, profile))
         return true;
     SetDefaults(profile, index, m_texts, m_model.sensorId);
-    SaveProfileFile(index, m_model.config.ProfileSlotPath(index));
+    const QString slot = m_model.config.ProfileSlotPath(index);
+    if (KeepBeforeReplacing(slot, QStringLiteral("%1 could not be read as a profile").arg(path)))
+        SaveProfileFile(index, slot);
     return false;
 }
 

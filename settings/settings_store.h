@@ -29,7 +29,8 @@ public:
     QString ConfigPath() const { return m_folder.ConfigFile(QStringLiteral("config.ini")); }
 
     // Reads config.ini and the five profile files and settles the sensor state. A missing or malformed
-    // file is replaced by the defaults and five factory profiles. Returns whether config.ini was read.
+    // file is replaced by the defaults and five factory profiles; each file replaced is kept as .bak
+    // first. Returns whether config.ini was read.
     bool LoadAppConfig();
     bool SaveAppConfig();
     // Stores the current profile index into "CurrentProfile" and saves the settings file.
@@ -42,7 +43,7 @@ public:
     // Profile i (0..4) to a file; false when the file cannot be written or the index is out of range.
     bool SaveProfileFile(int index, const QString& path);
     // Profile i from a file. On failure the profile gets its factory values, which are written to its
-    // slot path (not to the path read), and false is returned.
+    // slot path (not to the path read) after the slot file was kept as .bak, and false is returned.
     bool LoadProfileFile(int index, const QString& path);
 
     // Import into profile i: load (factory values on failure), then save the settings file and every

@@ -1,16 +1,46 @@
 #include "settings/text_file.h"
 
+#include "settings/settings_log.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 
+QString TextFileReader::SizeProblem(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return {};
+    if (!info.isFile())
+        return QStringLiteral("%1 is not a regular file").arg(path);
+    if (info.size() > kMaxFileBytes)
+        return QStringLiteral("%1 is larger than %2 MiB, far more than any settings file")
+            .arg(path)
+            .arg(kMaxFileBytes / (1024 * 1024));
+    return {};
+}
+
 std::optional<TextFileReader> TextFileReader::Open(const QString& path) {
+    const QString problem = SizeProblem(path);
+    if (!problem.isEmpty()) {
+        qCWarning(lcSettingsFiles).noquote() << problem + QStringLiteral("; it was not read");
+        return std::nullopt;
+    }
     QFile file(path);
     // Reading needs write access too. The owner's write bit is checked as well because a process with
     // elevated rights may open a read-only file for writing anyway.
     if (!(file.permissions() & QFileDevice::WriteOwner) || !file.open(QIODevice::ReadWrite))
         return std::nullopt;
-    return TextFileReader(file.readAll());
+    // The file may have grown since it was looked at: never more than the limit is read.
+    QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes) {
+        qCWarning(lcSettingsFiles).noquote()
+            << QStringLiteral("%1 grew past %2 MiB while it was read; it was not read")
+                   .arg(path)
+                   .arg(kMaxFileBytes / (1024 * 1024));
+        return std::nullopt;
+    }
+    return TextFileReader(bytes);
 }
 
 TextFileReader::TextFileReader(const QByteArray& bytes) {
@@ -36,6 +66,11 @@ bool TextFileReader::ReadLine(QString& line) {
         return false;
     }
     return true;
+}
+
+bool TextFileReader::PeekLine(QString& line) const {
+    TextFileReader ahead = *this;
+    return ahead.ReadLine(line);
 }
 
 void TextFileWriter::AddLine(const QString& line) {

@@ -13,15 +13,26 @@
 // of an odd-length file is not a character and is dropped.
 class TextFileReader {
 public:
+    // No settings file comes near this size; a larger file (or a device node chosen by mistake) is
+    // refused before it is read.
+    static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+
     // The file's contents, or nothing when it cannot be opened for reading and writing: a missing file,
-    // a folder, and a read-only file all count as unreadable.
+    // a folder, and a read-only file all count as unreadable, and so does a file SizeProblem refuses
+    // (which the log then names).
     static std::optional<TextFileReader> Open(const QString& path);
+
+    // Why an existing path is refused before it is read: it is not a regular file, or it is larger than
+    // kMaxFileBytes. Empty when it may be read (or does not exist).
+    static QString SizeProblem(const QString& path);
 
     // Reads from raw file bytes (the BOM position included).
     explicit TextFileReader(const QByteArray& bytes);
 
     // The next line; false at the end of the file or at an empty line.
     bool ReadLine(QString& line);
+    // The line ReadLine would return next, without taking it.
+    bool PeekLine(QString& line) const;
 
 private:
     QString m_text;

@@ -139,13 +139,12 @@ TEST(SetLighting, NibblesWrapAndBadEffectIndexIsSafe) {
     light.lighting1ModeValue[0] = 4;
     light.lighting1Brightness[4] = 15;
     light.lighting1Speed[4] = 15;
-    light.lighting1Direction[0] = 1;
     CommandForm form = BuildSetLighting(p);
     EXPECT_EQ(form.command, CMD_SET_LIGHTING);
     EXPECT_EQ(form.At(5), 0);
     EXPECT_EQ(form.At(6), 4);
     EXPECT_EQ(form.At(7), 0x00);
-    EXPECT_EQ(form.At(8), 1);
+    EXPECT_EQ(form.At(8), 1) << "the default direction of effect 1";
 
     light.lighting1Brightness[4] = 2;
     light.lighting1Speed[4] = 5;
@@ -158,6 +157,30 @@ TEST(SetLighting, NibblesWrapAndBadEffectIndexIsSafe) {
     form = BuildSetLighting(p);
     EXPECT_EQ(form.At(6), 200);
     EXPECT_EQ(form.At(7), 0x22);
+}
+
+// Byte 8 is the direction of effect 1, the only effect with one, whichever effect is current.
+TEST(SetLighting, DirectionByteIsEffectOnesDirection) {
+    struct Case {
+        const char* name;
+        uint8_t effect;
+        uint8_t directionOfEffect0;
+        uint8_t directionOfEffect1;
+        uint8_t byte8;
+    };
+    const Case cases[] = {
+        {"effect 1 down, effect 0 up", 1, 1, 0, 0},
+        {"effect 1 up, effect 0 down", 1, 0, 1, 1},
+        {"another effect current", 4, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ProfileRecord p = DefaultProfile();
+        LightingSetting& light = p.m_lighting;
+        light.lighting1ModeValue[0] = c.effect;
+        light.lighting1Direction[0] = c.directionOfEffect0;
+        light.lighting1Direction[1] = c.directionOfEffect1;
+        EXPECT_EQ(BuildSetLighting(p).At(8), c.byte8) << c.name;
+    }
 }
 
 TEST(OptionCommands, PowerSensorDebounceResetErase) {

@@ -374,7 +374,9 @@ TEST_F(DeviceWriterFullPass, MouseStateEqualsTheProfile) {
     EXPECT_EQ(s.rateCode, 0x14);
     EXPECT_EQ(s.liftDistance, 2);
     EXPECT_EQ(s.debounce, 12);
-    EXPECT_EQ(s.lighting, (std::array<uint8_t, 4>{0, 2, 0x45, p.m_lighting.lighting1Direction[0]}));
+    EXPECT_EQ(s.lighting,
+              (std::array<uint8_t, 4>{0, 2, 0x45,
+                                      p.m_lighting.lighting1Direction[LightingSetting::kDirectionEffect]}));
     EXPECT_EQ(s.power, (std::array<uint8_t, 3>{1, 1, 0}));
     EXPECT_EQ(s.sensorOptions, (std::array<uint8_t, 3>{1, 1, 0}));
     ASSERT_EQ(s.macros.size(), 1u);

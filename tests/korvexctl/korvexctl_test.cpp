@@ -2,16 +2,19 @@
 // what it sends (the packet trace) and what it writes (the data folder).
 #include "korvexctl.h"
 
-#include "platform/single_instance.h"
 #include "device/clock.h"
 #include "device/command_packet.h"
 #include "device/commands.h"
 #include "macros/macro_library.h"
 #include "macros/macro_transfer.h"
+#include "platform/single_instance.h"
 #include "settings/app_config.h"
+#include "settings/data_folder.h"
+#include "settings/data_folder_lock.h"
 #include "settings/profile_file.h"
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"
+#include "settings/text_table.h"
 #include "sim/sim_hid_backend.h"
 
 #include <QCryptographicHash>
@@ -21,11 +24,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -239,6 +244,20 @@ TEST_P(RefusedCommand, WritesAndSendsNothing) {
     ASSERT_TRUE(notAProfile.open(QIODevice::WriteOnly));
     notAProfile.write("not a profile\n");
     notAProfile.close();
+    // A program whose name holds a line feed, a profile named with a carriage return, a macro too.
+    QFile program(dir.filePath("odd\nname"));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.close();
+    ProfileRecord profile;
+    SetDefaults(profile, 0, TextTable(), 0x3311);
+    profile.SetOptionText(kOptProfileName, "two\rlines");
+    ASSERT_TRUE(WriteProfileFile(profile, dir.filePath("cr.psf")));
+    MacroLibrary library;
+    MacroLibraryItem item;
+    item.name = "cr\rmacro";
+    item.macro = std::make_unique<MacroRecord>();
+    ASSERT_TRUE(library.Place(MacroLocation::At(0), std::move(item)));
+    ASSERT_EQ(ExportMacro(library, MacroLocation::At(0), dir.filePath("cr.mkf")), TransferResult::Done);
     const auto before = DataFiles();
     SingleInstanceLock window(context.lockPath);
     if (GetParam().windowRunning) {
@@ -262,6 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"profile import 2 %DIR/notes.txt", kExitFailed,
                                 "not a readable profile file"},
                     RefusalCase{"profile select 5", kExitFailed, "hidden"},
+                    RefusalCase{"set button 3 launch:%DIR/odd\nname", kExitFailed, "line break"},
+                    RefusalCase{"profile import 2 %DIR/cr.psf", kExitFailed, "line break"},
+                    RefusalCase{"apply %DIR/cr.psf", kExitFailed, "line break"},
+                    RefusalCase{"macro import %DIR/cr.mkf", kExitFailed, "line break"},
+                    RefusalCase{"profile import 2 /dev/null", kExitFailed, "not a regular file"},
                     RefusalCase{"set rate 500", kExitFailed, "window is running", true},
                     RefusalCase{"macro import %DIR/notes.txt", kExitFailed, "window is running", true}));
 
@@ -275,6 +299,76 @@ TEST_F(KorvexctlTest, ReadingCommandsWorkWhileTheWindowRuns) {
     window.Release();
     EXPECT_FALSE(WindowProgramRunning(context.lockPath));
     EXPECT_EQ(Run("set rate 500").code, kExitOk);
+}
+
+// A writer waits for another one to leave the data folder, and gives up after the wait; readers do not
+// wait.
+TEST_F(KorvexctlTest, WriterGivesUpWhileAnotherHoldsTheDataFolder) {
+    ASSERT_EQ(Run("profile list").code, kExitOk);
+    DataFolderLock other(DataFolder::At(DataDir()));
+    ASSERT_EQ(other.Acquire(0ms, {}), DataFolderLock::Result::Locked);
+    const auto before = DataFiles();
+    context.writerLockWait = 300ms;
+    const RunResult r = Run("set rate 500");
+    EXPECT_EQ(r.code, kExitFailed);
+    EXPECT_TRUE(r.err.contains("waiting for another command")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("nothing was changed")) << r.err.toStdString();
+    EXPECT_TRUE(Trace().empty());
+    EXPECT_EQ(DataFiles(), before);
+    EXPECT_EQ(Run("profile show").code, kExitOk);
+    other.Release();
+    EXPECT_EQ(Run("set rate 500").code, kExitOk);
+}
+
+// Writers started at once, real processes each with its own simulated mouse: each one waits for the
+// one before, so every change lands in the profile file and each mouse was sent its change.
+TEST_F(KorvexctlTest, WritersStartedTogetherKeepEveryChange) {
+    struct Writer {
+        const char* args;
+        uint8_t command;
+        uint8_t firstByte;
+    };
+    const Writer writers[] = {{"set rate 500", CMD_SET_POLLING_RATE, 0x02},
+                              {"set debounce 7", CMD_SET_DEBOUNCE, 7},
+                              {"set lift 1", CMD_SET_LIFT_DISTANCE, 1},
+                              {"set sleep 4", CMD_SET_POWER, 4}};
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (size_t i = 0; i < std::size(writers); ++i) {
+        auto process = std::make_unique<QProcess>();
+        QStringList args{"--simulate", "--data-dir", DataDir(), "--trace",
+                         dir.filePath(QString("trace%1").arg(i))};
+        args << QString::fromLatin1(writers[i].args).split(u' ');
+        process->start(QStringLiteral(KORVEXCTL_BINARY), args);
+        processes.push_back(std::move(process));
+    }
+    for (size_t i = 0; i < processes.size(); ++i) {
+        QProcess& process = *processes[i];
+        ASSERT_TRUE(process.waitForFinished(60000)) << writers[i].args;
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), kExitOk)
+            << writers[i].args << process.readAllStandardError().toStdString();
+        EXPECT_TRUE(process.readAllStandardOutput().contains("saved")) << writers[i].args;
+    }
+
+    ProfileRecord saved;
+    ASSERT_TRUE(ReadProfileFile(ProfilePath(0), saved));
+    EXPECT_EQ(saved.m_pollingRate.value[0], 2);
+    EXPECT_EQ(saved.OptionInt(kOptKeyDebounce), 7);
+    EXPECT_EQ(saved.OptionInt(kOptLiftDetectionHeight), 1);
+    EXPECT_EQ(saved.OptionInt(kOptPowerDownTime), 4);
+    for (size_t i = 0; i < std::size(writers); ++i) {
+        QFile trace(dir.filePath(QString("trace%1").arg(i)));
+        ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+        bool found = false;
+        for (const QByteArray& line : trace.readAll().split('\n')) {
+            const QByteArray bytes = QByteArray::fromHex(line.split(' ').value(1));
+            if (bytes.size() == kCommandPacketSize && uint8_t(bytes[1]) == writers[i].command &&
+                uint8_t(bytes[kFirstPayloadByte]) == writers[i].firstByte)
+                found = true;
+        }
+        EXPECT_TRUE(found) << writers[i].args;
+    }
+    EXPECT_FALSE(QFile::exists(DataDir() + "/" + DataFolderLock::kFileName)) << "the last writer let go";
 }
 
 // A mouse the tool cannot reach or that never answers: exit code 1 and a message naming the problem.

@@ -204,6 +204,25 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenLibrary{"folder open flag", 16, "MacroItemFolderIsOpen", 1}),
     [](const ::testing::TestParamInfo<BrokenLibrary>& info) { return "Case" + std::to_string(info.index); });
 
+// An older version wrote names with line breaks inside; such a name is read whole, and the items after
+// it are kept.
+TEST(MacroLibraryFile, NameSplitOverLinesIsReadWhole) {
+    MacroLibrary library;
+    AddMacroAt(library, MacroLocation::At(0), "two\nlines=x");
+    AddFolderAt(library, MacroLocation::At(1), "Folder");
+    AddMacroAt(library, MacroLocation::At(1, 0), "in\nthe\nfolder");
+    AddMacroAt(library, MacroLocation::At(2), "After");
+    const QStringList lines = MacroLibraryLines(library, MacroLocation::None());
+    MacroLibrary back;
+    bool complete = false;
+    EXPECT_EQ(Read(lines, back, nullptr, &complete), lines);
+    EXPECT_TRUE(complete);
+    ASSERT_EQ(back.Count(), 4u);
+    const MacroLibraryItem* inFolder = back.Locate(MacroLocation::At(1, 0));
+    ASSERT_NE(inFolder, nullptr);
+    EXPECT_EQ(inFolder->name, "in\nthe\nfolder");
+}
+
 class MacroLibraryDiskTest : public TempFolder {};
 
 TEST_F(MacroLibraryDiskTest, MissingFileLeavesTheLibraryAndSaveLoadRoundTrips) {

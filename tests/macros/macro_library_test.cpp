@@ -45,6 +45,9 @@ TEST(MacroLibrary, NamesAreUniquePerFolderAndEmptyNamesRefused) {
     EXPECT_EQ(lib.AddMacro(folder, "games"), LibraryResult::Added); // another folder: fine
     EXPECT_EQ(lib.AddMacro(folder, "games"), LibraryResult::NameExists);
     EXPECT_EQ(lib.AddMacro(folder, ""), LibraryResult::EmptyName);
+    // A name is one line of the library file.
+    EXPECT_EQ(lib.AddMacro(folder, "two\nlines"), LibraryResult::LineBreak);
+    EXPECT_EQ(lib.AddFolder(MacroLocation::None(), "carriage\rreturn"), LibraryResult::LineBreak);
     EXPECT_EQ(lib.nextMacroIndex, 2);
 }
 

@@ -168,6 +168,41 @@ TEST_F(ProfileFileTest, LinesAfterTheLastButtonAreNotRead) {
     EXPECT_TRUE(ReadLines(lines, p));
 }
 
+// An older version wrote user-named texts without refusing line breaks, so such a text runs on over
+// further lines. The file is read with the text whole and every other line in its place.
+struct SplitText {
+    const char* name;
+    void (*set)(ProfileRecord&);
+};
+
+const SplitText kSplitTexts[] = {
+    {"ProfileName", [](ProfileRecord& p) { p.SetOptionText(kOptProfileName, "My\nprofile"); }},
+    {"LabelWithEqualsAfterTheBreak", [](ProfileRecord& p) { p.m_buttons[0].name = "Left\nx=1"; }},
+    {"LaunchPathSplitTwice", [](ProfileRecord& p) { p.m_buttons[2].url = "/opt/a\nb\nc=d"; }},
+    {"LastMacroNameLooksLikeALine",
+     [](ProfileRecord& p) { p.m_buttons[5].macro.name = "burst\n\tMacroKeyIndex=3"; }},
+    {"SeveralTexts",
+     [](ProfileRecord& p) {
+         p.SetOptionText(kOptProfileName, "a\nb");
+         p.m_buttons[1].url = "/tmp/x\ny";
+         p.m_buttons[5].name = "six\nsix";
+     }},
+};
+
+class ProfileFileSplitTextTest : public ProfileFileTest, public ::testing::WithParamInterface<SplitText> {};
+
+TEST_P(ProfileFileSplitTextTest, IsReadWholeWithEveryOtherLine) {
+    ProfileRecord original = VariedProfile(11);
+    original.m_options = DefaultOptions();
+    GetParam().set(original);
+    ProfileRecord back;
+    ASSERT_TRUE(ReadLines(ProfileFileLines(original), back));
+    EXPECT_EQ(ProfileFileLines(back), ProfileFileLines(original));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ProfileFileSplitTextTest, ::testing::ValuesIn(kSplitTexts),
+                         [](const ::testing::TestParamInfo<SplitText>& info) { return info.param.name; });
+
 struct BrokenLine {
     const char* name;
     int line; // 0-based
@@ -254,6 +289,23 @@ TEST_F(ProfileStoreTest, FailedLoadResetsAndRewritesTheSlotFile) {
     ProfileRecord slot;
     ASSERT_TRUE(ReadProfileFile(folder.DefaultProfilePath(1), slot));
     EXPECT_EQ(ProfileFileLines(slot), ProfileFileLines(model.profiles[1]));
+}
+
+// The slot file replaced by factory values is kept as .bak first, one generation.
+TEST_F(ProfileStoreTest, FailedLoadKeepsTheOldSlotFileAsBak) {
+    SettingsStore store(folder, model, texts);
+    const QString slot = folder.DefaultProfilePath(1);
+    const QString bad = Path("bad.psf");
+    WriteBytes(bad, "not a profile");
+    for (unsigned seed : {21u, 22u}) {
+        const QByteArray mine = Utf16(ProfileFileLines(VariedProfile(seed)));
+        WriteBytes(slot, mine);
+        EXPECT_FALSE(store.LoadProfileFile(1, bad));
+        EXPECT_EQ(ReadBytes(slot + ".bak"), mine) << "seed " << seed;
+        ProfileRecord rewritten;
+        ASSERT_TRUE(ReadProfileFile(slot, rewritten));
+        EXPECT_EQ(rewritten.ProfileName(), "Second");
+    }
 }
 
 TEST_F(ProfileStoreTest, MissingSlotFileIsCreatedWithDefaults) {

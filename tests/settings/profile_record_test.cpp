@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TextTable NumberedTexts() {
@@ -41,12 +43,8 @@ TEST(ProfileDefaults, ButtonsRateLightingAndDpiBlock) {
     EXPECT_EQ(p.m_pollingRate.name, "1000HZ");
     EXPECT_EQ(p.m_pollingRate.value[0], 3);
     EXPECT_EQ(p.m_lighting.lighting1Name, "T109");
-    EXPECT_EQ(p.m_lighting.lighting1Direction[0], 1);
-    EXPECT_EQ(p.m_lighting.lighting1Direction[1], 0);
     // Effect 6 slot 7 is FA46FF in RGB, stored red in the low byte.
-    EXPECT_EQ(p.m_lighting.lighting1FixedColor[5][7], RgbColor(0xFA, 0x46, 0xFF));
-    EXPECT_EQ(p.m_lighting.lighting1ColorSelected[5][7], 1);
-    EXPECT_EQ(p.m_lighting.lighting1ColorSelected[5][8], 0);
+    EXPECT_EQ(p.m_lighting.lighting1FixedColor[6][7], RgbColor(0xFA, 0x46, 0xFF));
     EXPECT_EQ(p.m_lighting.lighting2ModeValue[0], 1);
     EXPECT_EQ(p.dpiOffOnFlag, 0x3F);
     EXPECT_EQ(p.currentDPILevel, 1);
@@ -54,6 +52,49 @@ TEST(ProfileDefaults, ButtonsRateLightingAndDpiBlock) {
     EXPECT_EQ(p.xySettingY, p.xySettingX);
     EXPECT_EQ(p.dpiLevelIndication[1], RgbColor(0, 0, 0xFF));
     EXPECT_EQ(p.liftDetectionValue, 1);
+}
+
+// Effects are numbered from 0: effect e has row e of every lighting array.
+TEST(ProfileDefaults, LightingRowsAreTheEffectNumbers) {
+    ProfileRecord p;
+    SetDefaults(p, 0, NumberedTexts(), 0x3311);
+    const LightingSetting& light = p.m_lighting;
+    struct Case {
+        const char* name;
+        int effect;
+        uint8_t direction;
+        std::vector<uint32_t> rgb; // the colours of slots 0.., each of them selected
+    };
+    const Case cases[] = {
+        {"effect 0 plain", 0, 0, {}},
+        {"effect 1 has the direction", 1, 1, {}},
+        {"effect 2 seven colours",
+         2,
+         0,
+         {0xFF0000, 0x00FF00, 0x0000FF, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0xFFFFFF}},
+        {"effect 3 one colour", 3, 0, {0xFF00FF}},
+        {"effect 5 plain", 5, 0, {}},
+        {"effect 6 eight colours",
+         6,
+         0,
+         {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFA00FA, 0xFFFFFF, 0xFA46FF}},
+        {"effect 7 plain", 7, 0, {}},
+        {"effect 8 two colours", 8, 0, {0x00FF00, 0xFA006A}},
+        {"effect 9 plain", 9, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t e = size_t(c.effect);
+        EXPECT_EQ(light.lighting1Direction[e], c.direction);
+        for (size_t slot = 0; slot < size_t(LightingSetting::kColorSlots); ++slot) {
+            const bool on = slot < c.rgb.size();
+            EXPECT_EQ(light.lighting1ColorSelected[e][slot], on ? 1 : 0) << "slot " << slot;
+            const uint32_t rgb = on ? c.rgb[slot] : 0;
+            EXPECT_EQ(light.lighting1FixedColor[e][slot],
+                      RgbColor(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)))
+                << "slot " << slot;
+        }
+    }
 }
 
 TEST(ProfileDefaults, UnknownSensorKeepsStepIndices) {

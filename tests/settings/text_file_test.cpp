@@ -79,6 +79,23 @@ TEST_F(TextFileOnDiskTest, MissingReadOnlyAndFolderAreUnreadable) {
     EXPECT_FALSE(TextFileReader::Open(Root()).has_value());
 }
 
+// A file larger than any settings file, or a device node, is refused before it is read.
+TEST_F(TextFileOnDiskTest, HugeFilesAndDeviceNodesAreRefused) {
+    const QString path = Path("huge.psf");
+    WriteBytes(path, Utf16({"[Setting]"}));
+    QFile file(path);
+    ASSERT_TRUE(file.resize(TextFileReader::kMaxFileBytes));
+    EXPECT_TRUE(TextFileReader::SizeProblem(path).isEmpty());
+    EXPECT_TRUE(TextFileReader::Open(path).has_value()) << "the limit itself is still read";
+    ASSERT_TRUE(file.resize(TextFileReader::kMaxFileBytes + 1));
+    EXPECT_TRUE(TextFileReader::SizeProblem(path).contains("larger than 16 MiB"));
+    EXPECT_FALSE(TextFileReader::Open(path).has_value());
+
+    EXPECT_TRUE(TextFileReader::SizeProblem("/dev/null").contains("not a regular file"));
+    EXPECT_FALSE(TextFileReader::Open("/dev/null").has_value());
+    EXPECT_TRUE(TextFileReader::SizeProblem(Path("missing.psf")).isEmpty());
+}
+
 TEST_F(TextFileOnDiskTest, CommitFailsWhenTheFolderIsMissing) {
     TextFileWriter writer;
     writer.AddLine("x");

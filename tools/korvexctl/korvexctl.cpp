@@ -27,6 +27,31 @@ constexpr std::array<CommandEntry, 9> kCommands{{
     {"doctor", RunDoctor},
 }};
 
+// The commands that change the data folder or write to the mouse, by name and, for commands with
+// subcommands, the subcommand (nullptr: every use). They run one at a time: see ToolRun::BeginWriting.
+// A command added later that writes belongs here too.
+struct WriterEntry {
+    const char* name;
+    const char* sub;
+};
+
+constexpr std::array<WriterEntry, 6> kWriters{{
+    {"set", nullptr},
+    {"apply", nullptr},
+    {"reset", nullptr},
+    {"profile", "select"},
+    {"profile", "import"},
+    {"macro", "import"},
+}};
+
+bool Writes(const QStringList& command) {
+    for (const WriterEntry& writer : kWriters)
+        if (command.value(0) == QLatin1String(writer.name) &&
+            (!writer.sub || command.value(1) == QLatin1String(writer.sub)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 int RunKorvexctl(const QStringList& args, QTextStream& out, QTextStream& err,
@@ -66,6 +91,8 @@ int RunKorvexctl(const QStringList& args, QTextStream& out, QTextStream& err,
             out << CommandHelp(name);
             return kExitOk;
         }
+        if (Writes(options.command) && !run.BeginWriting())
+            return kExitFailed;
         return command.run(run, options.command.mid(1));
     }
     return run.Usage(QStringLiteral("unknown command '%1' (see korvexctl --help)").arg(name));

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -24,6 +25,8 @@ struct KorvexctlContext {
     QTextStream* input = nullptr;
     // Whether err is a terminal (progress bars); unset: asks isatty(stderr).
     std::optional<bool> terminal;
+    // How long a command that writes waits for another one to leave the data folder.
+    std::chrono::milliseconds writerLockWait{30000};
 };
 
 inline constexpr int kExitOk = 0;

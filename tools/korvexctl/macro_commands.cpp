@@ -1,6 +1,7 @@
 // macro list, export and import: the macro library in the data folder.
 #include "macros/macro_library_file.h"
 #include "macros/macro_transfer.h"
+#include "settings/text_file.h"
 #include "tool_commands.h"
 #include "tool_run.h"
 
@@ -54,6 +55,10 @@ QString TransferError(TransferResult result, const QString& file) {
     case TransferResult::NameExists:
         return QStringLiteral("the library already has an item of a name in %1; nothing was imported")
             .arg(file);
+    case TransferResult::LineBreak:
+        return QStringLiteral("a name in %1 holds a line break (carriage return or line feed), which the "
+                              "library file cannot store; nothing was imported")
+            .arg(file);
     case TransferResult::BadTarget:
         return QStringLiteral("the folders of %1 cannot stand in the library; nothing was imported")
             .arg(file);
@@ -100,8 +105,6 @@ int Export(ToolRun& run, const MacroLibrary& library, const QStringList& args) {
 int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
     if (args.size() != 1)
         return run.Usage(QStringLiteral("macro import needs a file (.mkf or .mbf)"));
-    if (!run.WindowAllowsWriting())
-        return kExitFailed;
     const QString path = MacroLibraryPath(model.State().folder);
     // The library file's selection is kept as the window left it.
     MacroLibrary& library = model.State().macros;
@@ -110,6 +113,9 @@ int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
     ReadMacroLibraryFile(path, reread, &selected);
 
     const QString& file = args[0];
+    const QString sizeProblem = TextFileReader::SizeProblem(file);
+    if (!sizeProblem.isEmpty())
+        return run.Fail(sizeProblem + QStringLiteral("; nothing was imported"));
     const MacroLocation top = ImportTarget(library, MacroLocation::None());
     const TransferResult result = file.endsWith(QLatin1String(".mbf"), Qt::CaseInsensitive)
                                       ? ImportFolderOrLibrary(library, top, file)

@@ -1,5 +1,7 @@
 #include "korvexctl.h"
 
+#include "settings/settings_log.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -8,8 +10,14 @@
 namespace {
 
 // The tool reports every problem itself, in one line; the library's own diagnostics (device
-// discovery's multi-line advice, Qt's path notes) are shown only when KORVEXCTL_DEBUG is set.
-void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+// discovery's multi-line advice, Qt's path notes) are shown only when KORVEXCTL_DEBUG is set. Notices
+// about the settings files (a file kept as .bak, a file refused) are always shown.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (context.category && qstrcmp(context.category, lcSettingsFiles().categoryName()) == 0) {
+        std::fputs(qPrintable(QStringLiteral("korvexctl: ") + message), stderr);
+        std::fputc('\n', stderr);
+        return;
+    }
     if (type == QtCriticalMsg || type == QtFatalMsg || qEnvironmentVariableIsSet("KORVEXCTL_DEBUG")) {
         std::fputs(qPrintable(message), stderr);
         std::fputc('\n', stderr);

@@ -72,7 +72,7 @@ int Select(ToolRun& run, ToolModel& model, const QStringList& args) {
     if (!Shown(model.Settings().config, index))
         return run.Fail(
             QStringLiteral("profile %1 is hidden; the window shows only its shown profiles").arg(index + 1));
-    if (!run.WindowAllowsWriting() || !run.Session(true))
+    if (!run.Session(true))
         return kExitFailed;
     // The window's profile switch: the new current profile, then its buttons and performance group.
     model.Settings().currentProfile = index;
@@ -100,7 +100,7 @@ int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
     const int index = ProfileIndexOf(args[0]);
     if (index < 0)
         return BadNumber(run, args[0]);
-    if (!run.WindowAllowsWriting() || !run.CheckProfileFile(args[1]))
+    if (!run.CheckProfileFile(args[1]))
         return kExitFailed;
     if (!model.Store().ImportProfile(index, args[1]))
         return run.Fail(QStringLiteral("cannot read %1").arg(args[1]));

@@ -4,6 +4,7 @@
 #include "macros/function_codes.h"
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"
+#include "settings/stored_text.h"
 
 #include <array>
 
@@ -170,6 +171,18 @@ SettingChange SetButton(ProfileRecord& p, const QStringList& v, const TextTable&
     const ButtonFunctionArg fn = ParseButtonFunction(v[1], texts, library);
     if (!fn.error.isEmpty())
         return Usage(fn.error);
+    // The texts this assignment stores (launch path, label, macro name) must fit on their lines.
+    const struct {
+        QStringView what;
+        QString text;
+    } stored[] = {{u"the launch path", fn.url},
+                  {u"the button label", fn.label},
+                  {u"the macro name", fn.macro ? fn.macro->name : QString()}};
+    for (const auto& t : stored) {
+        const QString refusal = LineBreakRefusal(t.what, t.text);
+        if (!refusal.isEmpty())
+            return Refused(QStringLiteral("refused: ") + refusal);
+    }
     ProfileRecord trial = p;
     AssignButtonFunction(trial, kFirstButtonControl + number - 1, fn.label, fn.code, fn.macro, fn.url);
     if (CountLeftButtons(trial) == 0)

@@ -1,9 +1,11 @@
 #include "tool_run.h"
 
-#include "platform/single_instance.h"
 #include "device/device_writer.h"
+#include "platform/single_instance.h"
 #include "settings/data_folder.h"
 #include "settings/profile_file.h"
+#include "settings/stored_text.h"
+#include "settings/text_file.h"
 
 #include <QDir>
 
@@ -50,12 +52,54 @@ bool ToolRun::WindowAllowsWriting() {
     return false;
 }
 
+// Lock order (see DataFolderLock): the window's single-instance lock is only looked at, never taken or
+// waited for, so holding the writer lock here cannot deadlock with a window that holds its own.
+bool ToolRun::BeginWriting() {
+    if (!WindowAllowsWriting())
+        return false;
+    const DataFolder folder = Folder();
+    if (HoldsLineBreak(folder.Root())) {
+        Fail(QStringLiteral("the data folder's path holds a line break, which config.ini cannot store"));
+        return false;
+    }
+    // The lock must be held before the files are loaded, so that this command works on the files as
+    // the previous writer left them.
+    Q_ASSERT(!m_model);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_context.writerLockWait).count();
+    m_writerLock = std::make_unique<DataFolderLock>(folder);
+    const DataFolderLock::Result result = m_writerLock->Acquire(m_context.writerLockWait, [&] {
+        m_err << "korvexctl: waiting for another command that changes the data folder or the mouse "
+                 "(up to "
+              << seconds << " s)\n";
+        m_err.flush();
+    });
+    switch (result) {
+    case DataFolderLock::Result::Locked:
+        break;
+    case DataFolderLock::Result::TimedOut:
+        Fail(QStringLiteral("another command still works on the data folder %1 after %2 s (lock file %3); "
+                            "nothing was changed")
+                 .arg(folder.Root())
+                 .arg(seconds)
+                 .arg(m_writerLock->Path()));
+        return false;
+    case DataFolderLock::Result::Failed:
+        Fail(m_writerLock->ErrorText() + QStringLiteral("; nothing was changed"));
+        return false;
+    }
+    // The window may have started while this command waited.
+    return WindowAllowsWriting();
+}
+
+DataFolder ToolRun::Folder() const {
+    return m_options.dataDir.isEmpty() ? DataFolder::FromEnvironment()
+                                       : DataFolder::At(QDir(m_options.dataDir).absolutePath());
+}
+
 ToolModel* ToolRun::Model() {
     if (m_model)
         return m_model.get();
-    const DataFolder folder = m_options.dataDir.isEmpty()
-                                  ? DataFolder::FromEnvironment()
-                                  : DataFolder::At(QDir(m_options.dataDir).absolutePath());
+    const DataFolder folder = Folder();
     auto model = std::make_unique<ToolModel>(folder);
     if (!model->Load()) {
         Fail(QStringLiteral("cannot create the data folder %1").arg(folder.Root()));
@@ -109,11 +153,22 @@ bool ToolRun::CheckProfileFile(const QString& path) {
     ToolModel* model = Model();
     if (!model)
         return false;
+    const QString sizeProblem = TextFileReader::SizeProblem(path);
+    if (!sizeProblem.isEmpty()) {
+        Fail(sizeProblem + QStringLiteral("; nothing was changed"));
+        return false;
+    }
     ProfileRecord trial = model->CurrentProfile();
-    if (ReadProfileFile(path, trial))
-        return true;
-    Fail(QStringLiteral("%1 is not a readable profile file; nothing was changed").arg(path));
-    return false;
+    if (!ReadProfileFile(path, trial)) {
+        Fail(QStringLiteral("%1 is not a readable profile file; nothing was changed").arg(path));
+        return false;
+    }
+    const QString refusal = ProfileTextRefusal(trial);
+    if (!refusal.isEmpty()) {
+        Fail(QStringLiteral("refused: in %1, %2; nothing was changed").arg(path, refusal));
+        return false;
+    }
+    return true;
 }
 
 int ToolRun::ReportWrite(const QString& done) {

@@ -4,6 +4,7 @@
 #include "device/device_writer.h"
 #include "device_session.h"
 #include "korvexctl.h"
+#include "settings/data_folder_lock.h"
 #include "tool_model.h"
 #include "write_report.h"
 
@@ -30,8 +31,11 @@ public:
     // Prints the document to out.
     int PrintJson(const QJsonDocument& document);
 
-    // For commands that write the window's files: false (with the message) while the window runs.
-    bool WindowAllowsWriting();
+    // Before a command that changes the data folder or writes to the mouse, and before the model is
+    // loaded: refuses while the window runs, then takes the data folder's writer lock (waiting up to
+    // the context's writerLockWait for another writer, and saying so on err) and holds it until the run
+    // ends, then looks for the window again. False with the message when the command may not go on.
+    bool BeginWriting();
 
     // The model loaded from the data folder; nullptr (with the message) when it cannot be.
     ToolModel* Model();
@@ -46,8 +50,9 @@ public:
     // The write outcome: each dropped command on err and exit code 1, or a summary on out.
     int ReportWrite(const QString& done);
 
-    // Whether path holds a readable profile file; false with the message when not, before anything is
-    // written, as an unreadable file would otherwise be replaced by factory values.
+    // Whether path holds a readable profile file whose texts can be stored; false with the message when
+    // not, before anything is written, as an unreadable file would otherwise be replaced by factory
+    // values.
     bool CheckProfileFile(const QString& path);
     const WriteReport& Report() const { return m_report; }
 
@@ -55,11 +60,17 @@ public:
     bool Confirm(const QString& question);
 
 private:
+    // False (with the message) while the window runs.
+    bool WindowAllowsWriting();
+    DataFolder Folder() const;
+
     CliOptions m_options;
     QTextStream& m_out;
     QTextStream& m_err;
     const KorvexctlContext& m_context;
     WriteReport m_report;
+    // Declared before the model and the session, so it is released after both are gone.
+    std::unique_ptr<DataFolderLock> m_writerLock;
     std::unique_ptr<ToolModel> m_model;
     std::unique_ptr<DeviceSession> m_session;
 };

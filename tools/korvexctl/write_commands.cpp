@@ -58,8 +58,6 @@ private:
 int RunSet(ToolRun& run, const QStringList& args) {
     if (args.isEmpty())
         return run.Usage(QStringLiteral("set needs a setting and a value (see korvexctl set --help)"));
-    if (!run.WindowAllowsWriting())
-        return kExitFailed;
     ToolModel* model = run.Model();
     if (!model)
         return kExitFailed;
@@ -81,7 +79,7 @@ int RunSet(ToolRun& run, const QStringList& args) {
 int RunApply(ToolRun& run, const QStringList& args) {
     if (args.size() != 1)
         return run.Usage(QStringLiteral("apply needs one profile file"));
-    if (!run.WindowAllowsWriting() || !run.CheckProfileFile(args[0]))
+    if (!run.CheckProfileFile(args[0]))
         return kExitFailed;
     DeviceSession* session = run.Session(true);
     if (!session)
@@ -99,8 +97,6 @@ int RunApply(ToolRun& run, const QStringList& args) {
 int RunReset(ToolRun& run, const QStringList& args) {
     if (!args.isEmpty())
         return run.Usage(QStringLiteral("reset takes no arguments besides --yes"));
-    if (!run.WindowAllowsWriting())
-        return kExitFailed;
     DeviceSession* session = run.Session(true);
     if (!session)
         return kExitFailed;
