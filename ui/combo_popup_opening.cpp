@@ -2,6 +2,7 @@
 
 #include "ui/combo_button.h"
 #include "ui/dlg_base.h"
+#include "ui/item_list_popup.h"
 #include "ui/wnd_popup.h"
 
 CWndPopup* OpenComboPopup(CDlgBase& dialog, uintptr_t comboId, unsigned ownerMessage,
@@ -35,4 +36,20 @@ void CancelComboPopup(CDlgBase& dialog, uintptr_t comboId) {
     if (auto* combo = dialog.FindControlAs<CComboButton>(static_cast<unsigned>(comboId)))
         combo->SetOpen(false);
     dialog.ClosePopup(kComboPopupSlot);
+}
+
+CWndPopup* OpenSubmenuPopup(CDlgBase& dialog, int slot, CItemListPopup& menu, int itemIndex,
+                            CWndPopup* submenu, unsigned ownerMessage, uintptr_t ownerParam) {
+    if (!submenu)
+        return nullptr;
+    submenu->LoadBackground();
+    dialog.SetPopup(slot, submenu);
+    submenu->SetParentPopup(&menu);
+    // Beside the whole menu, level with the entry.
+    const QRect entry = menu.ItemScreenRect(itemIndex);
+    const QPoint menuLeft = menu.mapToGlobal(QPoint(0, 0));
+    const QRect anchor(menuLeft.x(), entry.isValid() ? entry.top() : menuLeft.y(), menu.width(),
+                       entry.isValid() ? entry.height() : 1);
+    submenu->CreateBeside(&dialog, anchor, ownerMessage, ownerParam);
+    return submenu;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 class CDlgBase;
+class CItemListPopup;
 class CWndPopup;
 
 // Popup slot used by the combo buttons.
@@ -21,3 +22,9 @@ CWndPopup* OpenComboPopup(CDlgBase& dialog, uintptr_t comboId, unsigned ownerMes
 void FinishComboChoice(CDlgBase& dialog, uintptr_t comboId, const QString& text);
 // The owner's side of a deactivation: the combo closes and the popup closes.
 void CancelComboPopup(CDlgBase& dialog, uintptr_t comboId);
+
+// Opens submenu as a child popup of menu, beside the menu's entry itemIndex, in popup slot `slot` of
+// dialog (closing what the slot held); the menu stays open. The submenu notifies the dialog with
+// ownerMessage and ownerParam. Returns the submenu.
+CWndPopup* OpenSubmenuPopup(CDlgBase& dialog, int slot, CItemListPopup& menu, int itemIndex,
+                            CWndPopup* submenu, unsigned ownerMessage, uintptr_t ownerParam);

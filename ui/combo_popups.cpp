@@ -19,7 +19,18 @@ constexpr int kLightingValues[] = {2, 3, 10};
 
 constexpr std::array<int, CComboPopup::kEntryCount> kFunctionMenuTexts = {20, 21, 22, 23, 24, 25, 26, 27, 28,
                                                                           29, 30, 31, 32, 33, 36, 39, 34};
-constexpr int kSubmenuEntries[] = {6, 11, 12, 13, 15};
+struct SubmenuEntry {
+    int value;
+    unsigned hoverMessage; // asks the owner to open this entry's submenu
+};
+// DPI, multimedia, office, Windows functions, DPI lock.
+constexpr SubmenuEntry kSubmenuEntries[] = {{6, 1040}, {11, 1043}, {12, 1160}, {13, 1157}, {15, 1154}};
+
+const SubmenuEntry* FindSubmenuEntry(int value) {
+    auto it = std::find_if(std::begin(kSubmenuEntries), std::end(kSubmenuEntries),
+                           [value](const SubmenuEntry& e) { return e.value == value; });
+    return it == std::end(kSubmenuEntries) ? nullptr : it;
+}
 
 void LoadMenuImages(const MenuImageNames& names, SkinImage& normal, SkinImage& hover, SkinImage& subNormal,
                     SkinImage& subHover) {
@@ -118,8 +129,20 @@ const std::array<int, CComboPopup::kEntryCount>& CComboPopup::CaptionTexts() {
 }
 
 bool CComboPopup::EntryHasSubmenu(int value) {
-    return std::find(std::begin(kSubmenuEntries), std::end(kSubmenuEntries), value) !=
-           std::end(kSubmenuEntries);
+    return FindSubmenuEntry(value) != nullptr;
+}
+
+unsigned CComboPopup::HoverMessageOf(int value) {
+    const SubmenuEntry* entry = FindSubmenuEntry(value);
+    return entry ? entry->hoverMessage : kCloseSubmenuMessage;
+}
+
+void CComboPopup::OnHoverChanged(int index) {
+    // Leaving an entry says nothing: the pointer may be on its way into the submenu.
+    if (index < 0 || index >= static_cast<int>(m_items.size()) || m_items[index].separator)
+        return;
+    const int value = m_items[index].value;
+    NotifyOwner(HoverMessageOf(value), value);
 }
 
 void CComboPopup::CreateItems() {

@@ -51,13 +51,17 @@ private:
     SkinImage m_normal, m_hover, m_subNormal, m_subHover;
 };
 
-// The button function menu frame: seventeen entries, five of which open submenus. What a hover or a
-// choice does is decided by the button-assignment feature through the two hooks; by default a choice
-// sends the selection record (code byte = entry value) with the owner message.
+// The button function menu frame: seventeen entries, five of which open submenus. When the pointer
+// comes onto an entry the owner is told with that entry's hover message (wParam = owner param,
+// lParam = entry value): an entry with a submenu asks for its submenu, any other entry asks to close
+// whatever submenu is open. By default a choice sends the selection record (code byte = entry value)
+// with the owner message.
 class CComboPopup : public CItemListPopup {
 public:
     static constexpr int kWidth = 161;
     static constexpr int kEntryCount = 17;
+    // Hover message of the entries without a submenu: close any open submenu.
+    static constexpr unsigned kCloseSubmenuMessage = 1033;
 
     CComboPopup(CDlgBase* owner, const TextTable& texts, const MenuImageNames& images = {});
     void CreateItems() override;
@@ -66,9 +70,12 @@ public:
     // Language text numbers of the seventeen captions, entry value 1 first.
     static const std::array<int, kEntryCount>& CaptionTexts();
     static bool EntryHasSubmenu(int value);
+    // The message sent when the pointer comes onto entry value.
+    static unsigned HoverMessageOf(int value);
 
 protected:
     void ChooseItem(const PopupItem& item) override;
+    void OnHoverChanged(int index) override;
 
     const TextTable& m_texts;
     SkinImage m_normal, m_hover, m_subNormal, m_subHover;

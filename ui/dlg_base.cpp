@@ -47,6 +47,7 @@ CDlgBase::CDlgBase(QWidget* owner, bool subDialog)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    InstallDialogInputFilter(this);
 }
 
 CDlgBase::~CDlgBase() {
@@ -235,15 +236,9 @@ void CDlgBase::ClosePopup(int slot) {
     if (slot < 0 || slot >= kPopupSlots || !m_popups[slot])
         return;
     ReleasePressedUnlessHot();
-    QPointer<CWndPopup> popup = m_popups[slot];
+    CWndPopup* popup = m_popups[slot];
     m_popups[slot] = nullptr;
-    QMetaObject::invokeMethod(
-        popup.data(),
-        [popup] {
-            if (popup)
-                popup->close();
-        },
-        Qt::QueuedConnection);
+    popup->RequestClose();
 }
 
 // --- life ----------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/control_base.h"
+#include "ui/dialog_input.h"
 #include "ui/skin_image.h"
 #include "ui/ui_rect.h"
 
@@ -99,6 +100,13 @@ public:
     // Calls CreateControls with the client rectangle unless it already ran.
     void EnsureControlsCreated();
 
+    // --- input pre-translation ----------------------------------------------------------------
+    // See every key and mouse event of the dialog's window (its edit boxes included) before it is
+    // routed; returning true swallows it. The defaults run the hooks in InputHooks().
+    virtual bool PreTranslateKey(const KeyMessage& key);
+    virtual bool PreTranslateMouse(const MouseMessage& mouse);
+    DialogInputHooks& InputHooks() { return m_inputHooks; }
+
     // --- painting and mouse (the window events call these) -----------------------------------
     void InvalidateRect(const CRect& rect, bool erase = true);
     void InvalidateAll(bool erase = true);
@@ -185,4 +193,5 @@ private:
     std::unordered_map<unsigned, MessageHandler> m_messageMap;
     std::unordered_map<unsigned, std::function<void()>> m_timerHandlers;
     std::map<unsigned, QTimer*> m_timers;
+    DialogInputHooks m_inputHooks;
 };

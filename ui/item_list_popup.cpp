@@ -19,6 +19,22 @@ int CItemListPopup::AddItem(const QString& text, bool separator, int value, bool
     return static_cast<int>(m_items.size());
 }
 
+void CItemListPopup::SetItemIcon(int index, const SkinImage* icon) {
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return;
+    PopupItem& item = m_items[index];
+    item.icon = icon && !icon->IsNull() ? icon : nullptr;
+    item.iconWidth = item.icon ? Scaled(icon->Width()) : 0;
+    item.iconHeight = item.icon ? Scaled(icon->Height()) : 0;
+}
+
+QRect CItemListPopup::ItemScreenRect(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return {};
+    const QRect local = m_items[index].rect.ToQRect();
+    return QRect(mapToGlobal(local.topLeft()), local.size());
+}
+
 void CItemListPopup::Layout() {
     const double s = g_uiScale;
     const double right = m_designWidth * s;
@@ -78,7 +94,7 @@ void CItemListPopup::DrawIcons(QPainter& dc, const CRect&) {
     for (const PopupItem& item : m_items) {
         if (!item.icon || item.separator)
             continue;
-        const int x = item.rect.left + (25 - item.iconWidth) / 2;
+        const int x = item.rect.left + (Scaled(kIconColumn) - item.iconWidth) / 2;
         const int y = item.rect.top + (item.rect.Height() - item.iconHeight) / 2;
         item.icon->Draw(dc, {x, y, x + item.iconWidth, y + item.iconHeight});
     }

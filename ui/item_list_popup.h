@@ -32,11 +32,17 @@ class CItemListPopup : public CWndPopup {
 public:
     static constexpr int kItemHeight = 22;
     static constexpr int kSeparatorHeight = 4;
+    static constexpr int kIconColumn = 25;
 
     CItemListPopup(CDlgBase* owner, int designWidth);
 
     // Appends an item and lays the list out again; returns the item count.
     int AddItem(const QString& text, bool separator, int value, bool submenu = false);
+    // Gives item index an icon (null: none), drawn at the picture's size times the UI scale in a
+    // column of 25 design pixels at the item's left. The picture must outlive the popup's drawing.
+    void SetItemIcon(int index, const SkinImage* icon);
+    // The item's rectangle in screen coordinates (empty for an index out of range).
+    QRect ItemScreenRect(int index) const;
     const std::vector<PopupItem>& Items() const { return m_items; }
     int HoveredIndex() const { return m_nHovered; }
     const PopupSelection& Selection() const { return m_selection; }

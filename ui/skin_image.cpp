@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPainter>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -61,29 +62,63 @@ bool SkinImage::Load(const QString& relativeName) {
 }
 
 bool SkinImage::LoadPath(const QString& path) {
+    Free();
+    m_path = path;
     m_image = LoadCached(path);
-    m_scaled = QImage();
-    m_scaledPart = QImage();
     return !m_image.isNull();
 }
 
 void SkinImage::Free() {
+    m_path.clear();
     m_image = QImage();
+    for (int i = 0; i < 2; ++i) {
+        m_finer[i] = QImage();
+        m_finerLoaded[i] = false;
+    }
     m_scaled = QImage();
     m_scaledPart = QImage();
+    m_scaledDensity = 0;
+    m_scaledPartDensity = 0;
+}
+
+const QImage& SkinImage::ImageFor(int density) const {
+    // The finest picture present up to the density asked for; a finer file must be exactly that many
+    // times the 1x size, else it is not used.
+    for (int d = std::min(density, 3); d >= 2; --d) {
+        const int index = d - 2;
+        if (!m_finerLoaded[index]) {
+            m_finerLoaded[index] = true;
+            const QImage finer = m_image.isNull() ? QImage() : LoadCached(SkinVariantPath(m_path, d));
+            if (!finer.isNull() && finer.size() == m_image.size() * d)
+                m_finer[index] = finer;
+        }
+        if (!m_finer[index].isNull())
+            return m_finer[index];
+    }
+    return m_image;
+}
+
+int SkinImage::DensityFor(const QPainter& painter) const {
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QImage& image = ImageFor(SkinDensityFor(g_uiScale * dpr));
+    return m_image.width() > 0 ? image.width() / m_image.width() : 1;
 }
 
 void SkinImage::Draw(QPainter& painter, const CRect& dst) const {
     if (m_image.isNull() || dst.IsEmpty())
         return;
+    const int density = DensityFor(painter);
+    const QImage& source = ImageFor(density);
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize target(qRound(dst.Width() * dpr), qRound(dst.Height() * dpr));
-    if (target == m_image.size()) {
-        painter.drawImage(dst.ToQRect(), m_image);
+    if (target == source.size()) {
+        painter.drawImage(dst.ToQRect(), source);
         return;
     }
-    if (m_scaled.size() != target)
-        m_scaled = m_image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (m_scaled.size() != target || m_scaledDensity != density) {
+        m_scaledDensity = density;
+        m_scaled = source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     painter.drawImage(dst.ToQRect(), m_scaled);
 }
 
@@ -94,11 +129,15 @@ void SkinImage::Draw(QPainter& painter, const CRect& dst, const QRect& src) cons
         Draw(painter, dst);
         return;
     }
+    const int density = DensityFor(painter);
+    const QImage& source = ImageFor(density);
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize target(qRound(dst.Width() * dpr), qRound(dst.Height() * dpr));
-    if (m_scaledSource != src || m_scaledPart.size() != target) {
+    if (m_scaledSource != src || m_scaledPart.size() != target || m_scaledPartDensity != density) {
         m_scaledSource = src;
-        m_scaledPart = m_image.copy(src).scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaledPartDensity = density;
+        const QRect part(src.topLeft() * density, src.size() * density);
+        m_scaledPart = source.copy(part).scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     painter.drawImage(dst.ToQRect(), m_scaledPart);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/skin_density.h"
 #include "ui/ui_rect.h"
 
 #include <QImage>
@@ -15,10 +16,13 @@ QString SkinPath(const QString& relativeName);
 // generated beside the skins.
 QString ResourceImageName(int resourceId);
 
-// One image slot of a control or dialog. Loading reads the decoded picture from a process-wide cache
-// (one decode per file); a missing or unreadable file leaves the slot empty, and an empty slot draws
-// nothing. The slot also keeps copies scaled to the last destination sizes, so repeated paints at the
-// same size are plain copies.
+// One image slot of a control or dialog. Every picture exists at densities 1, 2 and 3; the slot's
+// size and every source rectangle are those of the 1x picture (design pixels), and drawing takes the
+// density that matches g_uiScale times the device pixel ratio of the target (falling back to the
+// finest one present). Loading reads decoded pictures from a process-wide cache (one decode per file);
+// a missing or unreadable file leaves the slot empty, and an empty slot draws nothing. The slot also
+// keeps copies scaled to the last destination sizes, so repeated paints at the same size are plain
+// copies.
 class SkinImage {
 public:
     // Loads "g_moduleDir + relativeName"; returns false when the file cannot be read.
@@ -30,19 +34,31 @@ public:
     bool IsNull() const { return m_image.isNull(); }
     int Width() const { return m_image.width(); }
     int Height() const { return m_image.height(); }
+    // The 1x picture.
     const QImage& Image() const { return m_image; }
+    // The picture used for a density (the 1x one when no finer file exists).
+    const QImage& ImageFor(int density) const;
 
     // Stretches the whole image into dst.
     void Draw(QPainter& painter, const CRect& dst) const;
-    // Stretches the source part src (image pixels) into dst.
+    // Stretches the source part src (1x picture pixels) into dst.
     void Draw(QPainter& painter, const CRect& dst, const QRect& src) const;
 
 private:
+    // The density to draw with on painter's device.
+    int DensityFor(const QPainter& painter) const;
+
+    QString m_path;
     QImage m_image;
+    // Finer pictures, loaded on first use: index 0 for density 2, 1 for density 3.
+    mutable QImage m_finer[2];
+    mutable bool m_finerLoaded[2] = {false, false};
     mutable QImage m_scaled;
+    mutable int m_scaledDensity = 0;
     // The last part drawn with a source rectangle (strip cells, fills), scaled to its last size.
     mutable QImage m_scaledPart;
     mutable QRect m_scaledSource;
+    mutable int m_scaledPartDensity = 0;
 };
 
 // Drops every cached decoded picture (after the skin files changed on disk).

@@ -75,20 +75,28 @@ void CVScrollBar::LayoutThumb() {
     m_thumbRect = {m_rect.left, thumbTop, m_rect.right, thumbBottom};
 }
 
+bool CVScrollBar::DragTo(int y) {
+    if (!m_bDragging)
+        return false;
+    const int top = TrackTop();
+    const int length = TrackLength();
+    const int height = m_thumbRect.Height();
+    const int thumbTop = std::clamp(y - m_nDragOffset, top, std::max(top, top + length - height));
+    const bool moved = thumbTop != m_thumbRect.top;
+    m_thumbRect = {m_rect.left, thumbTop, m_rect.right, thumbTop + height};
+    const int position = (thumbTop - top) * m_nRange / (length + 1);
+    if (position != m_nPosition) {
+        m_nPosition = position;
+        Notify(0, CtrlEvent_ValueChanged);
+    }
+    return moved;
+}
+
 int CVScrollBar::OnMouseMove(unsigned, int x, int y) {
     if (m_bDisabled)
         return 0;
     if (m_bDragging) {
-        const int top = TrackTop();
-        const int length = TrackLength();
-        const int height = m_thumbRect.Height();
-        const int thumbTop = std::clamp(y - m_nDragOffset, top, std::max(top, top + length - height));
-        m_thumbRect = {m_rect.left, thumbTop, m_rect.right, thumbTop + height};
-        const int position = (thumbTop - top) * m_nRange / (length + 1);
-        if (position != m_nPosition) {
-            m_nPosition = position;
-            Notify(0, CtrlEvent_ValueChanged);
-        }
+        DragTo(y);
         return 1;
     }
     const bool up = UpArrowRect().Contains(x, y);

@@ -22,6 +22,11 @@ public:
     void SetRect(int left, int top, int right, int bottom) override;
 
     void SetScrollInfo(int position, int page, int range);
+    // The thumb is being dragged (pressed on it, not yet released).
+    bool IsDragging() const { return m_bDragging; }
+    // Applies a drag move to y from outside (dialogs call it for moves outside the bar, so that a drag
+    // goes on wherever the pointer is); returns whether the thumb moved.
+    bool DragTo(int y);
     int Position() const { return m_nPosition; }
     CRect ThumbRect() const { return m_thumbRect; }
     CRect UpArrowRect() const;

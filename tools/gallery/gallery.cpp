@@ -5,6 +5,7 @@
 //   --scale 1|1.5|2                      overrides the scale taken from the screen
 // With QT_QPA_PLATFORM=offscreen no display is needed.
 #include "gallery_dialog.h"
+#include "gallery_popups.h"
 #include "ui/ui_metrics.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
             ok = Save(RenderPopupSheet(gallery, texts), parser.value(popups)) && ok;
         return ok ? 0 : 1;
     }
+    ConnectGalleryPopups(gallery, texts);
     gallery.show();
     return app.exec();
 }

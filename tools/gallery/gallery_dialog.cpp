@@ -375,20 +375,28 @@ QImage RenderPopupSheet(CDlgBase& owner, const TextTable& texts) {
     attention.OnInitDialog();
     const QImage box = attention.Render();
 
+    // The popups render at the screen's pixel ratio; the sheet keeps the finest one so nothing is
+    // scaled down. Positions are in window pixels.
     const QImage parts[] = {polling.Rendered(), lighting.Rendered(), menu.Rendered(), box};
+    qreal ratio = 1.0;
+    for (const QImage& part : parts)
+        ratio = std::max(ratio, part.devicePixelRatio());
     int width = gap;
     int height = 0;
     for (const QImage& part : parts) {
-        width += part.width() + gap;
-        height = std::max(height, part.height());
+        const QSize size = part.deviceIndependentSize().toSize();
+        width += size.width() + gap;
+        height = std::max(height, size.height());
     }
-    QImage sheet(width, height + 2 * gap, QImage::Format_RGB32);
+    QImage sheet(QSize(width, height + 2 * gap) * ratio, QImage::Format_RGB32);
+    sheet.setDevicePixelRatio(ratio);
     sheet.fill(QColor(0x10, 0x12, 0x15));
     QPainter painter(&sheet);
     int x = gap;
     for (const QImage& part : parts) {
-        painter.drawImage(QPoint(x, gap), part);
-        x += part.width() + gap;
+        const QSize size = part.deviceIndependentSize().toSize();
+        painter.drawImage(QRect(QPoint(x, gap), size), part);
+        x += size.width() + gap;
     }
     return sheet;
 }
