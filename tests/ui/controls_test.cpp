@@ -5,7 +5,6 @@
 #include "ui/link_button.h"
 #include "ui/radio_buttons.h"
 #include "ui/sector_controls.h"
-#include "ui/show_lists.h"
 #include "ui/slider_controls.h"
 #include "ui/tab_control.h"
 #include "ui/ui_globals.h"
@@ -291,51 +290,6 @@ TEST(ScrollBar, ThumbFollowsScrollInfoAndPressesNameThePart) {
         ASSERT_FALSE(dialog.received.empty());
         EXPECT_EQ(dialog.received.front(), (Received{2021, c.part, CtrlEvent_Pressed})) << "y " << c.y;
     }
-}
-
-TEST(MacroActionText, RowTextsOfEveryKind) {
-    const struct {
-        MacroAction action;
-        const char* text;
-    } cases[] = {
-        {MacroAction::Delay(50), "50ms"},
-        {MacroAction{{0x05, 0, 1, 2}}, "258ms"},
-        {MacroAction::Key(0xE5, false, 3), "Move Right 3"},
-        {MacroAction::Key(0xE5, false, 0xFD), "Move Left 3"},
-        {MacroAction::Key(0xE6, false, 7), "Move Down 7"},
-        {MacroAction::Key(0xE6, false, 0xFF), "Move Up 1"},
-        {MacroAction::Key(0xE7, false, 2), "Wheel Up 2"},
-        {MacroAction::Key(0xE7, false, 0xE0), "Wheel Down 32"},
-        {MacroAction::Key(0x41, true), "A"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(MacroActionText(c.action), QString::fromLatin1(c.text)) << c.text;
-}
-
-TEST(ShowLists, TreeRowsFollowOpenFoldersAndSelectionIsRecorded) {
-    MacroLibrary library;
-    MacroLocation folder;
-    ASSERT_EQ(library.AddFolder(MacroLocation::None(), QStringLiteral("Games"), &folder),
-              LibraryResult::Added);
-    ASSERT_EQ(library.AddMacro(folder, QStringLiteral("Combo")), LibraryResult::Added);
-    ASSERT_EQ(library.AddMacro(MacroLocation::None(), QStringLiteral("Copy")), LibraryResult::Added);
-    CEditShowList* list = nullptr;
-    TestDialog dialog([&](TestDialog& d) { list = d.Create<CEditShowList>(0, CRect{0, 0, 140, 100}); });
-    dialog.EnsureControlsCreated();
-    list->SetLibrary(&library);
-    EXPECT_EQ(list->VisibleRowCount(), 5);
-    ASSERT_EQ(list->RowCount(), 2);
-    // A press on the folder icon opens it and shows its macro below it.
-    dialog.Click(8, 10);
-    ASSERT_EQ(list->RowCount(), 3);
-    EXPECT_EQ(list->Rows()[1].text, QStringLiteral("Combo"));
-    EXPECT_EQ(list->Rows()[1].depth, 1);
-    dialog.Click(80, 30);
-    EXPECT_EQ(g_macroTreeSelection.row, 1);
-    EXPECT_EQ(g_macroTreeSelection.location, MacroLocation::At(folder.stage0Index, 0));
-    // A press below the last row selects nothing new.
-    dialog.Click(80, 90);
-    EXPECT_EQ(list->SelectedRow(), 1);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "ui/link_button.h"
 #include "ui/radio_buttons.h"
 #include "ui/sector_controls.h"
-#include "ui/show_lists.h"
+#include "macros/gui/show_lists.h"
 #include "ui/slider_controls.h"
 #include "ui/static_controls.h"
 #include "ui/tab_control.h"

@@ -1,4 +1,4 @@
-#include "ui/show_lists.h"
+#include "macros/gui/show_lists.h"
 
 #include "settings/key_names.h"
 #include "ui/control_text.h"
