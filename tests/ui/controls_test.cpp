@@ -1,6 +1,7 @@
 #include "test_dialog.h"
 #include "ui/check_button.h"
 #include "ui/combo_button.h"
+#include "ui/dial_geometry.h"
 #include "ui/image_button.h"
 #include "ui/link_button.h"
 #include "ui/radio_buttons.h"
@@ -253,6 +254,44 @@ TEST(PollingDial, ClickOnASectorSetsTheSharedRateIndex) {
     EXPECT_EQ(low.TopRate(), 250);
     EXPECT_EQ(low.SectorAt(75, 40), 0);
     EXPECT_EQ(low.SectorAt(75, 110), 1);
+}
+
+// Whether segments ab and cd cross at a point inside both.
+bool Cross(DesignPoint a, DesignPoint b, DesignPoint c, DesignPoint d) {
+    auto side = [](DesignPoint p, DesignPoint q, DesignPoint r) {
+        const long v = long(q.x - p.x) * (r.y - p.y) - long(q.y - p.y) * (r.x - p.x);
+        return (v > 0) - (v < 0);
+    };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
+TEST(PollingDial, EverySectorIsASimplePolygonClickableAllOver) {
+    for (const DialGeometry& geometry : kDialGeometries) {
+        CPollingRateButton dial(nullptr, geometry.id, CRect{0, 0, 150, 150});
+        for (int s = 0; s < geometry.sectorCount; ++s) {
+            const DialSector& sector = geometry.sectors[s];
+            // No two edges that do not share a corner may cross.
+            for (int i = 0; i < sector.count; ++i) {
+                for (int j = i + 2; j < sector.count; ++j) {
+                    if (i == 0 && j == sector.count - 1)
+                        continue;
+                    EXPECT_FALSE(Cross(sector.points[i], sector.points[i + 1], sector.points[j],
+                                       sector.points[(j + 1) % sector.count]))
+                        << "dial " << geometry.id << " sector " << s << " edges " << i << ", " << j;
+                }
+            }
+            // A rim sector is two triangles on the centre: a click in the middle of either selects it.
+            if (sector.count != 4 || sector.points[3].x != kDialCentre.x ||
+                sector.points[3].y != kDialCentre.y)
+                continue;
+            for (int k = 0; k < 2; ++k) {
+                const int x = (kDialCentre.x + sector.points[k].x + sector.points[k + 1].x) / 3;
+                const int y = (kDialCentre.y + sector.points[k].y + sector.points[k + 1].y) / 3;
+                EXPECT_EQ(dial.SectorAt(x, y), s)
+                    << "dial " << geometry.id << " sector " << s << " half " << k;
+            }
+        }
+    }
 }
 
 TEST(VerticalSlider, ValueFollowsTheBarHeight) {
