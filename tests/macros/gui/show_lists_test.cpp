@@ -1,4 +1,5 @@
 #include "macros/gui/show_lists.h"
+#include "skin_folder.h"
 #include "test_dialog.h"
 #include "ui/ui_globals.h"
 
@@ -49,6 +50,34 @@ TEST(ShowLists, TreeRowsFollowOpenFoldersAndSelectionIsRecorded) {
     // A press below the last row selects nothing new.
     dialog.Click(80, 90);
     EXPECT_EQ(list->SelectedRow(), 1);
+}
+
+TEST_F(SkinFolder, ActionRowsShowAnIconOfTheirKind) {
+    const struct {
+        const char* picture;
+        MacroAction action;
+        QColor color;
+    } rows[] = {
+        {"macro_down.png", MacroAction::Key(0x41, false), QColor(0, 200, 0)},
+        {"macro_up.png", MacroAction::Key(0x41, true), QColor(200, 120, 0)},
+        {"macro_time.png", MacroAction::Delay(20), QColor(0, 120, 220)},
+        {"macro_move.png", MacroAction::Key(0xE5, false, 4), QColor(200, 0, 200)},
+        {"macro_wheel.png", MacroAction::Key(0xE7, false, 1), QColor(220, 220, 220)},
+    };
+    MacroRecord macro;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        Write(QString::fromLatin1(rows[i].picture), {16, 16}, rows[i].color);
+        macro.Insert(static_cast<uint32_t>(i), rows[i].action);
+    }
+    TestDialog dialog([&](TestDialog& d) {
+        auto* list = d.Create<CImageShowList>(0, CRect{0, 0, 140, 120});
+        list->LoadDefaultImages();
+        list->SetMacro(&macro);
+    });
+    dialog.EnsureControlsCreated();
+    const QImage image = dialog.Render();
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(image.pixelColor(12, 20 * static_cast<int>(i) + 10), rows[i].color) << rows[i].picture;
 }
 
 } // namespace
