@@ -24,6 +24,8 @@ struct DialGeometry {
 
 inline constexpr int kDialDesignSize = 150;
 inline constexpr DesignPoint kDialCentre{75, 75};
+// The hub the dial pictures draw over the centre, where the selected rate is written.
+inline constexpr int kDialHubRadius = 22;
 inline constexpr std::array<int, 7> kPollingRates = {125, 250, 500, 1000, 2000, 4000, 8000};
 
 // A quadrilateral of three rim points and the dial's centre.

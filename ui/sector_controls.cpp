@@ -6,6 +6,7 @@
 #include "ui/ui_metrics.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QStringList>
 
 #include <algorithm>
@@ -20,13 +21,20 @@ QPoint ToClient(const CRect& rect, DesignPoint p, int designWidth, int designHei
 }
 
 // The hovered sector of a dial: a light wash with an accent edge, so that it reads apart from the
-// selected sector's full picture.
-void DrawHoverSector(QPainter& dc, const QPolygon& sector) {
+// selected sector's full picture. The hub keeps the selected rate readable.
+void DrawHoverSector(QPainter& dc, const QPolygon& sector, const CRect& dial) {
+    QPainterPath path;
+    path.addPolygon(sector);
+    path.closeSubpath();
+    QPainterPath hub;
+    const QPoint centre = ToClient(dial, kDialCentre, kDialDesignSize, kDialDesignSize);
+    hub.addEllipse(QPointF(centre), (kDialHubRadius + 1.0) * dial.Width() / kDialDesignSize,
+                   (kDialHubRadius + 1.0) * dial.Height() / kDialDesignSize);
     dc.save();
     dc.setRenderHint(QPainter::Antialiasing, true);
     dc.setPen(QPen(FromColorRef(kAccentColor), std::max(1.0, 1.5 * g_uiScale)));
     dc.setBrush(QColor(0xFF, 0xFF, 0xFF, 0x30));
-    dc.drawPolygon(sector);
+    dc.drawPath(path.subtracted(hub));
     dc.restore();
 }
 
@@ -209,5 +217,5 @@ void CPollingRateButton::Draw(QPainter& dc, const CRect&) {
     if (g_pollingRateIndex >= 0 && g_pollingRateIndex < count)
         m_rateImages[g_pollingRateIndex].Draw(dc, m_rect);
     if (m_nHovered >= 0 && m_nHovered < SectorCount() && m_nHovered != g_pollingRateIndex)
-        DrawHoverSector(dc, m_sectors[m_nHovered]);
+        DrawHoverSector(dc, m_sectors[m_nHovered], m_rect);
 }
