@@ -109,6 +109,10 @@ struct PaintCase {
     std::function<CControlBase*(TestDialog&)> build;
 };
 
+void PrintTo(const PaintCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ControlPaintArea : public Pictures, public ::testing::WithParamInterface<PaintCase> {};
 
 // Draws the control alone onto a transparent surface: every pixel it touches lies in its paint rectangle.
