@@ -5,11 +5,14 @@
 class TextTable;
 
 // The skinned message box: a title, a centred message, an OK and a close button. Used modally, or
-// modeless and topmost while work goes on.
+// modeless and topmost while work goes on. The message wraps within the box, which grows (wider for
+// a word longer than a line, taller for more lines) so that no message is cut.
 class CAttentionDlg : public CDlgBase {
 public:
     static constexpr int kDesignWidth = 319;
     static constexpr int kDesignHeight = 102;
+    // The widest the box grows for a long word, in design pixels.
+    static constexpr int kMaxDesignWidth = 640;
     enum ControlId : unsigned { kClose = 2004, kOk = 2010, kTitle = 2012, kMessage = 2013 };
 
     // okCaption: the OK button's caption (language text #4).
@@ -22,7 +25,13 @@ protected:
     void OnDraw(QPainter& dc, const CRect& client) override;
 
 private:
+    // Sizes the box for the message in the UI font.
+    void LayOut();
+
     QString m_caption;
     QString m_message;
     QString m_okCaption;
+    // The message's height in design pixels (one line: 20).
+    int m_nMessageHeight = 20;
+    SkinImage m_frame;
 };

@@ -31,6 +31,8 @@ void CBattery::DrawBottomPart(QPainter& dc, const SkinImage& image, int percent)
 void CBattery::Draw(QPainter& dc, const CRect&) {
     switch (m_nMode) {
     case kCharging:
+        // The empty body gives the charging fill its outline.
+        m_images[kImageEmpty].Draw(dc, m_rect);
         DrawBottomPart(dc, m_images[kImageCharging], m_nChargingLevel);
         m_images[kImageLightning].Draw(dc, m_rect);
         break;

@@ -16,6 +16,7 @@ public:
     // Loads "skins\battery_full.png", "battery_empty.png", "battery_charging.png", "battery_lighting.png".
     void LoadDefaultImages();
     void Draw(QPainter& dc, const CRect& clip) override;
+    bool ShowsDisabledLook() const override { return false; }
 
     void SetMode(int mode) { m_nMode = mode; }
     int Mode() const { return m_nMode; }

@@ -14,6 +14,13 @@ void CControlBase::SetRect(int left, int top, int right, int bottom) {
     m_rect = {left, top, right, bottom};
 }
 
+void CControlBase::SetDisabled(bool disabled) {
+    if (disabled == m_bDisabled)
+        return;
+    m_bDisabled = disabled;
+    Invalidate(true);
+}
+
 void CControlBase::SetText(const QString& text) {
     if (text == m_strText)
         return;
@@ -51,5 +58,5 @@ intptr_t CControlBase::NotifyAs(unsigned message, uintptr_t wParam, intptr_t eve
 
 void CControlBase::Invalidate(bool erase) const {
     if (m_hParent)
-        m_hParent->InvalidateRect(m_rect, erase);
+        m_hParent->InvalidateRect(PaintRect(), erase);
 }

@@ -42,6 +42,14 @@ public:
     virtual int ReleasePress(int) { return 0; }
     virtual void SetRect(int left, int top, int right, int bottom);
     virtual CRect GetRect() const { return m_rect; }
+    // The area the control paints: its rectangle, or more where a class draws beyond it (a thumb
+    // taller than its track). The dialog clips the control's drawing to it and invalidates it.
+    virtual CRect PaintRect() const { return m_rect; }
+    // The shared words (SharedWord bits) the control's look depends on; the dialog repaints it when
+    // one of them changes.
+    virtual unsigned ReadsSharedWords() const { return 0; }
+    // Whether a disabled control is drawn dimmed; labels and pictures constructed disabled are not.
+    virtual bool ShowsDisabledLook() const { return false; }
     // Stores a different text and invalidates the control.
     virtual void SetText(const QString& text);
     virtual QString GetText() const { return m_strText; }
@@ -66,7 +74,8 @@ public:
     bool IsShown() const { return m_bShown; }
     bool IsVisible() const { return m_bVisible; }
     bool IsDisabled() const { return m_bDisabled; }
-    void SetDisabled(bool disabled) { m_bDisabled = disabled; }
+    // Stores the flag; a change repaints the control.
+    void SetDisabled(bool disabled);
     bool IsHitTest() const { return m_bHitTest; }
     void SetHitTest(bool hitTest) { m_bHitTest = hitTest; }
     CDlgBase* Parent() const { return m_hParent; }

@@ -29,6 +29,8 @@ QColor FromColorRef(ColorRefValue value);
 inline constexpr ColorRefValue kTextGrey = 0xB4B4B4;
 inline constexpr ColorRefValue kTextWhite = 0xFFFFFF;
 inline constexpr ColorRefValue kTextYellow = 0x00FFFF;
+// The skin's one accent colour (blue), for the few looks the controls draw themselves.
+inline constexpr ColorRefValue kAccentColor = 0xDEA035;
 
 // Draws text into rect with a format word, in transparent mode.
 void DrawControlText(QPainter& painter, const QFont& font, const CRect& rect, const QString& text,

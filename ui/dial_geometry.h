@@ -24,6 +24,8 @@ struct DialGeometry {
 
 inline constexpr int kDialDesignSize = 150;
 inline constexpr DesignPoint kDialCentre{75, 75};
+// The hub the dial pictures draw over the centre, where the selected rate is written.
+inline constexpr int kDialHubRadius = 22;
 inline constexpr std::array<int, 7> kPollingRates = {125, 250, 500, 1000, 2000, 4000, 8000};
 
 // A quadrilateral of three rim points and the dial's centre.
@@ -31,7 +33,8 @@ constexpr DialSector RimSector(DesignPoint a, DesignPoint b, DesignPoint c) {
     return {4, {a, b, c, kDialCentre, DesignPoint{0, 0}}};
 }
 
-// Sectors in rate order (125 Hz first), anticlockwise from the top.
+// Sectors in rate order (125 Hz first), anticlockwise from the top. Each sector's rim points run
+// along the rim in one direction, so that with the centre they make a simple polygon.
 inline constexpr std::array<DialGeometry, 5> kDialGeometries = {{
     {3041,
      2,
@@ -51,7 +54,7 @@ inline constexpr std::array<DialGeometry, 5> kDialGeometries = {{
     {3044,
      6,
      {{RimSector({17, 42}, {41, 16}, {74, 7}), RimSector({18, 107}, {9, 73}, {17, 42}),
-       RimSector({41, 130}, {74, 139}, {18, 107}), RimSector({74, 139}, {111, 128}, {132, 108}),
+       RimSector({74, 139}, {41, 130}, {18, 107}), RimSector({74, 139}, {111, 128}, {132, 108}),
        RimSector({132, 108}, {141, 71}, {133, 42}), RimSector({133, 42}, {111, 18}, {75, 7})}}},
     {3045,
      7,

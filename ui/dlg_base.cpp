@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -22,6 +23,23 @@ namespace {
 // Main-window controls whose click changes much of the window: their release repaints everything.
 constexpr unsigned kFullRepaintIds[] = {2040, 2049, 2050, 2051, 2052, 2053, 3001,
                                         3002, 3003, 3004, 3007, 3008, 3009};
+
+// Opacity of a disabled control's look.
+constexpr qreal kDisabledOpacity = 0.4;
+
+// Watches the shared words over one mouse event: whatever a control or a handler changed is
+// repainted in every control that reads it, not only in the control under the mouse.
+class SharedWordWatch {
+public:
+    explicit SharedWordWatch(CDlgBase& dialog) : m_dialog(dialog) {}
+    ~SharedWordWatch() { m_dialog.InvalidateReaders(SharedWords().ChangedFrom(m_before)); }
+    SharedWordWatch(const SharedWordWatch&) = delete;
+    SharedWordWatch& operator=(const SharedWordWatch&) = delete;
+
+private:
+    CDlgBase& m_dialog;
+    SharedWords m_before;
+};
 
 bool RepaintsWholeWindow(unsigned id) {
     return std::find(std::begin(kFullRepaintIds), std::end(kFullRepaintIds), id) != std::end(kFullRepaintIds);
@@ -54,6 +72,8 @@ CDlgBase::~CDlgBase() {
     UnregisterOpenDialog(this);
     if (m_modalLoop)
         m_modalLoop->quit();
+    m_modalLoop = nullptr;
+    m_modalResult = nullptr;
     for (auto& popup : m_popups) {
         if (popup)
             popup->DetachOwner();
@@ -278,19 +298,33 @@ void CDlgBase::OnInitDialog() {
 }
 
 int CDlgBase::DoModal() {
+    if (m_modalLoop)
+        return IDCANCEL;
     OnInitDialog();
+    if (m_bSubDialog)
+        RegisterOpenDialog(this);
     m_nResult = IDCANCEL;
     setWindowModality(Qt::ApplicationModal);
     show();
+    // The loop and the result live here, not in the dialog: a handler may delete the dialog inside
+    // its own loop, and nothing of it may be touched after that.
+    int result = IDCANCEL;
     QEventLoop loop;
     m_modalLoop = &loop;
+    m_modalResult = &result;
+    const QPointer<CDlgBase> alive(this);
     loop.exec();
-    m_modalLoop = nullptr;
-    return m_nResult;
+    if (alive) {
+        m_modalLoop = nullptr;
+        m_modalResult = nullptr;
+    }
+    return result;
 }
 
 void CDlgBase::ShowModeless(bool topmost) {
     OnInitDialog();
+    if (m_bSubDialog)
+        RegisterOpenDialog(this);
     if (topmost)
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     show();
@@ -299,6 +333,11 @@ void CDlgBase::ShowModeless(bool topmost) {
 
 void CDlgBase::EndDialog(int result) {
     m_nResult = result;
+    if (m_modalResult)
+        *m_modalResult = result;
+    for (auto& [id, timer] : m_timers)
+        timer->stop();
+    UnregisterOpenDialog(this);
     hide();
     if (m_modalLoop)
         m_modalLoop->quit();
@@ -306,8 +345,9 @@ void CDlgBase::EndDialog(int result) {
 
 void CDlgBase::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (m_modalLoop)
-        EndDialog(IDCANCEL);
+    // Closing ends the dialog whether it runs modally or not (the main window closes every open
+    // sub-dialog this way before it quits).
+    EndDialog(IDCANCEL);
 }
 
 // --- painting ------------------------------------------------------------------------------------
@@ -320,20 +360,60 @@ void CDlgBase::InvalidateAll(bool) {
     update();
 }
 
+void CDlgBase::InvalidateControl(const CControlBase* control) {
+    InvalidateRect(control->PaintRect());
+}
+
+void CDlgBase::InvalidateReaders(unsigned sharedWords) {
+    if (sharedWords == 0)
+        return;
+    for (auto& layer : m_layers) {
+        for (auto& control : layer) {
+            if (control->IsDrawn() && (control->ReadsSharedWords() & sharedWords))
+                InvalidateControl(control.get());
+        }
+    }
+}
+
+bool CDlgBase::NeedsPainting(const CRect& area, const CRect& clip) const {
+    return area.Intersects(clip) && (!m_paintRegion || m_paintRegion->intersects(area.ToQRect()));
+}
+
 void CDlgBase::DrawControls(QPainter& dc, const CRect& clip) {
     for (auto& layer : m_layers) {
         for (auto& control : layer) {
-            if (control->IsDrawn() && control->GetRect().Intersects(clip))
-                control->Draw(dc, clip);
+            if (!control->IsDrawn())
+                continue;
+            const CRect area = control->PaintRect();
+            if (!NeedsPainting(area, clip))
+                continue;
+            // A control never paints outside its paint rectangle, so invalidating that rectangle
+            // always repaints everything it drew.
+            dc.save();
+            dc.setClipRect(area.ToQRect(), Qt::IntersectClip);
+            if (control->IsDisabled() && control->ShowsDisabledLook())
+                dc.setOpacity(kDisabledOpacity);
+            control->Draw(dc, clip);
+            dc.restore();
         }
     }
 }
 
 void CDlgBase::RenderTo(QImage& target) {
+    RenderTo(target, QRegion());
+}
+
+void CDlgBase::RenderTo(QImage& target, const QRegion& region) {
     QPainter painter(&target);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    if (!region.isEmpty()) {
+        painter.setClipRegion(region);
+        m_paintRegion = &region;
+    }
+    painter.fillRect(ClientRect().ToQRect(), Qt::black);
     OnDraw(painter, ClientRect());
+    m_paintRegion = nullptr;
 }
 
 QImage CDlgBase::Render() {
@@ -343,7 +423,7 @@ QImage CDlgBase::Render() {
     return image;
 }
 
-void CDlgBase::paintEvent(QPaintEvent*) {
+void CDlgBase::paintEvent(QPaintEvent* event) {
     QPainter screen(this);
     if (isMinimized()) {
         screen.setPen(Qt::white);
@@ -352,13 +432,17 @@ void CDlgBase::paintEvent(QPaintEvent*) {
     }
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (m_offscreen.size() != pixels) {
+    QRegion region = event->region();
+    if (m_offscreen.size() != pixels || m_offscreen.devicePixelRatio() != ratio) {
         m_offscreen = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_offscreen.setDevicePixelRatio(ratio);
+        region = rect();
     }
-    m_offscreen.fill(Qt::black);
-    RenderTo(m_offscreen);
-    screen.drawImage(QPoint(0, 0), m_offscreen);
+    // Only the invalidated region is drawn, and only the controls that meet it.
+    RenderTo(m_offscreen, region);
+    for (const QRect& part : region)
+        screen.drawImage(part, m_offscreen,
+                         QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
 }
 
 // --- mouse ---------------------------------------------------------------------------------------
@@ -369,6 +453,7 @@ void CDlgBase::StartWindowDrag(QPoint) {
 }
 
 void CDlgBase::HandleMouseMove(unsigned flags, QPoint point) {
+    const SharedWordWatch watch(*this);
     if (!m_bTracking) {
         // Leave comes from the widget's own leave event; hover is reported once per entry.
         m_bTracking = true;
@@ -377,7 +462,7 @@ void CDlgBase::HandleMouseMove(unsigned flags, QPoint point) {
     if (m_hotControl && m_hotControl->GetRect().Contains(point) && m_bTracking) {
         m_ptLastMouse = point;
         if (m_hotControl->OnMouseMove(flags, point.x(), point.y()))
-            InvalidateRect(m_hotControl->GetRect());
+            InvalidateControl(m_hotControl);
         return;
     }
     if (m_bPressed)
@@ -389,20 +474,24 @@ void CDlgBase::HandleMouseMove(unsigned flags, QPoint point) {
             for (auto& control : layer) {
                 if (!control->TakesMouse())
                     continue;
-                control->OnMouseMove(flags, point.x(), point.y());
+                // A control the pointer leaves may change its look without being the hot one
+                // (a dial keeps its hovered sector after a press that ended outside it).
+                if (control->OnMouseMove(flags, point.x(), point.y()))
+                    InvalidateControl(control.get());
                 if (control->GetRect().Contains(point))
                     matched = control.get();
             }
         }
     }
     if (m_hotControl)
-        InvalidateRect(m_hotControl->GetRect());
+        InvalidateControl(m_hotControl);
     m_hotControl = matched;
     if (matched)
-        InvalidateRect(matched->GetRect());
+        InvalidateControl(matched);
 }
 
 void CDlgBase::HandleMouseLeave() {
+    const SharedWordWatch watch(*this);
     m_bTracking = false;
     if (m_bPressed || !m_hotControl)
         return;
@@ -412,18 +501,19 @@ void CDlgBase::HandleMouseLeave() {
         m_ptLastMouse = cursor;
     CControlBase* hot = m_hotControl;
     hot->OnMouseMove(0, m_ptLastMouse.x(), m_ptLastMouse.y());
-    InvalidateRect(hot->GetRect());
+    InvalidateControl(hot);
     m_hotControl = nullptr;
 }
 
 void CDlgBase::HandleMouseHover(QPoint cursor) {
     if (m_hotControl && m_hotControl->GetRect().Contains(cursor)) {
         m_ptLastMouse = cursor;
-        InvalidateRect(m_hotControl->GetRect());
+        InvalidateControl(m_hotControl);
     }
 }
 
 void CDlgBase::HandleLButtonDown(unsigned flags, QPoint point) {
+    const SharedWordWatch watch(*this);
     ReleasePressedUnlessHot();
     CControlBase* hot = m_hotControl;
     if (hot && hot->GetRect().Contains(point)) {
@@ -431,7 +521,7 @@ void CDlgBase::HandleLButtonDown(unsigned flags, QPoint point) {
         m_pressedControl = hot;
         m_rcPressed = hot->GetRect();
         if (hot->OnLButtonDown(flags, point.x(), point.y()))
-            InvalidateRect(hot->GetRect());
+            InvalidateControl(hot);
         // Qt keeps sending moves and the release to the widget that got the press, which is the
         // capture the press needs.
         m_bCaptured = true;
@@ -442,10 +532,12 @@ void CDlgBase::HandleLButtonDown(unsigned flags, QPoint point) {
 }
 
 void CDlgBase::HandleLButtonUp(unsigned flags, QPoint point) {
+    const SharedWordWatch watch(*this);
     m_bCaptured = false;
     m_bPressed = false;
     if (CControlBase* hot = m_hotControl) {
         const CRect rect = hot->GetRect();
+        const CRect paintRect = hot->PaintRect();
         bool handlerClearedHot = false;
         if (hot->OnLButtonUp(flags, point.x(), point.y())) {
             if (!m_hotControl)
@@ -453,7 +545,7 @@ void CDlgBase::HandleLButtonUp(unsigned flags, QPoint point) {
             else if (RepaintsWholeWindow(hot->ID()))
                 InvalidateAll(true);
             else
-                InvalidateRect(rect);
+                InvalidateRect(paintRect);
         }
         if (!handlerClearedHot) {
             if (m_rcPressed.Contains(point) || rect.Contains(point)) {
@@ -469,6 +561,7 @@ void CDlgBase::HandleLButtonUp(unsigned flags, QPoint point) {
 }
 
 bool CDlgBase::HandleLButtonDblClk(unsigned flags, QPoint point) {
+    const SharedWordWatch watch(*this);
     if (!m_hotControl)
         return false;
     for (auto& layer : m_layers) {
@@ -477,7 +570,7 @@ bool CDlgBase::HandleLButtonDblClk(unsigned flags, QPoint point) {
                 continue;
             CControlBase* hot = m_hotControl;
             if (hot->OnLButtonDblClk(flags, point.x(), point.y()))
-                InvalidateRect(hot->GetRect());
+                InvalidateControl(hot);
             m_rcPressed = control->GetRect();
             m_bDoubleClicked = true;
             return true;
@@ -487,6 +580,7 @@ bool CDlgBase::HandleLButtonDblClk(unsigned flags, QPoint point) {
 }
 
 intptr_t CDlgBase::HandleRButtonUp(unsigned flags, QPoint point) {
+    const SharedWordWatch watch(*this);
     if (!m_hotControl)
         return 0;
     for (auto& control : m_layers[0]) {
@@ -494,7 +588,7 @@ intptr_t CDlgBase::HandleRButtonUp(unsigned flags, QPoint point) {
             CControlBase* hot = m_hotControl;
             const int changed = hot->OnRButtonUp(flags, point.x(), point.y());
             if (changed)
-                InvalidateRect(hot->GetRect());
+                InvalidateControl(hot);
             return changed;
         }
     }

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QSize>
 #include <QWidget>
 
@@ -91,10 +92,12 @@ public:
     // --- life ------------------------------------------------------------------------------
     // Sizes the window, creates the controls once, centres it on its owner and registers a sub-dialog.
     virtual void OnInitDialog();
-    // Runs the dialog modally; returns the EndDialog result (IDCANCEL when closed otherwise).
+    // Runs the dialog modally; returns the EndDialog result (IDCANCEL when closed otherwise). A handler
+    // may delete the dialog inside its own loop: the result then still comes back.
     int DoModal();
     // Shows the dialog without blocking, optionally on top of every other window.
     void ShowModeless(bool topmost);
+    // Ends the dialog: stops its timers, leaves g_openDialogs, hides it and ends a modal loop.
     void EndDialog(int result);
     bool ControlsCreated() const { return m_bControlsCreated; }
     // Calls CreateControls with the client rectangle unless it already ran.
@@ -110,8 +113,12 @@ public:
     // --- painting and mouse (the window events call these) -----------------------------------
     void InvalidateRect(const CRect& rect, bool erase = true);
     void InvalidateAll(bool erase = true);
+    // Invalidates the paint rectangle of every drawn control reading one of the SharedWord bits.
+    void InvalidateReaders(unsigned sharedWords);
     // Paints the whole dialog into target (sized to the client area by the caller).
     void RenderTo(QImage& target);
+    // Paints only region: controls outside it are not drawn at all.
+    void RenderTo(QImage& target, const QRegion& region);
     QImage Render();
 
     void HandleMouseMove(unsigned flags, QPoint point);
@@ -182,11 +189,18 @@ protected:
 private:
     bool LoadFrame(const QImage& frame);
     void ReleasePressedUnlessHot();
+    void InvalidateControl(const CControlBase* control);
+    // Whether a paint rectangle needs drawing in the paint under way.
+    bool NeedsPainting(const CRect& area, const CRect& clip) const;
 
     bool m_bSubDialog;
     bool m_bInitialized = false;
     int m_nResult = IDCANCEL;
     QEventLoop* m_modalLoop = nullptr;
+    // The running DoModal's result, which outlives the dialog.
+    int* m_modalResult = nullptr;
+    // The region being painted, null while painting everything.
+    const QRegion* m_paintRegion = nullptr;
     QImage m_offscreen;
     SkinImage m_frameFile;
     QString m_frameFileName;

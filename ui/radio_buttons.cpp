@@ -38,6 +38,10 @@ bool CRadioButton::IsOn() const {
     return bit && (g_radioWord & bit->bit) != 0;
 }
 
+unsigned CRadioButton::ReadsSharedWords() const {
+    return FindRadioBit(m_nID) ? unsigned{kWordRadio} : 0u;
+}
+
 bool CRadioButton::ClickAction() {
     const auto bit = FindRadioBit(m_nID);
     if (!bit)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/skinned_button.h"
+#include "ui/ui_globals.h"
 
 #include <optional>
 
@@ -19,6 +20,7 @@ public:
                  bool shown = true, bool visible = true, bool disabled = false);
 
     void Draw(QPainter& dc, const CRect& clip) override;
+    unsigned ReadsSharedWords() const override;
     bool IsOn() const;
 
 protected:
@@ -36,6 +38,7 @@ public:
                     bool shown = true, bool visible = true, bool disabled = false);
 
     void Draw(QPainter& dc, const CRect& clip) override;
+    unsigned ReadsSharedWords() const override { return kWordDpiLevelBar; }
     void SetValue(int stepValue) { m_nValue = stepValue; }
     int Value() const { return m_nValue; }
     void SetTextColor(ColorRefValue color) { m_textColor = color; }

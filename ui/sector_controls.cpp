@@ -1,16 +1,41 @@
 #include "ui/sector_controls.h"
 
+#include "ui/control_text.h"
 #include "ui/dial_geometry.h"
 #include "ui/ui_globals.h"
 #include "ui/ui_metrics.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
-QPoint ToClient(const CRect& rect, DesignPoint p) {
-    return QPoint(rect.left + Scaled(p.x), rect.top + Scaled(p.y));
+// A design point of a picture designWidth x designHeight as the picture lands stretched over rect. For a
+// rectangle of the design size times the UI scale this is int(d x scale) from the corner.
+QPoint ToClient(const CRect& rect, DesignPoint p, int designWidth, int designHeight) {
+    return QPoint(rect.left + p.x * rect.Width() / designWidth,
+                  rect.top + p.y * rect.Height() / designHeight);
+}
+
+// The hovered sector of a dial: a light wash with an accent edge, so that it reads apart from the
+// selected sector's full picture. The hub keeps the selected rate readable.
+void DrawHoverSector(QPainter& dc, const QPolygon& sector, const CRect& dial) {
+    QPainterPath path;
+    path.addPolygon(sector);
+    path.closeSubpath();
+    QPainterPath hub;
+    const QPoint centre = ToClient(dial, kDialCentre, kDialDesignSize, kDialDesignSize);
+    hub.addEllipse(QPointF(centre), (kDialHubRadius + 1.0) * dial.Width() / kDialDesignSize,
+                   (kDialHubRadius + 1.0) * dial.Height() / kDialDesignSize);
+    dc.save();
+    dc.setRenderHint(QPainter::Antialiasing, true);
+    dc.setPen(QPen(FromColorRef(kAccentColor), std::max(1.0, 1.5 * g_uiScale)));
+    dc.setBrush(QColor(0xFF, 0xFF, 0xFF, 0x30));
+    dc.drawPath(path.subtracted(hub));
+    dc.restore();
 }
 
 int FirstSectorAt(const auto& sectors, int x, int y) {
@@ -33,8 +58,11 @@ CPowerManageButton::CPowerManageButton(CDlgBase* parent, const CRect& rect, cons
 
 void CPowerManageButton::BuildSectors() {
     for (int k = 0; k < kSectors; ++k) {
-        m_sectors[k] = QPolygon({ToClient(m_rect, kPowerGaugeCentre), ToClient(m_rect, kPowerGaugeRim[k]),
-                                 ToClient(m_rect, kPowerGaugeRim[k + 1])});
+        auto point = [this](DesignPoint p) {
+            return ToClient(m_rect, p, kPowerGaugeDesignWidth, kPowerGaugeDesignHeight);
+        };
+        m_sectors[k] =
+            QPolygon({point(kPowerGaugeCentre), point(kPowerGaugeRim[k]), point(kPowerGaugeRim[k + 1])});
     }
 }
 
@@ -116,7 +144,7 @@ void CPollingRateButton::BuildSectors() {
         const DialSector& sector = dial->sectors[i];
         QPolygon polygon;
         for (int p = 0; p < sector.count; ++p)
-            polygon << ToClient(m_rect, sector.points[p]);
+            polygon << ToClient(m_rect, sector.points[p], kDialDesignSize, kDialDesignSize);
         m_sectors.push_back(polygon);
     }
 }
@@ -183,12 +211,11 @@ int CPollingRateButton::OnLButtonUp(unsigned, int x, int y) {
 }
 
 void CPollingRateButton::Draw(QPainter& dc, const CRect&) {
-    const CRect dial{m_rect.left, m_rect.top, m_rect.left + Scaled(kDialDesignSize),
-                     m_rect.top + Scaled(kDialDesignSize)};
-    m_dial.Draw(dc, dial);
+    // The dial's design square is stretched over the rectangle, as are its sectors.
+    m_dial.Draw(dc, m_rect);
     const int count = static_cast<int>(m_rateImages.size());
     if (g_pollingRateIndex >= 0 && g_pollingRateIndex < count)
-        m_rateImages[g_pollingRateIndex].Draw(dc, dial);
-    if (m_nHovered >= 0 && m_nHovered < count)
-        m_rateImages[m_nHovered].Draw(dc, dial);
+        m_rateImages[g_pollingRateIndex].Draw(dc, m_rect);
+    if (m_nHovered >= 0 && m_nHovered < SectorCount() && m_nHovered != g_pollingRateIndex)
+        DrawHoverSector(dc, m_sectors[m_nHovered], m_rect);
 }

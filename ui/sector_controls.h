@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/skinned_button.h"
+#include "ui/ui_globals.h"
 
 #include <QPolygon>
 
@@ -63,6 +64,7 @@ public:
     int OnMouseMove(unsigned flags, int x, int y) override;
     int OnLButtonUp(unsigned flags, int x, int y) override;
     void SetRect(int left, int top, int right, int bottom) override;
+    unsigned ReadsSharedWords() const override { return kWordPollingRate; }
     int HoveredSector() const { return m_nHovered; }
     int SectorAt(int x, int y) const;
 

@@ -34,6 +34,7 @@ public:
     }
 
     int State() const { return m_nState; }
+    bool ShowsDisabledLook() const override { return true; }
 
     int OnMouseMove(unsigned flags, int x, int y) override;
     int OnLButtonDown(unsigned flags, int x, int y) override;

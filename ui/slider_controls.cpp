@@ -49,6 +49,32 @@ bool CSliderControl::LoadThumb(const QString& relativeName) {
     return LoadImageFile(kSlotNormal, relativeName);
 }
 
+bool CSliderControl::LoadFill(const QString& relativeName) {
+    return LoadImageFile(kSlotPressed, relativeName);
+}
+
+CRect CSliderControl::ThumbDrawRect() const {
+    const SkinImage& thumb = m_images[kSlotNormal];
+    const int width = Scaled(thumb.Width());
+    const int height = Scaled(thumb.Height());
+    int left = m_stops[m_nIndex] - m_nLeftMargin;
+    if (m_bDragging)
+        left = std::clamp(m_nDragX, m_rect.left, std::max(m_rect.left, m_rect.right - width));
+    const int top = m_rect.top + (m_rect.Height() - height) / 2;
+    return {left, top, left + width, top + height};
+}
+
+CRect CSliderControl::PaintRect() const {
+    // The thumb at either end of its travel, centred on the track.
+    const SkinImage& thumb = m_images[kSlotNormal];
+    const int width = Scaled(thumb.Width());
+    const int height = Scaled(thumb.Height());
+    const int top = m_rect.top + (m_rect.Height() - height) / 2;
+    return {std::min(m_rect.left, m_stops.front() - m_nLeftMargin), std::min(m_rect.top, top),
+            std::max(m_rect.right, m_stops.back() - m_nLeftMargin + width),
+            std::max(m_rect.bottom, top + height)};
+}
+
 void CSliderControl::SetIndex(int index) {
     m_nIndex = std::clamp(index, 0, StopCount() - 1);
     UpdateThumbRect();
@@ -69,6 +95,8 @@ int CSliderControl::DragTo(int x) {
     m_nDragX = std::clamp(x, m_rect.left, m_rect.right);
     m_nIndex = NearestStop(m_nDragX);
     m_nLastSent = m_nIndex;
+    // Dialogs call this from their own mouse moves too, so the thumb repaints itself.
+    Invalidate(false);
     Notify(static_cast<uintptr_t>(m_nIndex), CtrlEvent_ValueChanged);
     return 1;
 }
@@ -112,16 +140,15 @@ int CSliderControl::OnLButtonUp(unsigned, int x, int y) {
 }
 
 void CSliderControl::Draw(QPainter& dc, const CRect&) {
-    const SkinImage& thumb = m_images[kSlotNormal];
-    if (thumb.IsNull())
-        return;
-    const int width = Scaled(thumb.Width());
-    const int height = Scaled(thumb.Height());
-    int left = m_stops[m_nIndex] - m_nLeftMargin;
-    if (m_bDragging)
-        left = std::clamp(m_nDragX, m_rect.left, std::max(m_rect.left, m_rect.right - width));
-    const int top = m_rect.top + (m_rect.Height() - height) / 2;
-    thumb.Draw(dc, {left, top, left + width, top + height});
+    const CRect thumbRect = ThumbDrawRect();
+    const SkinImage& fill = m_images[kSlotPressed];
+    const int fillRight = std::clamp((thumbRect.left + thumbRect.right) / 2, m_rect.left, m_rect.right);
+    if (!fill.IsNull() && fillRight > m_rect.left && m_rect.Width() > 0) {
+        const int sourceWidth = std::max(1, fill.Width() * (fillRight - m_rect.left) / m_rect.Width());
+        fill.Draw(dc, {m_rect.left, m_rect.top, fillRight, m_rect.bottom},
+                  QRect(0, 0, sourceWidth, fill.Height()));
+    }
+    m_images[kSlotNormal].Draw(dc, thumbRect);
 }
 
 // --- vertical level bars -------------------------------------------------------------------------
@@ -144,17 +171,20 @@ int CLevelBarControl::FillHeight() const {
 }
 
 void CLevelBarControl::Draw(QPainter& dc, const CRect&) {
+    // Both pictures keep their width times the scale (at most the rectangle's) and span the
+    // rectangle's height, so a bar shorter than its pictures stays inside its rectangle.
     const SkinImage& background = m_images[kSlotNormal];
     if (!background.IsNull()) {
-        background.Draw(dc, {m_rect.left, m_rect.top, m_rect.left + Scaled(background.Width()),
-                             m_rect.top + Scaled(background.Height())});
+        const int width = std::min(m_rect.Width(), Scaled(background.Width()));
+        background.Draw(dc, {m_rect.left, m_rect.top, m_rect.left + width, m_rect.bottom});
     }
     const SkinImage& fill = m_images[kSlotPressed];
     const int height = FillHeight();
-    if (fill.IsNull() || height <= 0)
+    if (fill.IsNull() || height <= 0 || m_rect.Height() <= 0)
         return;
-    const int sourceHeight = std::min(fill.Height(), std::max(1, static_cast<int>(height / g_uiScale)));
-    fill.Draw(dc, {m_rect.left, m_rect.bottom - height, m_rect.left + Scaled(fill.Width()), m_rect.bottom},
+    const int sourceHeight = std::clamp(fill.Height() * height / m_rect.Height(), 1, fill.Height());
+    const int width = std::min(m_rect.Width(), Scaled(fill.Width()));
+    fill.Draw(dc, {m_rect.left, m_rect.bottom - height, m_rect.left + width, m_rect.bottom},
               QRect(0, fill.Height() - sourceHeight, fill.Width(), sourceHeight));
 }
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 // A horizontal slider with n stops: p[0] = left + L, p[n-1] = right - R, evenly between. Dragging the
-// thumb reports the nearest stop on every move; a release snaps to the nearest stop.
+// thumb reports the nearest stop on every move; a release snaps to the nearest stop. The thumb may be
+// taller than the track's rectangle: the paint rectangle covers it. An optional fill picture shows the
+// track filled from the left up to the thumb.
 class CSliderControl : public CSkinnedButton {
 public:
     CSliderControl(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text, int stops,
@@ -17,9 +19,12 @@ public:
     int OnLButtonDown(unsigned flags, int x, int y) override;
     int OnLButtonUp(unsigned flags, int x, int y) override;
     void SetRect(int left, int top, int right, int bottom) override;
+    CRect PaintRect() const override;
 
     // Loads the thumb picture ("skins\Slider_Circle.png").
     bool LoadThumb(const QString& relativeName = QStringLiteral("skins\\Slider_Circle.png"));
+    // Loads the fill picture drawn from the left end up to the thumb ("skins\Slider_bar2.png").
+    bool LoadFill(const QString& relativeName = QStringLiteral("skins\\Slider_bar2.png"));
     void SetIndex(int index);
     int Index() const { return m_nIndex; }
     int StopCount() const { return static_cast<int>(m_stops.size()); }
@@ -33,6 +38,8 @@ public:
 private:
     void BuildStops();
     void UpdateThumbRect();
+    // Where the thumb picture is drawn now.
+    CRect ThumbDrawRect() const;
 
     int m_nLeftMargin;
     int m_nRightMargin;

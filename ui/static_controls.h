@@ -9,6 +9,7 @@ public:
                  bool shown = true, bool visible = true);
 
     void Draw(QPainter& dc, const CRect& clip) override;
+    bool ShowsDisabledLook() const override { return false; }
 };
 
 // A label: draws its display text in its colour. Created disabled.

@@ -40,6 +40,10 @@ bool CTabControl::IsSelected() const {
     return page >= 0 && g_pageTabIndex == page;
 }
 
+unsigned CTabControl::ReadsSharedWords() const {
+    return PageTabIndex(m_nID) >= 0 ? unsigned{kWordPageTab} : unsigned{kWordProfileTab};
+}
+
 int CTabControl::LookIndex() const {
     if (IsSelected())
         return (IsProfileTab() && m_nState != kStateNormal) ? 3 : 2;

@@ -10,6 +10,7 @@ public:
                 uint32_t format = DT_LEFT, bool shown = true, bool visible = true, bool disabled = false);
 
     void Draw(QPainter& dc, const CRect& clip) override;
+    unsigned ReadsSharedWords() const override;
     int OnRButtonUp(unsigned flags, int x, int y) override;
     bool IsSelected() const;
     bool IsProfileTab() const;

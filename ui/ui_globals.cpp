@@ -12,7 +12,24 @@ int g_profileTabIndex = 0;
 int g_pageTabIndex = 0;
 std::array<CDlgBase*, kOpenDialogSlots> g_openDialogs{};
 
+unsigned SharedWords::ChangedFrom(const SharedWords& before) const {
+    unsigned changed = 0;
+    if (radio != before.radio)
+        changed |= kWordRadio;
+    if (dpiLevelBar != before.dpiLevelBar)
+        changed |= kWordDpiLevelBar;
+    if (pollingRate != before.pollingRate)
+        changed |= kWordPollingRate;
+    if (profileTab != before.profileTab)
+        changed |= kWordProfileTab;
+    if (pageTab != before.pageTab)
+        changed |= kWordPageTab;
+    return changed;
+}
+
 bool RegisterOpenDialog(CDlgBase* dialog) {
+    if (std::find(g_openDialogs.begin(), g_openDialogs.end(), dialog) != g_openDialogs.end())
+        return true;
     for (auto& slot : g_openDialogs) {
         if (!slot) {
             slot = dialog;

@@ -1,5 +1,7 @@
 #include "ui/ui_metrics.h"
 
+#include "settings/language.h"
+
 #include <QCoreApplication>
 #include <QScreen>
 
@@ -18,13 +20,20 @@ float ComputeUiScale(int cx, int cy) {
     return 1.5f;
 }
 
+bool SetUiScale(float scale) {
+    if (scale != 1.0f && scale != 1.5f && scale != 2.0f)
+        return false;
+    g_uiScale = scale;
+    return true;
+}
+
 void InitUiMetrics(const QScreen* screen) {
     if (!screen)
         return;
     // Logical pixels: the device pixel ratio scales the whole window on top of this, so
     // nothing is scaled twice on a HiDPI screen.
     const QSize work = screen->availableSize();
-    g_uiScale = ComputeUiScale(work.width(), work.height());
+    SetUiScale(ComputeUiScale(work.width(), work.height()));
     g_dpiFactor = static_cast<float>(screen->logicalDotsPerInchX() / 96.0);
 }
 
@@ -32,16 +41,10 @@ void InitModuleDir() {
     g_moduleDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
 }
 
-void ApplyUiFontForLanguage(const QString& languageName) {
-    if (languageName == QStringLiteral("中文")) {
-        g_uiFontFace = QStringLiteral("宋体");
-        g_uiFontHeight = static_cast<int>(g_uiScale * 12);
-        g_uiFontCharset = 134;
-    } else {
-        g_uiFontFace = QStringLiteral("Tahoma");
-        g_uiFontHeight = static_cast<int>(g_uiScale * 16);
-        g_uiFontCharset = 1;
-    }
+void ApplyUiFont(const UiFont& font) {
+    g_uiFontFace = font.face;
+    g_uiFontHeight = font.height;
+    g_uiFontCharset = font.charset;
 }
 
 QFont MakeUiFont(int height, const QString& face) {

@@ -7,7 +7,10 @@
 
 class QScreen;
 
-// Global UI metrics, set once at start-up and read everywhere.
+struct UiFont;
+
+// Global UI metrics, set once at start-up and read everywhere. The scale is set only through
+// SetUiScale (or InitUiMetrics), the font only through ApplyUiFont with the font the language chose.
 extern float g_uiScale;      // 1, 1.5 or 2
 extern float g_dpiFactor;    // logical pixels per inch / 96
 extern QString g_moduleDir;  // the executable's folder, ending in '/'
@@ -19,14 +22,18 @@ extern int g_uiFontCharset;  // 134 for Chinese, else 1
 // or up to 1200 high, else 1.5.
 float ComputeUiScale(int cx, int cy);
 
+// Sets g_uiScale; false (and no change) for a value other than 1, 1.5 or 2.
+bool SetUiScale(float scale);
+
 // Sets g_uiScale from the screen's available size and g_dpiFactor from its logical DPI.
 void InitUiMetrics(const QScreen* screen);
 
 // Sets g_moduleDir to the folder of the running executable.
 void InitModuleDir();
 
-// Chooses the UI font for a language whose table name (text #0) is languageName.
-void ApplyUiFontForLanguage(const QString& languageName);
+// Keeps the UI font the language chose (FontForLanguage, already scaled) for every control and popup
+// created afterwards.
+void ApplyUiFont(const UiFont& font);
 
 // A font with the UI font's parameters and the given cell height and face.
 QFont MakeUiFont(int height, const QString& face);

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <algorithm>
+
 // A rectangle in client pixels as the controls keep it: left and top inside, right and bottom
 // one past the last pixel. A point lies inside when left <= x < right and top <= y < bottom.
 struct CRect {
@@ -21,6 +23,15 @@ struct CRect {
     bool Intersects(const CRect& other) const {
         return left < other.right && other.left < right && top < other.bottom && other.top < bottom &&
                !IsEmpty() && !other.IsEmpty();
+    }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    CRect United(const CRect& other) const {
+        if (other.IsEmpty())
+            return *this;
+        if (IsEmpty())
+            return other;
+        return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                std::max(bottom, other.bottom)};
     }
     CRect Inset(int dx, int dy) const { return {left + dx, top + dy, right - dx, bottom - dy}; }
     QRect ToQRect() const { return QRect(left, top, Width(), Height()); }

@@ -10,7 +10,7 @@
 namespace {
 constexpr ColorRefValue kTrackColor = 0x2A2522;
 constexpr ColorRefValue kThumbColor = 0x5A524C;
-constexpr ColorRefValue kThumbHoverColor = 0xDEA035;
+constexpr ColorRefValue kThumbHoverColor = kAccentColor;
 } // namespace
 
 CVScrollBar::CVScrollBar(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text, bool shown,

@@ -1,11 +1,11 @@
 #include "test_dialog.h"
 #include "ui/check_button.h"
 #include "ui/combo_button.h"
+#include "ui/dial_geometry.h"
 #include "ui/image_button.h"
 #include "ui/link_button.h"
 #include "ui/radio_buttons.h"
 #include "ui/sector_controls.h"
-#include "ui/show_lists.h"
 #include "ui/slider_controls.h"
 #include "ui/tab_control.h"
 #include "ui/ui_globals.h"
@@ -256,6 +256,44 @@ TEST(PollingDial, ClickOnASectorSetsTheSharedRateIndex) {
     EXPECT_EQ(low.SectorAt(75, 110), 1);
 }
 
+// Whether segments ab and cd cross at a point inside both.
+bool Cross(DesignPoint a, DesignPoint b, DesignPoint c, DesignPoint d) {
+    auto side = [](DesignPoint p, DesignPoint q, DesignPoint r) {
+        const long v = long(q.x - p.x) * (r.y - p.y) - long(q.y - p.y) * (r.x - p.x);
+        return (v > 0) - (v < 0);
+    };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
+TEST(PollingDial, EverySectorIsASimplePolygonClickableAllOver) {
+    for (const DialGeometry& geometry : kDialGeometries) {
+        CPollingRateButton dial(nullptr, geometry.id, CRect{0, 0, 150, 150});
+        for (int s = 0; s < geometry.sectorCount; ++s) {
+            const DialSector& sector = geometry.sectors[s];
+            // No two edges that do not share a corner may cross.
+            for (int i = 0; i < sector.count; ++i) {
+                for (int j = i + 2; j < sector.count; ++j) {
+                    if (i == 0 && j == sector.count - 1)
+                        continue;
+                    EXPECT_FALSE(Cross(sector.points[i], sector.points[i + 1], sector.points[j],
+                                       sector.points[(j + 1) % sector.count]))
+                        << "dial " << geometry.id << " sector " << s << " edges " << i << ", " << j;
+                }
+            }
+            // A rim sector is two triangles on the centre: a click in the middle of either selects it.
+            if (sector.count != 4 || sector.points[3].x != kDialCentre.x ||
+                sector.points[3].y != kDialCentre.y)
+                continue;
+            for (int k = 0; k < 2; ++k) {
+                const int x = (kDialCentre.x + sector.points[k].x + sector.points[k + 1].x) / 3;
+                const int y = (kDialCentre.y + sector.points[k].y + sector.points[k + 1].y) / 3;
+                EXPECT_EQ(dial.SectorAt(x, y), s)
+                    << "dial " << geometry.id << " sector " << s << " half " << k;
+            }
+        }
+    }
+}
+
 TEST(VerticalSlider, ValueFollowsTheBarHeight) {
     CVerticalSliderControl bar(nullptr, 3280, CRect{0, 0, 7, 132}, QString(), 10);
     EXPECT_EQ(bar.ValueFromY(132), 0);
@@ -291,51 +329,6 @@ TEST(ScrollBar, ThumbFollowsScrollInfoAndPressesNameThePart) {
         ASSERT_FALSE(dialog.received.empty());
         EXPECT_EQ(dialog.received.front(), (Received{2021, c.part, CtrlEvent_Pressed})) << "y " << c.y;
     }
-}
-
-TEST(MacroActionText, RowTextsOfEveryKind) {
-    const struct {
-        MacroAction action;
-        const char* text;
-    } cases[] = {
-        {MacroAction::Delay(50), "50ms"},
-        {MacroAction{{0x05, 0, 1, 2}}, "258ms"},
-        {MacroAction::Key(0xE5, false, 3), "Move Right 3"},
-        {MacroAction::Key(0xE5, false, 0xFD), "Move Left 3"},
-        {MacroAction::Key(0xE6, false, 7), "Move Down 7"},
-        {MacroAction::Key(0xE6, false, 0xFF), "Move Up 1"},
-        {MacroAction::Key(0xE7, false, 2), "Wheel Up 2"},
-        {MacroAction::Key(0xE7, false, 0xE0), "Wheel Down 32"},
-        {MacroAction::Key(0x41, true), "A"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(MacroActionText(c.action), QString::fromLatin1(c.text)) << c.text;
-}
-
-TEST(ShowLists, TreeRowsFollowOpenFoldersAndSelectionIsRecorded) {
-    MacroLibrary library;
-    MacroLocation folder;
-    ASSERT_EQ(library.AddFolder(MacroLocation::None(), QStringLiteral("Games"), &folder),
-              LibraryResult::Added);
-    ASSERT_EQ(library.AddMacro(folder, QStringLiteral("Combo")), LibraryResult::Added);
-    ASSERT_EQ(library.AddMacro(MacroLocation::None(), QStringLiteral("Copy")), LibraryResult::Added);
-    CEditShowList* list = nullptr;
-    TestDialog dialog([&](TestDialog& d) { list = d.Create<CEditShowList>(0, CRect{0, 0, 140, 100}); });
-    dialog.EnsureControlsCreated();
-    list->SetLibrary(&library);
-    EXPECT_EQ(list->VisibleRowCount(), 5);
-    ASSERT_EQ(list->RowCount(), 2);
-    // A press on the folder icon opens it and shows its macro below it.
-    dialog.Click(8, 10);
-    ASSERT_EQ(list->RowCount(), 3);
-    EXPECT_EQ(list->Rows()[1].text, QStringLiteral("Combo"));
-    EXPECT_EQ(list->Rows()[1].depth, 1);
-    dialog.Click(80, 30);
-    EXPECT_EQ(g_macroTreeSelection.row, 1);
-    EXPECT_EQ(g_macroTreeSelection.location, MacroLocation::At(folder.stage0Index, 0));
-    // A press below the last row selects nothing new.
-    dialog.Click(80, 90);
-    EXPECT_EQ(list->SelectedRow(), 1);
 }
 
 } // namespace

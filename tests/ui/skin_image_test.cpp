@@ -1,3 +1,4 @@
+#include "skin_folder.h"
 #include "test_dialog.h"
 #include "ui/image_button.h"
 #include "ui/skin_image.h"
@@ -5,32 +6,10 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct SkinFolder : ::testing::Test {
-    QTemporaryDir dir;
-    QString savedModuleDir;
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        savedModuleDir = g_moduleDir;
-        g_moduleDir = dir.path() + QLatin1Char('/');
-        QDir(dir.path()).mkpath(QStringLiteral("skins"));
-        ClearSkinImageCache();
-    }
-    void TearDown() override {
-        g_moduleDir = savedModuleDir;
-        ClearSkinImageCache();
-    }
-    void Write(const QString& name, QSize size, QColor color) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(color);
-        ASSERT_TRUE(image.save(dir.path() + QStringLiteral("/skins/") + name));
-    }
-};
 
 TEST_F(SkinFolder, BackslashNamesResolveAndMissingFilesDrawNothing) {
     Write(QStringLiteral("exit_nr.png"), QSize(15, 15), Qt::red);

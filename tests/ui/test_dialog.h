@@ -74,6 +74,6 @@ private:
 // Sets the UI scale for one test and restores 1 afterwards.
 class ScaleGuard {
 public:
-    explicit ScaleGuard(float scale) { g_uiScale = scale; }
-    ~ScaleGuard() { g_uiScale = 1.0f; }
+    explicit ScaleGuard(float scale) { SetUiScale(scale); }
+    ~ScaleGuard() { SetUiScale(1.0f); }
 };

@@ -1,3 +1,7 @@
+#include "settings/language.h"
+#include "settings/text_table.h"
+#include "test_dialog.h"
+#include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
 
 #include <gtest/gtest.h>
@@ -24,18 +28,30 @@ INSTANTIATE_TEST_SUITE_P(Table, UiScale,
                                            ScaleCase{2400, 1601, 1.5f}, ScaleCase{2401, 1201, 1.5f},
                                            ScaleCase{1801, 1200, 1.0f}, ScaleCase{3840, 2100, 2.0f}));
 
-TEST(UiFont, FollowsTheLanguageAndTheScale) {
-    g_uiScale = 1.5f;
-    ApplyUiFontForLanguage(QStringLiteral("中文"));
+TEST(UiFont, ControlsTakeTheFontTheLanguageChose) {
+    TextTable chinese;
+    chinese.SetText(0, QStringLiteral("中文"));
+    ApplyUiFont(FontForLanguage(chinese, 1.5));
     EXPECT_EQ(g_uiFontFace, QStringLiteral("宋体"));
     EXPECT_EQ(g_uiFontHeight, 18);
     EXPECT_EQ(g_uiFontCharset, 134);
-    ApplyUiFontForLanguage(QStringLiteral("English"));
+    {
+        TestDialog dialog([](TestDialog& d) {
+            d.Create<CStaticText>(0, 1, CRect{0, 0, 10, 10}, QString(), 0, 0);
+        });
+        dialog.EnsureControlsCreated();
+        EXPECT_EQ(dialog.FindControl(1)->Font().family(), QStringLiteral("宋体"));
+    }
+    ApplyUiFont(FontForLanguage(TextTable(), 1.0));
     EXPECT_EQ(g_uiFontFace, QStringLiteral("Tahoma"));
-    EXPECT_EQ(g_uiFontHeight, 24);
-    EXPECT_EQ(g_uiFontCharset, 1);
-    g_uiScale = 1.0f;
-    ApplyUiFontForLanguage(QStringLiteral("English"));
+    EXPECT_EQ(g_uiFontHeight, 16);
+}
+
+TEST(UiScaleSetting, OnlyTheThreeScalesAreTaken) {
+    EXPECT_TRUE(SetUiScale(1.5f));
+    EXPECT_FALSE(SetUiScale(1.25f));
+    EXPECT_EQ(g_uiScale, 1.5f);
+    EXPECT_TRUE(SetUiScale(1.0f));
 }
 
 TEST(UiScaleRounding, DesignPixelsTruncate) {

@@ -6,6 +6,7 @@
 // With QT_QPA_PLATFORM=offscreen no display is needed.
 #include "gallery_dialog.h"
 #include "gallery_popups.h"
+#include "settings/language.h"
 #include "ui/ui_metrics.h"
 
 #include <QApplication>
@@ -46,18 +47,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "No skins folder beside the program (%s): pictures will be missing.\n",
                      qPrintable(g_moduleDir));
     InitUiMetrics(QGuiApplication::primaryScreen());
-    if (parser.isSet(scale)) {
-        const float value = parser.value(scale).toFloat();
-        if (value != 1.0f && value != 1.5f && value != 2.0f) {
-            std::fprintf(stderr, "The scale must be 1, 1.5 or 2.\n");
-            return 2;
-        }
-        g_uiScale = value;
+    if (parser.isSet(scale) && !SetUiScale(parser.value(scale).toFloat())) {
+        std::fprintf(stderr, "The scale must be 1, 1.5 or 2.\n");
+        return 2;
     }
-    ApplyUiFontForLanguage(QStringLiteral("English"));
 
     TextTable texts;
     FillGalleryTexts(texts);
+    ApplyUiFont(FontForLanguage(texts, g_uiScale));
     CGalleryDlg gallery(texts);
     gallery.OnInitDialog();
     gallery.ApplyLooks();

@@ -1,5 +1,6 @@
 #include "gallery_dialog.h"
 
+#include "macros/gui/show_lists.h"
 #include "ui/attention_dlg.h"
 #include "ui/battery.h"
 #include "ui/check_button.h"
@@ -10,7 +11,6 @@
 #include "ui/link_button.h"
 #include "ui/radio_buttons.h"
 #include "ui/sector_controls.h"
-#include "ui/show_lists.h"
 #include "ui/slider_controls.h"
 #include "ui/static_controls.h"
 #include "ui/tab_control.h"
@@ -189,7 +189,8 @@ void CGalleryDlg::CreateControls(const CRect&) {
         const int y = 256 + i * 30;
         auto* header = Create<CCheckButton>(0, NextId(), ScaledRect(376, y + 76, 538, y + 101),
                                             QString::fromLatin1(headers[i]), DT_LEFT);
-        LoadPair(header, QStringLiteral("header"));
+        LoadTriple(header, QStringLiteral("header"));
+        header->SetCheckedTextWhite();
         header->SetTextMargins(Scaled(12));
         header->SetChecked(i == 0);
         m_looks.push_back({header, i == 1 ? 1 : 0});
@@ -213,10 +214,11 @@ void CGalleryDlg::CreateControls(const CRect&) {
     slider->LoadThumb();
     slider->SetIndex(1);
     Create<CStaticImage>(0, NextId(), ScaledRect(24, 496, 314, 510))
-        ->LoadImageFile(kSlotNormal, QStringLiteral("skins\\Slider_bar2.png"));
+        ->LoadImageFile(kSlotNormal, QStringLiteral("skins\\Slider_bar.png"));
     auto* debounce = Create<CSliderControl>(0, NextId(), ScaledRect(24, 496, 314, 510), QString(), 31,
                                             Scaled(7), Scaled(7));
     debounce->LoadThumb();
+    debounce->LoadFill();
     debounce->SetIndex(20);
     auto* progress = Create<CStaticProgressBar>(0, NextId(), ScaledRect(24, 530, 314, 544));
     progress->LoadImages(QStringLiteral("skins\\Slider_bar.png"), QStringLiteral("skins\\Slider_bar2.png"));
@@ -308,7 +310,7 @@ void CGalleryDlg::CreateControls(const CRect&) {
         ->LoadImageFile(kSlotNormal, QStringLiteral("skins\\mouse\\mouse_wt.png"));
 
     // --- the bottom of the left column: button numbers and the logo -----------------------------
-    Section(12, 594, 540, 134, QStringLiteral("Button numbers and logo"));
+    Section(12, 594, 540, 134, QStringLiteral("Button numbers, logo, disabled controls"));
     auto* note = Create<CStaticText>(0, NextId(), ScaledRect(12, 700, 552, 720), QString(), kTextGrey,
                                      DT_CENTER | DT_SINGLELINE);
     note->SetDisplayText(QStringLiteral("Columns: normal, hover, pressed or checked."));
@@ -318,6 +320,23 @@ void CGalleryDlg::CreateControls(const CRect&) {
     }
     Create<CStaticImage>(0, NextId(), ScaledRect(340, 604, 508, 647))
         ->LoadImageFile(kSlotNormal, QStringLiteral("skins\\Logo pic.png"));
+
+    Label(24, 663, 70, QStringLiteral("disabled"));
+    auto* offButton = Create<CImageButton>(0, NextId(), ScaledRect(100, 661, 169, 681), m_texts.Text(4),
+                                           DT_CENTER, true, true, true);
+    LoadPair(offButton, QStringLiteral("button2"));
+    auto* offCheck = Create<CCheckButton>(0, NextId(), ScaledRect(182, 664, 197, 679), QString(), DT_LEFT,
+                                          true, true, true);
+    LoadTriple(offCheck, QStringLiteral("check"));
+    offCheck->SetChecked(true);
+    auto* offCombo = Create<CComboButton>(0, NextId(), ScaledRect(210, 660, 372, 681), QString(), 1028,
+                                          DT_CENTER, true, true, true);
+    LoadPair(offCombo, QStringLiteral("combo2"));
+    offCombo->SetSelectedText(QStringLiteral("Middle click"));
+    auto* offHeader = Create<CCheckButton>(0, NextId(), ScaledRect(384, 658, 540, 683),
+                                           QStringLiteral("Lighting"), DT_LEFT, true, true, true);
+    LoadTriple(offHeader, QStringLiteral("header"));
+    offHeader->SetTextMargins(Scaled(12));
 }
 
 void CGalleryDlg::ApplyLooks() {

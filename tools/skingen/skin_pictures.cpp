@@ -141,18 +141,24 @@ Draw Radio(Look look) {
     };
 }
 
-// A section header bar with a chevron: closed (normal, hover); the open state is the caption colour.
+// A section header bar with a chevron: closed (normal, hover) and open (the checked look: an accent
+// band, a full accent edge and the chevron turned up).
 Draw Header(Look look, bool left) {
     return [look, left](QPainter& p, const QSize& s) {
         const QRectF r = Area(s);
         QLinearGradient g(0, 0, 0, s.height());
-        g.setColorAt(0, look == kHover ? kPanelHover : kPanelRaised);
-        g.setColorAt(1, look == kHover ? kPanelRaised : kPanel);
+        g.setColorAt(0, look == kActive ? kAccentDark : look == kHover ? kPanelHover : kPanelRaised);
+        g.setColorAt(1, look == kActive ? kPanelRaised : look == kHover ? kPanelRaised : kPanel);
         p.fillRect(r, g);
-        p.fillRect(QRectF(0, 0, 3, s.height()), look == kHover ? kAccent : kAccentDark);
-        p.fillRect(QRectF(0, s.height() - 1, s.width(), 1), kBorder);
-        if (!left)
-            Chevron(p, QPointF(s.width() - 14, s.height() / 2.0), 8, 0, look == kHover ? kAccent : kText);
+        p.fillRect(QRectF(0, 0, look == kActive ? 4 : 3, s.height()),
+                   look == kNormal ? kAccentDark : kAccent);
+        p.fillRect(QRectF(0, s.height() - 1, s.width(), 1), look == kActive ? kAccent : kBorder);
+        if (!left) {
+            Chevron(p, QPointF(s.width() - 14, s.height() / 2.0), 8, look == kActive ? 180 : 0,
+                    look == kNormal  ? kText
+                    : look == kHover ? kAccent
+                                     : kTextBright);
+        }
     };
 }
 
@@ -476,6 +482,33 @@ void KeyArrow(QPainter& p, const QSize& s, bool down) {
     p.drawPolygon(arrow);
 }
 
+// A pointer move: a four-way cross of arrow heads.
+void MoveIcon(QPainter& p, const QSize& s) {
+    const QPointF c = Area(s).center();
+    const qreal arm = s.width() * 0.42;
+    p.setPen(QPen(kAccent, 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c - QPointF(arm, 0), c + QPointF(arm, 0));
+    p.drawLine(c - QPointF(0, arm), c + QPointF(0, arm));
+    const struct {
+        QPointF direction;
+        int chevron;
+    } heads[] = {{{0, -1}, 180}, {{1, 0}, 90}, {{0, 1}, 0}, {{-1, 0}, 270}};
+    for (const auto& head : heads)
+        Chevron(p, c + head.direction * arm * 0.72, s.width() * 0.3, head.chevron, kAccent, 1.4);
+}
+
+// A wheel turn: the wheel between an up and a down chevron.
+void WheelIcon(QPainter& p, const QSize& s) {
+    const qreal w = s.width();
+    const qreal h = s.height();
+    p.setPen(QPen(kAccent, 1.3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(w * 0.34, h * 0.28, w * 0.32, h * 0.44), w * 0.16, w * 0.16);
+    p.drawLine(QPointF(w * 0.5, h * 0.38), QPointF(w * 0.5, h * 0.5));
+    Chevron(p, QPointF(w * 0.5, h * 0.12), w * 0.36, 180, kAccent, 1.3);
+    Chevron(p, QPointF(w * 0.5, h * 0.88), w * 0.36, 0, kAccent, 1.3);
+}
+
 void RecordButton(QPainter& p, const QSize& s, bool recording) {
     ButtonFace(p, Area(s), recording ? kActive : kNormal, 3);
     p.setPen(Qt::NoPen);
@@ -531,15 +564,13 @@ void SliderThumb(QPainter& p, const QSize& s) {
     p.drawEllipse(r);
 }
 
-void SliderBar(QPainter& p, const QSize& s, bool ticks) {
+// The slider track (Slider_bar) and the same track filled over its whole length (Slider_bar2), of
+// which a slider shows the part up to its thumb.
+void SliderBar(QPainter& p, const QSize& s, bool filled) {
     const qreal mid = s.height() / 2.0;
     p.setPen(Qt::NoPen);
-    p.setBrush(kBorder);
+    p.setBrush(filled ? kAccent : kBorder);
     p.drawRoundedRect(QRectF(0, mid - 2, s.width(), 4), 2, 2);
-    if (ticks) {
-        p.setBrush(kAccentDark);
-        p.drawRoundedRect(QRectF(0, mid - 2, s.width() * 0.5, 4), 2, 2);
-    }
 }
 
 // --- the table -----------------------------------------------------------------------------------
@@ -583,8 +614,8 @@ std::vector<SkinPicture> Build() {
     looks(QStringLiteral("check"), 15, 15, 3, CheckBox);
     looks(QStringLiteral("check_button_dpi"), 11, 11, 3, CheckBox);
     looks(QStringLiteral("radio"), 15, 15, 3, Radio);
-    looks(QStringLiteral("header"), 262, 25, 2, [](Look l) { return Header(l, false); });
-    looks(QStringLiteral("header2"), 230, 25, 2, [](Look l) { return Header(l, true); });
+    looks(QStringLiteral("header"), 262, 25, 3, [](Look l) { return Header(l, false); });
+    looks(QStringLiteral("header2"), 230, 25, 3, [](Look l) { return Header(l, true); });
     looks(QStringLiteral("combo2"), 162, 21, 2, Combo);
     looks(QStringLiteral("combo3"), 162, 21, 2, Combo);
     looks(QStringLiteral("add"), 46, 20, 2, Plus);
@@ -669,6 +700,8 @@ std::vector<SkinPicture> Build() {
     add(QStringLiteral("macro_time.png"), 16, 16, Clock);
     add(QStringLiteral("macro_down.png"), 16, 16, [](QPainter& p, const QSize& s) { KeyArrow(p, s, true); });
     add(QStringLiteral("macro_up.png"), 16, 16, [](QPainter& p, const QSize& s) { KeyArrow(p, s, false); });
+    add(QStringLiteral("macro_move.png"), 16, 16, MoveIcon);
+    add(QStringLiteral("macro_wheel.png"), 16, 16, WheelIcon);
     add(QStringLiteral("macro_record_nr.png"), 69, 20,
         [](QPainter& p, const QSize& s) { RecordButton(p, s, false); });
     add(QStringLiteral("macro_record_dn.png"), 69, 20,

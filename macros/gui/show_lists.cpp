@@ -1,4 +1,4 @@
-#include "ui/show_lists.h"
+#include "macros/gui/show_lists.h"
 
 #include "settings/key_names.h"
 #include "ui/control_text.h"
@@ -198,7 +198,7 @@ int CEditShowList::OnRButtonUp(unsigned, int x, int y) {
 
 void CEditShowList::Draw(QPainter& dc, const CRect&) {
     dc.save();
-    dc.setClipRect(m_rect.ToQRect());
+    dc.setClipRect(m_rect.ToQRect(), Qt::IntersectClip);
     const int last = std::min(m_nRowCount, m_nFirstRow + VisibleRowCount() + 1);
     for (int i = m_nFirstRow; i < last; ++i) {
         const Row& row = m_rows[i];
@@ -228,12 +228,28 @@ void CImageShowList::LoadDefaultImages() {
     m_delay.Load(QStringLiteral("skins\\macro_time.png"));
     m_press.Load(QStringLiteral("skins\\macro_down.png"));
     m_release.Load(QStringLiteral("skins\\macro_up.png"));
+    m_move.Load(QStringLiteral("skins\\macro_move.png"));
+    m_wheel.Load(QStringLiteral("skins\\macro_wheel.png"));
 }
 
 void CImageShowList::FreeImages() {
     m_delay.Free();
     m_press.Free();
     m_release.Free();
+    m_move.Free();
+    m_wheel.Free();
+}
+
+const SkinImage& CImageShowList::IconFor(const MacroAction& action) const {
+    switch (action.b[0]) {
+    case 0xE5:
+    case 0xE6:
+        return m_move;
+    case 0xE7:
+        return m_wheel;
+    default:
+        return action.b[0] < 8 ? m_delay : action.IsRelease() ? m_release : m_press;
+    }
 }
 
 void CImageShowList::SetMacro(const MacroRecord* macro) {
@@ -290,13 +306,13 @@ void CImageShowList::Draw(QPainter& dc, const CRect&) {
         return;
     SetRowCount(static_cast<int>(m_macro->ValidCount()));
     dc.save();
-    dc.setClipRect(m_rect.ToQRect());
+    dc.setClipRect(m_rect.ToQRect(), Qt::IntersectClip);
     const int last = std::min(m_nRowCount, m_nFirstRow + VisibleRowCount() + 1);
     for (int i = m_nFirstRow; i < last; ++i) {
         const MacroAction& action = m_macro->actions[i];
         DrawRowBackground(dc, i);
         const CRect rect = RowRect(i);
-        const SkinImage& icon = action.b[0] < 8 ? m_delay : action.IsRelease() ? m_release : m_press;
+        const SkinImage& icon = IconFor(action);
         const int size = Scaled(kIconDesign);
         const int x = m_rect.left + Scaled(4);
         const int top = rect.top + (rect.Height() - size) / 2;

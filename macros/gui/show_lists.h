@@ -111,8 +111,13 @@ public:
     int OnRButtonUp(unsigned flags, int x, int y) override;
 
 private:
+    // The row icon: delay, key press or release, pointer move, wheel.
+    const SkinImage& IconFor(const MacroAction& action) const;
+
     const MacroRecord* m_macro = nullptr;
     SkinImage m_delay;
     SkinImage m_press;
     SkinImage m_release;
+    SkinImage m_move;
+    SkinImage m_wheel;
 };
