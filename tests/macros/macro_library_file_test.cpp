@@ -2,6 +2,7 @@
 
 #include "../settings/file_test_util.h"
 #include "settings/data_folder.h"
+#include "tests/support/case_name.h"
 
 using namespace testfiles;
 
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenLibrary{"empty loop type", 8, "MacroKeyLoopType=", 0},
                       BrokenLibrary{"folder location", 14, "nothing", 1},
                       BrokenLibrary{"folder open flag", 16, "MacroItemFolderIsOpen", 1}),
-    [](const ::testing::TestParamInfo<BrokenLibrary>& info) { return "Case" + std::to_string(info.index); });
+    CaseName());
 
 class MacroLibraryDiskTest : public TempFolder {};
 

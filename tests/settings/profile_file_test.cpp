@@ -3,6 +3,7 @@
 #include "file_test_util.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
+#include "tests/support/case_name.h"
 
 #include <random>
 
@@ -195,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenLine{"empty action count", 73, "\t\tMacroActionNum="},
                       BrokenLine{"8 hex digits", 74, "\t\tAllAction=00000000"},
                       BrokenLine{"1 hex digit on the last line", 109, "\t\tAllAction=0"}),
-    [](const ::testing::TestParamInfo<BrokenLine>& info) { return "Case" + std::to_string(info.index); });
+    CaseName());
 
 TEST_F(ProfileFileTest, LengthOfAllActionMustBeExact) {
     QStringList lines = Lines();
