@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrokenLibrary{"header", 0, "[MacroLibrary] ", 0},
                       BrokenLibrary{"empty index", 1, "MacroKeyIndex=", 0},
                       BrokenLibrary{"selection without separators", 2, "Select Locaton:stage=0", 0},
-                      BrokenLibrary{"name without =", 3, "MacroItemName", 0},
+                      BrokenLibrary{"name without equals", 3, "MacroItemName", 0},
                       BrokenLibrary{"location with three values", 4, "L:stage=0;a=0;b=0;c=0", 0},
                       BrokenLibrary{"empty loop type", 8, "MacroKeyLoopType=", 0},
                       BrokenLibrary{"folder location", 14, "nothing", 1},

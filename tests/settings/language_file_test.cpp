@@ -36,9 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectorCase{"RU in a first line", {"RUSSIAN"}, "Lan_Ru.txt"},
                       SelectorCase{"EN in a first line", {"EN=x"}, "Lan_En.txt"},
                       // Without a usable "=", the whole second line is the candidate.
-                      SelectorCase{"second line without =", {"[ChangeLanguage]", "EN"}, "Lan_En.txt"},
-                      SelectorCase{"= at the start", {"[ChangeLanguage]", "=RU"}, "Lan.txt"},
-                      SelectorCase{"nothing after =", {"[ChangeLanguage]", "RU="}, "Lan_Ru.txt"},
+                      SelectorCase{"second line without equals", {"[ChangeLanguage]", "EN"}, "Lan_En.txt"},
+                      SelectorCase{"equals at the start", {"[ChangeLanguage]", "=RU"}, "Lan.txt"},
+                      SelectorCase{"nothing after equals", {"[ChangeLanguage]", "RU="}, "Lan_Ru.txt"},
                       SelectorCase{"header only", {"[ChangeLanguage]"}, "Lan.txt"},
                       SelectorCase{"one character", {"[ChangeLanguage]", "L=E"}, "Lan.txt"},
                       SelectorCase{"no selector", {}, "Lan.txt"}),
