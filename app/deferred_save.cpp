@@ -5,7 +5,7 @@ DeferredSave::DeferredSave(Timer& timer, std::function<void()> save)
 
 void DeferredSave::Restart() {
     m_pending = true;
-    m_timer.Start(kDelayMs, [this] { Fire(); });
+    m_timer.StartOnce(kDelay, [this] { Fire(); });
 }
 
 void DeferredSave::Flush() {

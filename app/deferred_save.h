@@ -1,15 +1,16 @@
 #pragma once
 
-#include "app/timer.h"
+#include "timing/timer.h"
 
+#include <chrono>
 #include <functional>
 
 // Saves the settings 10 s after the last device write pass. Each pass calls Restart, which starts the
 // wait anew; the save runs once when the wait ends, or at exit when one is still pending.
 class DeferredSave {
 public:
-    static constexpr int kDelayMs = 10000;
-    static constexpr int kTimerId = 70;
+    // Window timer 70.
+    static constexpr std::chrono::milliseconds kDelay{10000};
 
     DeferredSave(Timer& timer, std::function<void()> save);
 

@@ -30,7 +30,7 @@ QString DefaultAccessAdvice(const std::vector<std::string>& paths) {
 } // namespace
 
 DeviceDiscovery::DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMonitor& monitor,
-                                 DiscoveryHost& host, OneShotTimer& rescanTimer, OwnerPost post,
+                                 DiscoveryHost& host, Timer& rescanTimer, OwnerPost post,
                                  AccessAdvisor* advisor)
     : m_backend(backend), m_link(link), m_monitor(monitor), m_host(host), m_rescanTimer(rescanTimer),
       m_post(std::move(post)), m_advisor(advisor), m_readers(backend, *this, m_post),
@@ -94,7 +94,7 @@ void DeviceDiscovery::ScanDevices() {
     for (KindScanRecord& record : m_records)
         record.previousPresent = record.present;
     if (bleVanished) {
-        m_rescanTimer.Start(kRescanDelay, [this] {
+        m_rescanTimer.StartOnce(kRescanDelay, [this] {
             m_rescanTimer.Stop();
             RecordOf(ConnectionKind::Receiver).previousPresent = false; // counts as newly appeared
             ScanDevices();

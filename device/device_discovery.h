@@ -5,8 +5,8 @@
 #include "device/hid_backend.h"
 #include "device/input_reader.h"
 #include "device/monitor_host.h"
-#include "device/one_shot_timer.h"
 #include "device/owner_post.h"
+#include "timing/timer.h"
 
 #include <QString>
 
@@ -44,11 +44,11 @@ public:
 class DeviceDiscovery : private InputReportSink {
 public:
     static constexpr int kMaxInterfaces = 150; // interfaces one scan examines
-    static constexpr int kRescanTimerId = 120;
+    // The delay of the forced rescan, window timer 120.
     static constexpr std::chrono::milliseconds kRescanDelay{300};
 
     DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMonitor& monitor, DiscoveryHost& host,
-                    OneShotTimer& rescanTimer, OwnerPost post, AccessAdvisor* advisor = nullptr);
+                    Timer& rescanTimer, OwnerPost post, AccessAdvisor* advisor = nullptr);
     ~DeviceDiscovery() override;
     DeviceDiscovery(const DeviceDiscovery&) = delete;
     DeviceDiscovery& operator=(const DeviceDiscovery&) = delete;
@@ -94,7 +94,7 @@ private:
     DeviceLink& m_link;
     DeviceMonitor& m_monitor;
     DiscoveryHost& m_host;
-    OneShotTimer& m_rescanTimer;
+    Timer& m_rescanTimer;
     OwnerPost m_post;
     AccessAdvisor* m_advisor;
     InputReaders m_readers;

@@ -117,7 +117,7 @@ void DeviceMonitor::ApplyBattery(const DeviceStateReport& report) {
 }
 
 void DeviceMonitor::StartPresenceCheck(std::chrono::milliseconds delay) {
-    m_timers.presence.Start(delay, [this] { PresenceCheck(); });
+    m_timers.presence.StartOnce(delay, [this] { PresenceCheck(); });
 }
 
 void DeviceMonitor::PresenceCheck() {
@@ -137,7 +137,7 @@ void DeviceMonitor::PresenceCheck() {
 }
 
 void DeviceMonitor::StartBatteryDisplay() {
-    m_timers.battery.Start(static_cast<int>(kBatteryPeriod.count()), [this] { BatteryDisplay(); });
+    m_timers.battery.StartRepeating(kBatteryPeriod, [this] { BatteryDisplay(); });
 }
 
 void DeviceMonitor::BatteryDisplay() {
@@ -153,7 +153,7 @@ void DeviceMonitor::BatteryDisplay() {
 }
 
 void DeviceMonitor::StartWindowTimer() {
-    m_timers.window.Start(static_cast<int>(kWindowTimerPeriod.count()), [this] { WindowTimer(); });
+    m_timers.window.StartRepeating(kWindowTimerPeriod, [this] { WindowTimer(); });
 }
 
 void DeviceMonitor::WindowTimer() {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "app/timer.h"
 #include "device/connection_kind.h"
 #include "device/device_state_report.h"
 #include "device/monitor_host.h"
-#include "device/one_shot_timer.h"
+#include "timing/timer.h"
 
 #include <chrono>
 #include <cstdint>
@@ -44,9 +43,9 @@ struct WindowFlags {
 
 // The timers the monitor runs, each keyed by its window timer id.
 struct MonitorTimers {
-    OneShotTimer& presence; // 80
-    Timer& battery;         // 110, periodic
-    Timer& window;          // 40, periodic
+    Timer& presence; // 80, one-shot
+    Timer& battery;  // 110, repeating
+    Timer& window;   // 40, repeating
 };
 
 // Status, battery and connection monitoring, and the window visibility that hangs on them. Owner
@@ -54,13 +53,10 @@ struct MonitorTimers {
 // device I/O thread's.
 class DeviceMonitor {
 public:
-    static constexpr int kWindowTimerId = 40;
     static constexpr std::chrono::milliseconds kWindowTimerPeriod{100};
-    static constexpr int kPresenceTimerId = 80;
     static constexpr std::chrono::milliseconds kPresenceAtStart{2000};
     static constexpr std::chrono::milliseconds kPresenceAfterScan{1000};
     static constexpr std::chrono::milliseconds kPresenceOnLinkChange{100};
-    static constexpr int kBatteryTimerId = 110;
     static constexpr std::chrono::milliseconds kBatteryPeriod{1000};
     static constexpr int kNoDeviceText = 155;
     static constexpr int kSkipAfterProfileSwitch = 2;

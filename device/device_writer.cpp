@@ -27,7 +27,7 @@ void Append(IoBatch* batch, std::initializer_list<CommandForm> forms) {
 } // namespace
 
 DeviceWriter::DeviceWriter(DeviceLink& link, DeviceIoThread& io, WriteModel& model, WritePassHost& host,
-                           OneShotTimer& writeTimer)
+                           Timer& writeTimer)
     : m_link(link), m_io(io), m_model(model), m_host(host), m_writeTimer(writeTimer) {}
 
 DeviceWriter::~DeviceWriter() {
@@ -53,7 +53,7 @@ void DeviceWriter::MarkDirty(WriteGroup group) {
 
 void DeviceWriter::ScheduleWrite(WriteGroup group) {
     MarkDirty(group);
-    m_writeTimer.Start(kWriteDelay, [this] { WritePass(); });
+    m_writeTimer.StartOnce(kWriteDelay, [this] { WritePass(); });
 }
 
 bool DeviceWriter::CanReachMouse() const {
@@ -61,7 +61,8 @@ bool DeviceWriter::CanReachMouse() const {
 }
 
 bool DeviceWriter::NumberSlots() {
-    return NumberMacroSlots(m_model.CurrentProfile(), m_model.Library(), m_model.Texts(), m_model.MacrosChanged())
+    return NumberMacroSlots(m_model.CurrentProfile(), m_model.Library(), m_model.Texts(),
+                            m_model.MacrosChanged())
         .buttonsChanged;
 }
 

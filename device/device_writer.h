@@ -2,10 +2,10 @@
 
 #include "device/device_io_thread.h"
 #include "device/device_link.h"
-#include "device/one_shot_timer.h"
 #include "device/shadow_set.h"
 #include "device/write_model.h"
 #include "device/write_pass_host.h"
+#include "timing/timer.h"
 
 #include <chrono>
 #include <cstdint>
@@ -35,7 +35,7 @@ public:
 
     // The timer must outlive the writer.
     DeviceWriter(DeviceLink& link, DeviceIoThread& io, WriteModel& model, WritePassHost& host,
-                 OneShotTimer& writeTimer);
+                 Timer& writeTimer);
     ~DeviceWriter();
     DeviceWriter(const DeviceWriter&) = delete;
     DeviceWriter& operator=(const DeviceWriter&) = delete;
@@ -76,7 +76,7 @@ private:
     DeviceIoThread& m_io;
     WriteModel& m_model;
     WritePassHost& m_host;
-    OneShotTimer& m_writeTimer;
+    Timer& m_writeTimer;
     DirtyFlags m_dirty;
     ShadowSet m_shadows;
 };

@@ -4,7 +4,6 @@
 #include "device/device_io_thread.h"
 #include "device/device_link.h"
 #include "device/device_writer.h"
-#include "device/one_shot_timer.h"
 #include "device/write_model.h"
 #include "device/write_pass_host.h"
 #include "macros/function_codes.h"
@@ -13,6 +12,7 @@
 #include "settings/sensor_dpi_table.h"
 #include "settings/text_table.h"
 #include "sim/sim_hid_backend.h"
+#include "timing/timer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,10 +69,11 @@ public:
     void Refresh() override {}
 };
 
-class IdleTimer : public OneShotTimer {
+class IdleTimer : public Timer {
 public:
-    void Start(std::chrono::milliseconds, std::function<void()>) override {}
+    void Start(std::chrono::milliseconds, Repeat, std::function<void()>) override {}
     void Stop() override {}
+    bool IsActive() const override { return false; }
 };
 
 // A peer that takes every packet at once, so only the host's work is measured.

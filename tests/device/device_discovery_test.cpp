@@ -8,9 +8,9 @@
 #include "device/device_writer.h"
 #include "device_layer_fakes.h"
 #include "fake_hid_backend.h"
-#include "manual_timers.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
+#include "tests/doubles/manual_timer.h"
 
 #include <gtest/gtest.h>
 
@@ -89,12 +89,12 @@ protected:
     DirtyFlags dirty;
     bool active = false;
     bool linked = false;
-    ManualOneShot presenceTimer;
+    ManualTimer presenceTimer;
     ManualTimer batteryTimer;
     ManualTimer windowTimer;
     DeviceMonitor monitor{
         link, io, applier, dirty, window, {active, linked}, {presenceTimer, batteryTimer, windowTimer}};
-    ManualOneShot rescanTimer;
+    ManualTimer rescanTimer;
     OwnerCallQueue queue;
     DeviceDiscovery discovery{backend, link, monitor, window, rescanTimer, queue.Poster()};
 };
@@ -223,6 +223,7 @@ TEST_F(DiscoveryTest, VanishedBleGetsASecondScanThreeHundredMillisecondsLater) {
     ASSERT_TRUE(DrainUntil([&] { return !discovery.Present(kBle); }));
     ASSERT_TRUE(rescanTimer.active);
     EXPECT_EQ(rescanTimer.interval, 300ms);
+    EXPECT_EQ(rescanTimer.repeat, Timer::Repeat::Once);
     EXPECT_EQ(window.icons.back(), kReceiver);
 
     // The second scan treats the receiver as newly appeared: its status is read again.
@@ -296,7 +297,7 @@ TEST(DiscoveryAccess, TheAdvisorGetsTheInterfacesThatFailed) {
     DeviceReportApplier applier{{settings, dpiTable, texts}, window, saver, launcher, [] {}};
     DirtyFlags dirty;
     bool active = false, linked = false;
-    ManualOneShot presence, rescan;
+    ManualTimer presence, rescan;
     ManualTimer battery, windowTimer;
     DeviceMonitor monitor{
         link, io, applier, dirty, window, {active, linked}, {presence, battery, windowTimer}};

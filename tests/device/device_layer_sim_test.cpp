@@ -11,10 +11,10 @@
 #include "device/write_pass_host.h"
 #include "device_layer_fakes.h"
 #include "macros/macro_library.h"
-#include "manual_timers.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
 #include "sim/sim_hid_backend.h"
+#include "tests/doubles/manual_timer.h"
 
 #include <gtest/gtest.h>
 
@@ -118,14 +118,14 @@ protected:
     bool linked = true;
     SettingsWriteModel model{settings, dpiTable, texts};
     PassHost passHost{active, linked};
-    ManualOneShot writeTimer;
+    ManualTimer writeTimer;
     DeviceWriter writer{link, io, model, passHost, writeTimer};
     RecordingWindow window;
     CountingSaver saver;
     RecordingLauncher launcher;
     DeviceReportApplier applier{
         {settings, dpiTable, texts}, window, saver, launcher, [this] { writer.PrimeShadows(); }};
-    ManualOneShot presenceTimer;
+    ManualTimer presenceTimer;
     ManualTimer batteryTimer;
     ManualTimer windowTimer;
     DeviceMonitor monitor{link,
@@ -135,7 +135,7 @@ protected:
                           window,
                           {active, linked},
                           {presenceTimer, batteryTimer, windowTimer}};
-    ManualOneShot rescanTimer;
+    ManualTimer rescanTimer;
     OwnerCallQueue queue;
     DeviceDiscovery discovery{sim, link, monitor, window, rescanTimer, queue.Poster()};
 };

@@ -101,7 +101,8 @@ TEST_F(DeviceWriterTest, ChangesWithinTheTimerGiveOnePass) {
     Profile().SetOptionInt(kOptMotionWakeup, 0);
     writer.ScheduleWrite(WriteGroup::Power);
     EXPECT_EQ(timer.starts, 2);
-    EXPECT_EQ(timer.lastInterval, 20ms);
+    EXPECT_EQ(timer.interval, 20ms);
+    EXPECT_EQ(timer.repeat, Timer::Repeat::Once);
     EXPECT_EQ(FireAndTrace(), (Commands{CMD_SET_POLLING_RATE, CMD_SET_POWER}));
     EXPECT_FALSE(timer.Fire()) << "one pass for both changes";
     EXPECT_EQ(host.saveRestarts, 1);

@@ -2,7 +2,6 @@
 
 #include "device/device_io_thread.h"
 #include "device/device_writer.h"
-#include "device/one_shot_timer.h"
 #include "device/write_model.h"
 #include "device/write_pass_host.h"
 #include "macros/function_codes.h"
@@ -11,6 +10,7 @@
 #include "settings/sensor_dpi_table.h"
 #include "settings/text_table.h"
 #include "sim_link_fixture.h"
+#include "tests/doubles/manual_timer.h"
 
 #include <functional>
 #include <utility>
@@ -91,29 +91,6 @@ public:
     int pageStateClears = 0;
 };
 
-// The window's timer 30, fired by hand.
-class ManualTimer : public OneShotTimer {
-public:
-    void Start(std::chrono::milliseconds interval, std::function<void()> onFire) override {
-        lastInterval = interval;
-        callback = std::move(onFire);
-        ++starts;
-    }
-    void Stop() override { callback = nullptr; }
-    // Fires a started timer once; false when none was running.
-    bool Fire() {
-        auto call = std::exchange(callback, nullptr);
-        if (!call)
-            return false;
-        call();
-        return true;
-    }
-
-    std::function<void()> callback;
-    std::chrono::milliseconds lastInterval{};
-    int starts = 0;
-};
-
 // The write pass on the simulated mouse, all on the test thread and virtual time.
 class WriteFixture : public SimLinkFixture {
 protected:
@@ -132,7 +109,7 @@ protected:
 
     TestModel model;
     FakeHost host;
-    ManualTimer timer;
+    ManualTimer timer; // window timer 30
     DeviceIoThread io{link, DeviceIoThread::Mode::Inline};
     DeviceWriter writer{link, io, model, host, timer};
 };

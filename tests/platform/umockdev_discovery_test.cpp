@@ -14,9 +14,9 @@
 #include "platform/hotplug_notifier.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
+#include "tests/doubles/manual_timer.h"
 
 #include "../device/device_layer_fakes.h"
-#include "../device/manual_timers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -71,7 +71,7 @@ TEST_F(UmockdevDiscoveryTest, MouseFromUdevToTheModelAndAway) {
     DeviceReportApplier applier({settings, dpiTable, texts}, window, saver, launcher, [] {});
     DirtyFlags dirty;
     bool active = false, linked = false;
-    ManualOneShot presence, rescan;
+    ManualTimer presence, rescan;
     ManualTimer battery, windowTimer;
     DeviceMonitor monitor(link, io, applier, dirty, window, {active, linked},
                           {presence, battery, windowTimer});

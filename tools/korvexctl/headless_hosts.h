@@ -1,11 +1,10 @@
 #pragma once
 
-#include "app/timer.h"
 #include "device/monitor_host.h"
-#include "device/one_shot_timer.h"
 #include "device/program_launcher.h"
 #include "device/settings_saver.h"
 #include "device/write_pass_host.h"
+#include "timing/timer.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,15 +17,9 @@
 // the command to report.
 
 // A timer of the event loop the tool does not run: started and stopped, never fired.
-class IdleOneShot final : public OneShotTimer {
-public:
-    void Start(std::chrono::milliseconds, std::function<void()>) override {}
-    void Stop() override {}
-};
-
 class IdleTimer final : public Timer {
 public:
-    void Start(int, std::function<void()>) override {}
+    void Start(std::chrono::milliseconds, Repeat, std::function<void()>) override {}
     void Stop() override {}
     bool IsActive() const override { return false; }
 };
