@@ -27,6 +27,14 @@ QString DefaultAccessAdvice(const std::vector<std::string>& paths) {
         .arg(nodes.join(QStringLiteral(", ")), QString::fromLatin1(kUdevRuleFile));
 }
 
+// Whether an interface path belongs to what a removal named: the interface itself, or the device
+// node whose interfaces are "node#...".
+bool BelongsToRemoved(const std::string& interfacePath, const std::string& removed) {
+    if (removed.empty() || !interfacePath.starts_with(removed))
+        return false;
+    return interfacePath.size() == removed.size() || interfacePath[removed.size()] == '#';
+}
+
 } // namespace
 
 DeviceDiscovery::DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMonitor& monitor,
@@ -45,14 +53,14 @@ DeviceDiscovery::~DeviceDiscovery() {
 void DeviceDiscovery::RegisterDeviceNotifications() {
     m_backend.SetHotplugListener(
         [post = m_post, alive = std::weak_ptr<DeviceDiscovery*>(m_alive)](const HidHotplugEvent& event) {
-            post([alive, kind = event.kind] {
+            post([alive, event] {
                 const auto self = alive.lock();
                 if (!self || !*self)
                     return;
-                if (kind == HidHotplugEvent::Kind::Arrived)
+                if (event.kind == HidHotplugEvent::Kind::Arrived)
                     (*self)->OnArrival();
                 else
-                    (*self)->OnRemoval();
+                    (*self)->OnRemoval(event.path);
             });
         });
     for (const auto& info : kConnectionKindTable)
@@ -70,18 +78,25 @@ void DeviceDiscovery::ScanDevices() {
         record.present = false;
     m_inaccessible.clear();
 
-    for (int index = 0; index < kMaxInterfaces; ++index)
-        ProbeInterface(index);
+    // One listing serves the whole scan: a listing reads every node's descriptor, so listing again per
+    // index would cost a hundred times more and tell nothing new.
+    const std::vector<HidInterfaceInfo> list = m_backend.Enumerate();
+    const int probed = std::min(static_cast<int>(list.size()), kMaxInterfaces);
+    for (int index = 0; index < probed; ++index)
+        ProbeInterface(list, index);
     m_bAnyPresent = std::any_of(m_records.begin(), m_records.end(), [](const auto& r) { return r.present; });
 
     for (ConnectionKind kind : kScanOrder) {
+        KindScanRecord& record = RecordOf(kind);
         if (Present(kind)) {
-            StartReader(kind);
-            if (!m_link.Channel(kind))
-                OpenCommandChannel(kind);
+            StartReader(kind, list);
+            if (!ChannelCurrent(kind))
+                OpenCommandChannel(kind, list);
         } else {
             m_link.CloseChannel(kind);
-            RecordOf(kind).commandPath.clear();
+            record.commandPath.clear();
+            record.channelPath.clear();
+            record.readerWanted = false;
         }
     }
 
@@ -117,9 +132,7 @@ void DeviceDiscovery::ShowPresentDevice() {
     m_monitor.StartPresenceCheck(DeviceMonitor::kPresenceAfterScan);
 }
 
-void DeviceDiscovery::ProbeInterface(int index) {
-    // A fresh list for every index, as the interfaces may come and go during a scan.
-    const std::vector<HidInterfaceInfo> list = m_backend.Enumerate();
+void DeviceDiscovery::ProbeInterface(const std::vector<HidInterfaceInfo>& list, int index) {
     if (index < 0 || static_cast<size_t>(index) >= list.size())
         return;
     const HidInterfaceInfo& info = list[static_cast<size_t>(index)];
@@ -155,36 +168,52 @@ void DeviceDiscovery::ProbeInterface(int index) {
     }
 }
 
+bool DeviceDiscovery::ChannelCurrent(ConnectionKind kind) const {
+    const KindScanRecord& record = Record(kind);
+    return m_link.Channel(kind) && record.channelPath == record.commandPath;
+}
+
 void DeviceDiscovery::OpenCommandChannel(ConnectionKind kind) {
-    const std::vector<HidInterfaceInfo> list = m_backend.Enumerate();
-    const int index = Record(kind).commandIndex;
+    OpenCommandChannel(kind, m_backend.Enumerate());
+}
+
+void DeviceDiscovery::OpenCommandChannel(ConnectionKind kind, const std::vector<HidInterfaceInfo>& list) {
+    KindScanRecord& record = RecordOf(kind);
+    const int index = record.commandIndex;
     if (index < 0 || static_cast<size_t>(index) >= list.size())
         return;
     const HidInterfaceInfo& info = list[static_cast<size_t>(index)];
+    record.channelPath.clear();
     if (!m_link.OpenChannel(kind, info.path))
         return;
     // The list may have changed since the probe: the interface must still be this kind's.
-    if (info.vendorId != kMouseVendorId || info.productId != InfoOf(kind).productId)
+    if (info.vendorId != kMouseVendorId || info.productId != InfoOf(kind).productId) {
         m_link.CloseChannel(kind);
+        return;
+    }
+    record.channelPath = info.path;
 }
 
-HidHandle DeviceDiscovery::OpenCheckedInterface(int index, ConnectionKind kind, std::string* path) {
-    const std::vector<HidInterfaceInfo> list = m_backend.Enumerate();
+HidHandle DeviceDiscovery::OpenCheckedInterface(const std::vector<HidInterfaceInfo>& list, int index,
+                                                ConnectionKind kind) {
     if (index < 0 || static_cast<size_t>(index) >= list.size())
         return {};
     const HidInterfaceInfo& info = list[static_cast<size_t>(index)];
     if (info.vendorId != kMouseVendorId || info.productId != InfoOf(kind).productId)
         return {};
-    if (path)
-        *path = info.path;
     return m_backend.Open(info.path);
 }
 
-void DeviceDiscovery::StartReader(ConnectionKind kind) {
-    if (m_readers.Running(kind))
+void DeviceDiscovery::StartReader(ConnectionKind kind, const std::vector<HidInterfaceInfo>& list) {
+    KindScanRecord& record = RecordOf(kind);
+    if (m_readers.Running(kind)) {
+        // Either it serves the kind, or it is still ending after a removal: then its end starts the
+        // reader this scan wanted.
+        record.readerWanted = true;
         return;
-    const KindScanRecord& record = Record(kind);
-    const HidHandle handle = OpenCheckedInterface(record.inputIndex, kind, nullptr);
+    }
+    record.readerWanted = false;
+    const HidHandle handle = OpenCheckedInterface(list, record.inputIndex, kind);
     if (!handle)
         return;
     m_readers.Start(kind, handle, record.inputLength, ++m_readerGeneration[Index(kind)]);
@@ -195,8 +224,16 @@ void DeviceDiscovery::OnInputReport(ConnectionKind kind, const InputReport& repo
 }
 
 void DeviceDiscovery::OnReaderEnded(ConnectionKind kind, uint64_t generation) {
-    if (generation == m_readerGeneration[Index(kind)])
-        RecordOf(kind).inputPath.clear();
+    if (generation != m_readerGeneration[Index(kind)])
+        return; // a newer reader runs already
+    KindScanRecord& record = RecordOf(kind);
+    if (record.present && record.readerWanted) {
+        // A quick unplug and replug: the last scan found the kind again while this reader was ending.
+        StartReader(kind, m_backend.Enumerate());
+        if (m_readers.Running(kind))
+            return;
+    }
+    record.inputPath.clear();
 }
 
 void DeviceDiscovery::OnArrival() {
@@ -211,7 +248,16 @@ void DeviceDiscovery::OnArrival() {
     m_host.Refresh();
 }
 
-void DeviceDiscovery::OnRemoval() {
+void DeviceDiscovery::OnRemoval(const std::string& removed) {
+    // A channel on the removed node is dead even when the device is back by the time this runs (the
+    // backend hands over all waiting events at once): the scan opens it anew.
+    for (const auto& info : kConnectionKindTable) {
+        KindScanRecord& record = RecordOf(info.kind);
+        if (BelongsToRemoved(record.channelPath, removed)) {
+            m_link.CloseChannel(info.kind);
+            record.channelPath.clear();
+        }
+    }
     if (!m_bAnyPresent)
         return;
     ScanDevices();
@@ -231,8 +277,10 @@ void DeviceDiscovery::OnRemoval() {
 void DeviceDiscovery::Shutdown() {
     m_rescanTimer.Stop();
     m_readers.StopAll();
-    for (const auto& info : kConnectionKindTable)
+    for (const auto& info : kConnectionKindTable) {
         m_link.CloseChannel(info.kind);
+        RecordOf(info.kind).channelPath.clear();
+    }
 }
 
 void DeviceDiscovery::ReportAccessProblems() {

@@ -28,6 +28,10 @@ struct KindScanRecord {
     int inputIndex = -1; // enumeration index of the input interface
     std::string inputPath;
     uint16_t inputLength = 0;
+    // The command path the open channel was opened with; a scan that records another path reopens.
+    std::string channelPath;
+    // A scan found the kind while its old reader was still ending: the reader's end starts a new one.
+    bool readerWanted = false;
 };
 
 // Explains why interfaces of the mouse could not be opened: which node and which rule to install.
@@ -56,12 +60,15 @@ public:
     // Once at start-up, before the first scan: listens for arrivals and removals; no channel open,
     // no reader running, the device counts as lost.
     void RegisterDeviceNotifications();
+    // One listing of the HID interfaces per scan; every index is probed on that list.
     void ScanDevices();
-    void ProbeInterface(int index);
+    void ProbeInterface(const std::vector<HidInterfaceInfo>& list, int index);
+    // Opens the kind's recorded command interface, taken from a fresh listing.
     void OpenCommandChannel(ConnectionKind kind);
 
     void OnArrival();
-    void OnRemoval();
+    // removed: the path the backend named, a device node or one interface.
+    void OnRemoval(const std::string& removed);
     // A firmware update keeps the program alive through exactly one loss of the last device.
     void SetFirmwareUpdating(bool updating) { m_bFirmwareUpdating = updating; }
     // Closes the command channels and ends the readers (window destruction).
@@ -81,9 +88,12 @@ private:
     static size_t Index(ConnectionKind kind) { return static_cast<size_t>(kind); }
     KindScanRecord& RecordOf(ConnectionKind kind) { return m_records[Index(kind)]; }
 
-    // Opens the interface at index of a fresh list when it still is the kind's; none otherwise.
-    HidHandle OpenCheckedInterface(int index, ConnectionKind kind, std::string* path);
-    void StartReader(ConnectionKind kind);
+    // Opens the interface at index of list when it is the kind's; none otherwise.
+    HidHandle OpenCheckedInterface(const std::vector<HidInterfaceInfo>& list, int index, ConnectionKind kind);
+    void OpenCommandChannel(ConnectionKind kind, const std::vector<HidInterfaceInfo>& list);
+    // Whether the kind's open channel still leads to the interface the scan recorded.
+    bool ChannelCurrent(ConnectionKind kind) const;
+    void StartReader(ConnectionKind kind, const std::vector<HidInterfaceInfo>& list);
     void ShowPresentDevice();
     void ReportAccessProblems();
 

@@ -9,15 +9,16 @@ DeviceIoThread::DeviceIoThread(DeviceLink& link, Mode mode, OwnerPost post)
 }
 
 DeviceIoThread::~DeviceIoThread() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
+    Stop();
     if (m_worker.joinable())
         m_worker.join();
     std::lock_guard lock(m_listener->mutex);
     m_listener->listener = nullptr;
+}
+
+TransactionListener* DeviceIoThread::ListenerSlot::Get() {
+    std::lock_guard lock(mutex);
+    return listener;
 }
 
 void DeviceIoThread::SetListener(TransactionListener* listener) {
@@ -25,11 +26,25 @@ void DeviceIoThread::SetListener(TransactionListener* listener) {
     m_listener->listener = listener;
 }
 
-uint64_t DeviceIoThread::Submit(IoBatch batch) {
+void DeviceIoThread::Stop() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+}
+
+bool DeviceIoThread::Stopping() {
+    std::lock_guard lock(m_mutex);
+    return m_stop;
+}
+
+uint64_t DeviceIoThread::Submit(IoBatch batch, BatchObserver observer) {
     if (batch.empty())
         return 0;
     Job job;
     job.steps = std::move(batch);
+    job.observer = std::make_shared<const BatchObserver>(std::move(observer));
     {
         std::lock_guard lock(m_mutex);
         job.id = m_nextId++;
@@ -46,9 +61,18 @@ void DeviceIoThread::SubmitStatusRead(std::function<void(const StatusRead&)> onR
 }
 
 void DeviceIoThread::Enqueue(Job job) {
+    bool queued = false;
     {
         std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(job));
+        if (!m_stop || m_mode == Mode::Inline) {
+            m_queue.push_back(std::move(job));
+            queued = true;
+        }
+    }
+    if (!queued) {
+        // The worker may have ended already: a stopped thread drops the job right here.
+        Run(job);
+        return;
     }
     if (m_mode == Mode::Threaded)
         m_wake.notify_one();
@@ -79,7 +103,7 @@ void DeviceIoThread::WorkerLoop() {
     for (;;) {
         m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
         if (m_queue.empty())
-            return; // stopping, and everything submitted has run
+            return; // stopping, and everything submitted has run or been dropped
         Job job = std::move(m_queue.front());
         m_queue.pop_front();
         m_busy = true;
@@ -97,48 +121,63 @@ void DeviceIoThread::WaitIdle() {
     m_idle.wait(lock, [this] { return m_queue.empty() && !m_busy; });
 }
 
+void DeviceIoThread::RunStatusRead(const Job& job) {
+    const StatusRead status = Stopping() ? StatusRead{} : m_link.ReadStatus();
+    ToOwner([onStatus = job.onStatus, status] { onStatus(status); });
+}
+
 void DeviceIoThread::Run(const Job& job) {
     if (job.onStatus) {
-        const StatusRead status = m_link.ReadStatus();
-        auto onStatus = job.onStatus;
-        if (m_post)
-            m_post([onStatus, status] { onStatus(status); });
-        else
-            onStatus(status);
+        RunStatusRead(job);
         return;
     }
     const int size = static_cast<int>(
         std::count_if(job.steps.begin(), job.steps.end(), [](const IoStep& s) { return !s.IsPause(); }));
     BatchSummary summary{job.id, size, 0};
     int position = 0;
+    bool dropping = false;
     for (const IoStep& step : job.steps) {
+        // Nothing more of the batch goes out once the thread stops or the mouse is gone; a packet
+        // already begun keeps its tries.
+        dropping = dropping || Stopping() || !m_link.AnyChannelOpen();
         if (step.IsPause()) {
-            m_link.Wait(step.pause);
+            if (!dropping)
+                m_link.Wait(step.pause);
             continue;
         }
         TransactionOutcome outcome{job.id, ++position, size, step.form.command, step.form.indexCount, {}};
-        outcome.result = m_link.SendCommand(step.form);
+        if (!dropping)
+            outcome.result = m_link.SendCommand(step.form);
         if (outcome.result.acknowledged)
             ++summary.acknowledged;
-        Post([outcome](TransactionListener& listener) { listener.OnTransaction(outcome); });
+        PostOutcome(job, outcome);
     }
-    Post([summary](TransactionListener& listener) { listener.OnBatchDone(summary); });
+    PostDone(job, summary);
 }
 
-void DeviceIoThread::Post(std::function<void(TransactionListener&)> call) {
+void DeviceIoThread::PostOutcome(const Job& job, const TransactionOutcome& outcome) {
     // The listener is looked up when the call runs on the owner thread, so one removed in between is
     // never called.
-    auto deliver = [slot = m_listener, call = std::move(call)] {
-        TransactionListener* listener = nullptr;
-        {
-            std::lock_guard lock(slot->mutex);
-            listener = slot->listener;
-        }
-        if (listener)
-            call(*listener);
-    };
+    ToOwner([slot = m_listener, observer = job.observer, outcome] {
+        if (TransactionListener* listener = slot->Get())
+            listener->OnTransaction(outcome);
+        if (observer && observer->onTransaction)
+            observer->onTransaction(outcome);
+    });
+}
+
+void DeviceIoThread::PostDone(const Job& job, const BatchSummary& summary) {
+    ToOwner([slot = m_listener, observer = job.observer, summary] {
+        if (TransactionListener* listener = slot->Get())
+            listener->OnBatchDone(summary);
+        if (observer && observer->onDone)
+            observer->onDone(summary);
+    });
+}
+
+void DeviceIoThread::ToOwner(std::function<void()> call) {
     if (m_post)
-        m_post(std::move(deliver));
+        m_post(std::move(call));
     else
-        deliver();
+        call();
 }

@@ -81,8 +81,9 @@ void DeviceMonitor::OnInputReport(ConnectionKind kind, const InputReport& bytes,
         if (!link)
             return;
     }
-    // A pending user change of the performance group is not overwritten by the mouse's older state.
-    if (m_dirty.m_bPerformanceDirty)
+    // A user change of the performance group that is not yet on the mouse (dirty, or its packets
+    // still queued or being sent) is not overwritten by the mouse's older state.
+    if (m_dirty.Unsent(WriteGroup::Performance))
         return;
     ApplyBattery(report);
     const uint8_t oldClass = m_state.m_rateClass;
@@ -98,7 +99,7 @@ void DeviceMonitor::HandleReceiverLink(bool link, KindPresence present) {
             StartPresenceCheck(kPresenceOnLinkChange);
     }
     m_window.linked = link;
-    if (!link && receiverOnly && !m_dirty.m_bPerformanceDirty) {
+    if (!link && receiverOnly && !m_dirty.Unsent(WriteGroup::Performance)) {
         m_state.m_batteryLevel = 0;
         m_state.m_chargeState = 0;
     }

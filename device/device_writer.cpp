@@ -5,11 +5,67 @@
 #include "macros/macro_slots.h"
 #include "settings/profile_record.h"
 
+#include <climits>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace {
+
+constexpr bool DirtyFlags::*kDirtyFlagOf[kWriteGroups] = {
+    &DirtyFlags::m_bButtonsDirty, &DirtyFlags::m_bPerformanceDirty, &DirtyFlags::m_bPowerDirty,
+    &DirtyFlags::m_bSensorOptionsDirty};
+
+size_t Index(WriteGroup group) {
+    return static_cast<size_t>(group);
+}
+
+// The shadow each command refreshes.
+struct CommandShadow {
+    uint8_t command;
+    ShadowId shadow;
+};
+constexpr CommandShadow kCommandShadows[] = {
+    {CMD_SET_BUTTONS, ShadowId::Buttons},
+    {CMD_SET_DPI, ShadowId::Dpi},
+    {CMD_SET_DPI_COLORS, ShadowId::DpiColors},
+    {CMD_SET_POLLING_RATE, ShadowId::PollingRate},
+    {CMD_SET_LIFT_DISTANCE, ShadowId::LiftDistance},
+    {CMD_SET_DEBOUNCE, ShadowId::Debounce},
+    {CMD_SET_LIGHTING, ShadowId::Lighting},
+    {CMD_SET_POWER, ShadowId::Power},
+    {CMD_SET_SENSOR_OPTIONS, ShadowId::SensorOptions},
+    {CMD_MACRO_ERASE, ShadowId::Macros},
+    {CMD_MACRO_DATA, ShadowId::Macros},
+};
+
+// The dirty group of each shadow, by ShadowId; the macro images belong to none.
+constexpr std::optional<WriteGroup> kGroupOfShadow[] = {
+    WriteGroup::Buttons,       // Buttons
+    WriteGroup::Performance,   // Dpi
+    WriteGroup::Performance,   // DpiColors
+    WriteGroup::Performance,   // PollingRate
+    WriteGroup::Performance,   // LiftDistance
+    WriteGroup::Performance,   // Debounce
+    WriteGroup::Performance,   // Lighting
+    WriteGroup::Power,         // Power
+    WriteGroup::SensorOptions, // SensorOptions
+    std::nullopt,              // Macros
+};
+static_assert(std::size(kGroupOfShadow) == static_cast<size_t>(ShadowId::Count));
+
+std::optional<ShadowId> ShadowOfCommand(uint8_t command) {
+    for (const CommandShadow& entry : kCommandShadows)
+        if (entry.command == command)
+            return entry.shadow;
+    return std::nullopt;
+}
+
+std::optional<WriteGroup> GroupOfCommand(uint8_t command) {
+    const auto shadow = ShadowOfCommand(command);
+    return shadow ? kGroupOfShadow[static_cast<size_t>(*shadow)] : std::nullopt;
+}
 
 // The wire bytes first..first+count-1 of a form: the part its shadow keeps.
 std::span<const uint8_t> Bytes(const CommandForm& form, int first, int count) {
@@ -26,29 +82,35 @@ void Append(IoBatch* batch, std::initializer_list<CommandForm> forms) {
 
 } // namespace
 
+bool& DirtyFlags::Flag(WriteGroup group) {
+    return this->*kDirtyFlagOf[Index(group)];
+}
+
+bool DirtyFlags::Flag(WriteGroup group) const {
+    return this->*kDirtyFlagOf[Index(group)];
+}
+
+void DirtyFlags::Clear() {
+    for (bool DirtyFlags::*flag : kDirtyFlagOf)
+        this->*flag = false;
+}
+
+struct DeviceWriter::BatchGroups {
+    // 1-based position of each group's last transaction in the batch; 0: none, or already done.
+    std::array<int, kWriteGroups> last{};
+};
+
 DeviceWriter::DeviceWriter(DeviceLink& link, DeviceIoThread& io, WriteModel& model, WritePassHost& host,
                            Timer& writeTimer)
     : m_link(link), m_io(io), m_model(model), m_host(host), m_writeTimer(writeTimer) {}
 
 DeviceWriter::~DeviceWriter() {
+    *m_alive = nullptr;
     m_writeTimer.Stop(); // a pending pass must not reach a writer that is gone
 }
 
 void DeviceWriter::MarkDirty(WriteGroup group) {
-    switch (group) {
-    case WriteGroup::Buttons:
-        m_dirty.m_bButtonsDirty = true;
-        break;
-    case WriteGroup::Performance:
-        m_dirty.m_bPerformanceDirty = true;
-        break;
-    case WriteGroup::Power:
-        m_dirty.m_bPowerDirty = true;
-        break;
-    case WriteGroup::SensorOptions:
-        m_dirty.m_bSensorOptionsDirty = true;
-        break;
-    }
+    m_dirty.Flag(group) = true;
 }
 
 void DeviceWriter::ScheduleWrite(WriteGroup group) {
@@ -79,28 +141,92 @@ uint64_t DeviceWriter::WritePass() {
         m_dirty.m_bButtonsDirty = true;
 
     IoBatch batch;
-    if (m_dirty.m_bButtonsDirty)
+    if (Wanted(WriteGroup::Buttons))
         WriteButtons(batch);
     // Each writer returns at once when no channel is open.
     const bool open = m_link.AnyChannelOpen();
-    if (m_dirty.m_bPerformanceDirty && open)
+    if (Wanted(WriteGroup::Performance) && open)
         RefreshPerformance(&batch);
-    if (m_dirty.m_bPowerDirty && open)
+    if (Wanted(WriteGroup::Power) && open)
         RefreshPower(&batch);
-    if (m_dirty.m_bSensorOptionsDirty && open)
+    if (Wanted(WriteGroup::SensorOptions) && open)
         RefreshSensorOptions(&batch);
     m_dirty.Clear();
+    // A macro packet the mouse never took leaves its slots unknown: every macro goes again.
+    if (m_shadows.TakeUnconfirmed(ShadowId::Macros))
+        m_shadows.ZeroMacroShadows(0, ShadowSet::kMacroShadowSlots - 1);
     SendMacros(m_model.CurrentProfile(), m_shadows, true, batch);
 
     // The packets go out on the I/O thread; the progress display follows the batch's outcomes. It is
     // shown when packets were queued with a channel open, that is when the pass writes to the mouse.
     const bool writes = !batch.empty() && m_link.AnyChannelOpen();
-    const uint64_t id = m_io.Submit(std::move(batch));
+    const uint64_t id = Submit(std::move(batch));
     if (writes)
         m_host.ShowProgress(kTextProgress, id);
     m_host.RestartDeferredSave();
     m_host.Refresh();
     return id;
+}
+
+bool DeviceWriter::Wanted(WriteGroup group) const {
+    if (m_dirty.Flag(group))
+        return true;
+    for (size_t id = 0; id < std::size(kGroupOfShadow); ++id)
+        if (kGroupOfShadow[id] == group && m_shadows.Unconfirmed(static_cast<ShadowId>(id)))
+            return true;
+    return false;
+}
+
+uint64_t DeviceWriter::Submit(IoBatch batch) {
+    auto groups = std::make_shared<BatchGroups>();
+    int position = 0;
+    for (const IoStep& step : batch) {
+        if (step.IsPause())
+            continue;
+        ++position;
+        if (const auto group = GroupOfCommand(step.form.command))
+            groups->last[Index(*group)] = position;
+    }
+    for (size_t g = 0; g < groups->last.size(); ++g)
+        if (groups->last[g] > 0)
+            ++m_dirty.inFlight[g];
+
+    const std::weak_ptr<DeviceWriter*> alive = m_alive;
+    BatchObserver observer;
+    observer.onTransaction = [alive, groups](const TransactionOutcome& outcome) {
+        if (const auto self = alive.lock(); self && *self)
+            (*self)->OnOutcome(*groups, outcome);
+    };
+    observer.onDone = [alive, groups](const BatchSummary&) {
+        if (const auto self = alive.lock(); self && *self)
+            (*self)->ReleaseGroups(*groups, INT_MAX);
+    };
+    return m_io.Submit(std::move(batch), std::move(observer));
+}
+
+void DeviceWriter::OnOutcome(BatchGroups& groups, const TransactionOutcome& outcome) {
+    // A packet the mouse never took must not pass for sent: its shadow goes out again with the next
+    // pass, even when a device report primes it in between.
+    if (!outcome.result.acknowledged)
+        if (const auto shadow = ShadowOfCommand(outcome.command))
+            m_shadows.MarkUnconfirmed(*shadow);
+    ReleaseGroups(groups, outcome.position);
+}
+
+void DeviceWriter::ReleaseGroups(BatchGroups& groups, int position) {
+    for (size_t g = 0; g < groups.last.size(); ++g) {
+        if (groups.last[g] > 0 && groups.last[g] <= position) {
+            groups.last[g] = 0;
+            --m_dirty.inFlight[g];
+        }
+    }
+}
+
+bool DeviceWriter::Refresh(ShadowId id, std::span<uint8_t> shadow, std::span<const uint8_t> fresh,
+                           IoBatch* batch) {
+    const bool changed = RefreshShadow(shadow, fresh);
+    const bool unconfirmed = batch && m_shadows.TakeUnconfirmed(id);
+    return changed || unconfirmed;
 }
 
 void DeviceWriter::WriteButtons(IoBatch& batch) {
@@ -113,7 +239,7 @@ void DeviceWriter::WriteButtons(IoBatch& batch) {
 
 void DeviceWriter::RefreshButtons(IoBatch* batch) {
     const CommandForm form = BuildSetButtons(m_model.CurrentProfile());
-    if (RefreshShadow(m_shadows.buttons, Bytes(form, 5, 18)))
+    if (Refresh(ShadowId::Buttons, m_shadows.buttons, Bytes(form, 5, 18), batch))
         Append(batch, {form});
 }
 
@@ -132,29 +258,29 @@ void DeviceWriter::RefreshPerformance(IoBatch* batch) {
     const CommandForm debounce = BuildSetDebounce(profile);
     const CommandForm lighting = BuildSetLighting(profile);
 
-    if (RefreshShadow(m_shadows.dpi, dpiBytes))
+    if (Refresh(ShadowId::Dpi, m_shadows.dpi, dpiBytes, batch))
         Append(batch, {dpi[0], dpi[1]});
-    if (RefreshShadow(m_shadows.dpiColors, Bytes(colors, 5, 24)))
+    if (Refresh(ShadowId::DpiColors, m_shadows.dpiColors, Bytes(colors, 5, 24), batch))
         Append(batch, {colors});
-    if (RefreshShadow(m_shadows.pollingRate, Bytes(rate, 5, 1)))
+    if (Refresh(ShadowId::PollingRate, m_shadows.pollingRate, Bytes(rate, 5, 1), batch))
         Append(batch, {rate});
-    if (RefreshShadow(m_shadows.liftDistance, Bytes(lift, 5, 1)))
+    if (Refresh(ShadowId::LiftDistance, m_shadows.liftDistance, Bytes(lift, 5, 1), batch))
         Append(batch, {lift});
-    if (RefreshShadow(m_shadows.debounce, Bytes(debounce, 5, 1)))
+    if (Refresh(ShadowId::Debounce, m_shadows.debounce, Bytes(debounce, 5, 1), batch))
         Append(batch, {debounce});
-    if (RefreshShadow(m_shadows.lighting, Bytes(lighting, 5, 4)))
+    if (Refresh(ShadowId::Lighting, m_shadows.lighting, Bytes(lighting, 5, 4), batch))
         Append(batch, {lighting});
 }
 
 void DeviceWriter::RefreshPower(IoBatch* batch) {
     const CommandForm form = BuildSetPower(m_model.CurrentProfile());
-    if (RefreshShadow(m_shadows.power, Bytes(form, 5, 3)))
+    if (Refresh(ShadowId::Power, m_shadows.power, Bytes(form, 5, 3), batch))
         Append(batch, {form});
 }
 
 void DeviceWriter::RefreshSensorOptions(IoBatch* batch) {
     const CommandForm form = BuildSetSensorOptions(m_model.CurrentProfile());
-    if (RefreshShadow(m_shadows.sensorOptions, Bytes(form, 5, 3)))
+    if (Refresh(ShadowId::SensorOptions, m_shadows.sensorOptions, Bytes(form, 5, 3), batch))
         Append(batch, {form});
 }
 
@@ -163,7 +289,10 @@ void DeviceWriter::PrimeShadows() {
     RefreshPerformance(nullptr);
     RefreshPower(nullptr);
     RefreshSensorOptions(nullptr);
-    NumberSlots();
+    // Numbering copies edited library macros into the buttons: the mouse does not have those yet, so
+    // the buttons are marked as a pass marks them and the next pass sends the buttons and macros.
+    if (NumberSlots())
+        m_dirty.m_bButtonsDirty = true;
     IoBatch none;
     SendMacros(m_model.CurrentProfile(), m_shadows, false, none);
 }

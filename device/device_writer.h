@@ -7,19 +7,32 @@
 #include "device/write_pass_host.h"
 #include "timing/timer.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <span>
 
 enum class WriteGroup { Buttons, Performance, Power, SensorOptions };
+inline constexpr int kWriteGroups = 4;
 
-// Groups with an unsent change. Cleared at start-up and by every write pass that reaches the mouse.
+// Groups with an unsent change. The flags are cleared at start-up and by every write pass that
+// reaches the mouse; the pass's packets then travel on the I/O thread, and until a group's packets
+// are done its change still counts as unsent.
 struct DirtyFlags {
     bool m_bButtonsDirty = false;
     bool m_bPerformanceDirty = false;
     bool m_bPowerDirty = false;
     bool m_bSensorOptionsDirty = false;
+    // Per group: batches whose packets of the group are queued or being sent.
+    std::array<int, kWriteGroups> inFlight{};
 
-    void Clear() { *this = DirtyFlags{}; }
+    bool& Flag(WriteGroup group);
+    bool Flag(WriteGroup group) const;
+    // Dirty, or its packets not yet done.
+    bool Unsent(WriteGroup group) const { return Flag(group) || inFlight[static_cast<size_t>(group)] > 0; }
+    // Clears the flags; batches in flight stay counted.
+    void Clear();
 };
 
 inline constexpr int kTextProgress = 146;
@@ -27,7 +40,7 @@ inline constexpr int kTextNoDevice = 156;
 
 // Brings the mouse in line with the current profile: dirty groups, shadow copies and the write pass.
 // Everything here runs on the owner thread; the packets it decides to send go, in order, as one batch
-// to the device I/O thread.
+// to the device I/O thread, whose outcomes must come back through the owner post (or inline).
 class DeviceWriter {
 public:
     // Changes within this time of each other give one write pass (timer 30).
@@ -61,8 +74,11 @@ public:
     const ShadowSet& Shadows() const { return m_shadows; }
 
 private:
+    // Which groups a batch carries and the position of each group's last transaction in it.
+    struct BatchGroups;
+
     // Each compares the freshly built group with its shadow and copies it in; with a batch, the
-    // changed commands are appended in send order.
+    // changed commands (and those the mouse never took) are appended in send order.
     void RefreshButtons(IoBatch* batch);
     void RefreshPerformance(IoBatch* batch);
     void RefreshPower(IoBatch* batch);
@@ -71,6 +87,16 @@ private:
     void WriteButtons(IoBatch& batch);
     // Returns whether button codes or macro copies changed.
     bool NumberSlots();
+    // The group is to be written: dirty, or a shadow of it the mouse never took.
+    bool Wanted(WriteGroup group) const;
+    // Refreshes one shadow; with a batch, a mark of a packet the mouse never took is taken and counts as
+    // a change.
+    bool Refresh(ShadowId id, std::span<uint8_t> shadow, std::span<const uint8_t> fresh, IoBatch* batch);
+    // Submits the pass's batch with the groups it carries marked in flight until their packets are done.
+    uint64_t Submit(IoBatch batch);
+    void OnOutcome(BatchGroups& groups, const TransactionOutcome& outcome);
+    // Ends the flight of every group of the batch whose last transaction is at or before position.
+    void ReleaseGroups(BatchGroups& groups, int position);
 
     DeviceLink& m_link;
     DeviceIoThread& m_io;
@@ -79,4 +105,6 @@ private:
     Timer& m_writeTimer;
     DirtyFlags m_dirty;
     ShadowSet m_shadows;
+    // Outcomes posted after this writer is gone find it expired.
+    std::shared_ptr<DeviceWriter*> m_alive = std::make_shared<DeviceWriter*>(this);
 };

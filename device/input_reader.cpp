@@ -51,34 +51,51 @@ void InputReaders::StopAll() {
             reader.thread.join();
 }
 
+void InputReaders::HandOver(ConnectionKind kind, std::span<const uint8_t> buffer) {
+    InputReport report;
+    std::copy_n(buffer.begin(), report.size(), report.begin());
+    m_post([slot = m_sink, kind, report] {
+        InputReportSink* sink = nullptr;
+        {
+            std::lock_guard lock(slot->mutex);
+            sink = slot->sink;
+        }
+        if (sink)
+            sink->OnInputReport(kind, report);
+    });
+}
+
 void InputReaders::Run(ConnectionKind kind, Reader& reader, uint16_t reportLength, uint64_t generation) {
     // hidraw hands over every report of the node, those of the pointer collection included, while the
     // device-state collection carries only report 4: the others are dropped here, so the owner sees
     // exactly the reports of the input interface.
     std::vector<uint8_t> buffer(std::max<size_t>(reportLength, kInputReportLength), 0xFF);
     buffer[0] = REPORT_DEVICE_STATE;
-    while (!reader.stop.load()) {
+    bool failed = false;
+    while (!failed && !reader.stop.load()) {
         const HidHandle handle{reader.handle.load()};
         if (!handle)
             break;
-        const HidReadResult read = m_backend.ReadInput(handle, buffer, kReadWait);
-        if (read.status == HidReadStatus::Failed)
-            break;
-        if (read.status == HidReadStatus::Timeout || read.length == 0 || buffer[0] != REPORT_DEVICE_STATE)
-            continue;
-        InputReport report;
-        std::copy_n(buffer.begin(), report.size(), report.begin());
-        m_post([slot = m_sink, kind, report] {
-            InputReportSink* sink = nullptr;
-            {
-                std::lock_guard lock(slot->mutex);
-                sink = slot->sink;
-            }
-            if (sink)
-                sink->OnInputReport(kind, report);
-        });
+        // Wait for the first report, then take every report already waiting without waiting again.
+        HidReadResult read = m_backend.ReadInput(handle, buffer, kReadWait);
+        bool took = false;
+        while (read.status == HidReadStatus::Report && !reader.stop.load()) {
+            took = true;
+            if (read.length > 0 && buffer[0] == REPORT_DEVICE_STATE)
+                HandOver(kind, buffer);
+            read = m_backend.ReadInput(handle, buffer, std::chrono::milliseconds(0));
+        }
+        failed = read.status == HidReadStatus::Failed;
+        // A mouse in motion sends up to 8,000 pointer reports a second on this node; waking for each
+        // would cost more than everything else the reader does. Resting between wake-ups lets the
+        // reports gather in the node's queue and be taken in one go.
+        if (took && !failed)
+            std::this_thread::sleep_for(kGatherTime);
     }
     CloseHandle(reader);
+    // The mark is cleared before the end is told, so the owner may start the kind's next reader as
+    // soon as the notice arrives (Start joins this thread, which only has the post left to do).
+    reader.running = false;
     m_post([slot = m_sink, kind, generation] {
         InputReportSink* sink = nullptr;
         {
@@ -88,5 +105,4 @@ void InputReaders::Run(ConnectionKind kind, Reader& reader, uint16_t reportLengt
         if (sink)
             sink->OnReaderEnded(kind, generation);
     });
-    reader.running = false;
 }

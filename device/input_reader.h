@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 
 // Receives what the input readers hand over, on the owner thread.
@@ -31,6 +32,10 @@ class InputReaders {
 public:
     // Longest single wait in a read; the reader checks its stop mark between waits.
     static constexpr std::chrono::milliseconds kReadWait{1000};
+    // Rest after the reports waiting at a wake-up were taken. hidraw keeps 64 reports per open node,
+    // 8 ms at 8,000 reports a second; 4 ms lets about 32 gather (half the queue, so a late wake-up
+    // loses none) and delays report 4 by at most that.
+    static constexpr std::chrono::milliseconds kGatherTime{4};
 
     // post must hand calls to the owner thread; the sink is called only there.
     InputReaders(HidBackend& backend, InputReportSink& sink, OwnerPost post);
@@ -60,6 +65,7 @@ private:
     };
 
     void Run(ConnectionKind kind, Reader& reader, uint16_t reportLength, uint64_t generation);
+    void HandOver(ConnectionKind kind, std::span<const uint8_t> report);
     void CloseHandle(Reader& reader);
     Reader& ReaderOf(ConnectionKind kind) { return m_readers[static_cast<size_t>(kind)]; }
 

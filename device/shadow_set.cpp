@@ -14,3 +14,9 @@ bool RefreshShadow(std::span<uint8_t> shadow, std::span<const uint8_t> fresh) {
     std::copy(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(n), shadow.begin());
     return changed;
 }
+
+bool ShadowSet::TakeUnconfirmed(ShadowId id) {
+    const bool marked = Unconfirmed(id);
+    m_unconfirmed.reset(static_cast<size_t>(id));
+    return marked;
+}

@@ -3,8 +3,24 @@
 #include "macros/device_macro_image.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <span>
+
+// The shadows, one per command (both DPI packets share one; every macro slot is in Macros).
+enum class ShadowId {
+    Buttons,
+    Dpi,
+    DpiColors,
+    PollingRate,
+    LiftDistance,
+    Debounce,
+    Lighting,
+    Power,
+    SensorOptions,
+    Macros,
+    Count
+};
 
 // The bytes last sent to the mouse (or last known to be on it) per command group, exactly as they go
 // into the payloads. A group is sent only when its freshly built bytes differ from its shadow.
@@ -25,6 +41,16 @@ struct ShadowSet {
 
     // Zeroes the whole image areas of slots first..last.
     void ZeroMacroShadows(int first, int last);
+
+    // A shadow whose packet the mouse never took holds bytes the mouse may not have: the next send of
+    // its group counts it changed whatever its bytes. Priming leaves the mark; only a send takes it.
+    void MarkUnconfirmed(ShadowId id) { m_unconfirmed.set(static_cast<size_t>(id)); }
+    bool Unconfirmed(ShadowId id) const { return m_unconfirmed.test(static_cast<size_t>(id)); }
+    // Returns the mark and clears it.
+    bool TakeUnconfirmed(ShadowId id);
+
+private:
+    std::bitset<static_cast<size_t>(ShadowId::Count)> m_unconfirmed;
 };
 
 // Compares fresh with shadow, copies fresh into shadow, and tells whether any byte differed.

@@ -7,7 +7,7 @@
 
 // What one SendCommand transaction came to.
 struct TransactionResult {
-    int tries = 0;                         // 1..4
+    int tries = 0;                         // 1..4; 0: dropped without a try (mouse gone, or shutdown)
     bool acknowledged = false;             // false: dropped after the last try
     std::optional<ConnectionKind> channel; // where the last try was set; none when no channel was open
 };

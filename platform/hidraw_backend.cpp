@@ -180,6 +180,10 @@ std::vector<HidInterfaceInfo> HidrawBackend::Enumerate() {
         std::vector<uint8_t> descriptor;
 
         if (id.known && id.vendorId == m_vendor) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_vendorNodes.insert(devnode);
+            }
             const int fd = OpenNode(devnode);
             bool read = false;
             if (fd >= 0) {
@@ -269,6 +273,15 @@ HidReadResult HidrawBackend::ReadInput(HidHandle handle, std::span<uint8_t> buff
     const std::shared_ptr<Node> node = Find(handle);
     if (!node || node->gone)
         return {HidReadStatus::Failed, 0};
+    // The node is non-blocking: a waiting report is taken at once, and poll is needed only when the
+    // queue is empty. One read hands over one report.
+    ssize_t n = ::read(node->fd, buffer.data(), buffer.size());
+    if (n >= 0)
+        return {HidReadStatus::Report, static_cast<size_t>(n)};
+    if (errno != EAGAIN && errno != EINTR)
+        return {HidReadStatus::Failed, 0}; // the device was unplugged
+    if (timeout.count() <= 0)
+        return {HidReadStatus::Timeout, 0};
     pollfd fds[2] = {{node->fd, POLLIN, 0}, {node->wake, POLLIN, 0}};
     const int ready = ::poll(fds, 2, static_cast<int>(timeout.count()));
     if (ready < 0)
@@ -279,7 +292,7 @@ HidReadResult HidrawBackend::ReadInput(HidHandle handle, std::span<uint8_t> buff
         return {HidReadStatus::Timeout, 0};
     if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))
         return {HidReadStatus::Failed, 0}; // the device was unplugged
-    const ssize_t n = ::read(node->fd, buffer.data(), buffer.size());
+    n = ::read(node->fd, buffer.data(), buffer.size());
     if (n < 0)
         return {errno == EAGAIN || errno == EINTR ? HidReadStatus::Timeout : HidReadStatus::Failed, 0};
     return {HidReadStatus::Report, static_cast<size_t>(n)};
@@ -301,6 +314,22 @@ void HidrawBackend::MarkNodeGone(const std::string& devnode) {
             node->Wake();
 }
 
+bool HidrawBackend::OfInterest(udev_device* hidraw, const std::string& devnode, bool removed) {
+    udev_device* hid = udev_device_get_parent_with_subsystem_devtype(hidraw, "hid", nullptr);
+    const Identity id = IdentityFromHidId(hid ? udev_device_get_property_value(hid, "HID_ID") : nullptr);
+    std::lock_guard lock(m_mutex);
+    if (removed) {
+        const bool known = m_vendorNodes.erase(devnode) > 0;
+        return known || (id.known && id.vendorId == m_vendor);
+    }
+    if (id.known && id.vendorId == m_vendor) {
+        m_vendorNodes.insert(devnode);
+        return true;
+    }
+    m_vendorNodes.erase(devnode); // the node name now belongs to another device
+    return false;
+}
+
 void HidrawBackend::DispatchHotplug() {
     if (!m_monitor)
         return;
@@ -320,6 +349,9 @@ void HidrawBackend::DispatchHotplug() {
         } else {
             continue;
         }
+        // Every keyboard or headset plugged in would otherwise cost the owner a full scan.
+        if (!OfInterest(device, event.path, event.kind == HidHotplugEvent::Kind::Removed))
+            continue;
         std::function<void(const HidHotplugEvent&)> listener;
         {
             std::lock_guard lock(m_mutex);

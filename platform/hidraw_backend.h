@@ -7,10 +7,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 struct udev;
+struct udev_device;
 struct udev_monitor;
 
 // Access to one hidraw node of the mouse's vendor, for the messages that tell a user what to do.
@@ -49,7 +51,8 @@ public:
     // The hotplug monitor's descriptor (readable when events wait) or -1 when udev has no monitor.
     // The owner watches it on its event loop and calls DispatchHotplug.
     int HotplugFd() const;
-    // Hands every waiting udev event to the listener; a removal also ends the reads of that node.
+    // Hands every waiting udev event of a node of the vendor of interest to the listener (events of
+    // other vendors' nodes are dropped here); a removal also ends the reads of that node.
     void DispatchHotplug();
 
     // Every node of the vendor of interest and whether this user may open it.
@@ -66,13 +69,17 @@ private:
 
     std::shared_ptr<Node> Find(HidHandle handle);
     void MarkNodeGone(const std::string& devnode);
+    // Whether a hotplug event concerns a node of the vendor of interest. A removed node's parents may
+    // have left sysfs already, so nodes of the vendor are remembered from listings and arrivals.
+    bool OfInterest(udev_device* hidraw, const std::string& devnode, bool removed);
 
     uint16_t m_vendor;
     udev* m_udev = nullptr;
     udev_monitor* m_monitor = nullptr;
 
-    std::mutex m_mutex; // guards the handle table, the counter and the listener
+    std::mutex m_mutex; // guards the handle table, the counter, the listener and the vendor's nodes
     std::map<uint64_t, std::shared_ptr<Node>> m_handles;
+    std::set<std::string> m_vendorNodes;
     uint64_t m_nextHandle = 1;
     std::function<void(const HidHotplugEvent&)> m_listener;
 };

@@ -114,7 +114,6 @@ TEST_F(DiscoveryTest, CableAndReceiverTogetherUseTheCable) {
     ASSERT_FALSE(window.icons.empty());
     EXPECT_EQ(window.icons.back(), kWired);
     EXPECT_EQ(discovery.WiredVersion(), 0x0102);
-    EXPECT_GE(backend.Enumerations(), DeviceDiscovery::kMaxInterfaces);
 
     // The cable just appeared: its status was read, which shows the window.
     EXPECT_TRUE(active);
@@ -181,13 +180,12 @@ TEST_F(DiscoveryTest, FirmwareUpdateSuppressesExactlyOneExit) {
 
 TEST_F(DiscoveryTest, RemovalWithNothingPresentIsIgnored) {
     Start();
-    const int enumerations = backend.Enumerations();
+    const size_t scans = window.icons.size(); // every scan sets the status icon
     backend.Plug({{"/dev/hidraw3#vid_046d&pid_c077&col01", 0x046D, 0xC077, 0, 1, 8}});
     queue.Drain(); // arrival: nothing of ours is present, so it rescans
     backend.Unplug("/dev/hidraw3");
     queue.Drain();
-    EXPECT_EQ(backend.Enumerations(), enumerations + DeviceDiscovery::kMaxInterfaces)
-        << "one scan for the arrival, none for the removal";
+    EXPECT_EQ(window.icons.size(), scans + 1) << "one scan for the arrival, none for the removal";
     EXPECT_EQ(window.quits, 0);
 }
 
@@ -196,12 +194,12 @@ TEST_F(DiscoveryTest, ArrivalWithAllThreeKindsPresentDoesNotRescan) {
         backend.Plug(kind);
     Start();
     ASSERT_TRUE(discovery.DeviceLost()) << "until the first arrival after start-up";
-    const int enumerations = backend.Enumerations();
+    const size_t scans = window.icons.size(); // every scan sets the status icon
     const int refreshes = window.refreshes;
     const HidInterfaceInfo keyboard{"/dev/hidraw4#vid_046d&pid_c31c&col01", 0x046D, 0xC31C, 0, 1, 8};
     backend.Plug({keyboard});
     queue.Drain();
-    EXPECT_EQ(backend.Enumerations(), enumerations);
+    EXPECT_EQ(window.icons.size(), scans);
     EXPECT_FALSE(discovery.DeviceLost());
     EXPECT_EQ(window.refreshes, refreshes + 2) << "the lost mark was cleared";
 
@@ -228,10 +226,11 @@ TEST_F(DiscoveryTest, VanishedBleGetsASecondScanThreeHundredMillisecondsLater) {
 
     // The second scan treats the receiver as newly appeared: its status is read again.
     active = false;
-    const int enumerations = backend.Enumerations();
+    const size_t scans = window.icons.size(); // every scan sets the status icon
     rescanTimer.Fire();
     EXPECT_FALSE(rescanTimer.active) << "timer 120 stops itself";
-    EXPECT_EQ(backend.Enumerations(), enumerations + DeviceDiscovery::kMaxInterfaces);
+    EXPECT_EQ(window.icons.size(), scans + 1);
+    EXPECT_EQ(window.icons.back(), kReceiver);
     EXPECT_TRUE(active);
 }
 
@@ -352,6 +351,79 @@ TEST_F(DiscoveryTest, OneReaderPerKindAndANewOneAfterTheOldEnded) {
     ASSERT_TRUE(DrainUntil([&] { return !discovery.ReaderRunning(kWired) && !discovery.AnyPresent(); }));
     backend.Plug(kWired);
     ASSERT_TRUE(DrainUntil([&] { return discovery.ReaderRunning(kWired); }));
+}
+
+TEST_F(DiscoveryTest, AScanListsTheInterfacesOnce) {
+    backend.Plug(kWired);
+    backend.Plug(kReceiver);
+    const int before = backend.Enumerations();
+    Start(); // both kinds appear: probes, channels and readers all work on the scan's one list
+    EXPECT_EQ(backend.Enumerations(), before + 1);
+    discovery.ScanDevices();
+    EXPECT_EQ(backend.Enumerations(), before + 2);
+}
+
+TEST_F(DiscoveryTest, InterfacesPastTheScanLimitAreNotExamined) {
+    std::vector<HidInterfaceInfo> others;
+    for (int i = 0; i < DeviceDiscovery::kMaxInterfaces; ++i)
+        others.push_back(
+            {"/dev/hidraw" + std::to_string(100 + i) + "#vid_046d&pid_c31c&col01", 0x046D, 0xC31C, 0, 1, 8});
+    backend.Plug(others, false);
+    backend.Plug(kWired);
+    Start();
+    EXPECT_FALSE(discovery.Present(kWired));
+}
+
+// A quick unplug and replug: the removal is handled when the mouse is back already (all waiting
+// hotplug events reach the owner together), on the same node or on another one.
+struct ReplugCase {
+    const char* name;
+    int node; // the node the cable comes back on
+};
+
+void PrintTo(const ReplugCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QuickReplugTest : public DiscoveryTest, public testing::WithParamInterface<ReplugCase> {};
+
+TEST_P(QuickReplugTest, CommandsReachTheReturnedCable) {
+    backend.Plug(kWired);
+    Start();
+    const HidHandle old = link.Channel(kWired);
+
+    backend.Unplug(kWired);
+    backend.Plug(FakeHidBackend::MouseInterfaces(GetParam().node, InfoOf(kWired).productId));
+    queue.Drain();
+    ASSERT_TRUE(DrainUntil([&] { return discovery.ReaderRunning(kWired); }));
+    EXPECT_TRUE(discovery.Present(kWired));
+    EXPECT_NE(link.Channel(kWired), old) << "the old handle died with its node";
+    EXPECT_EQ(CommandTarget(), "/dev/hidraw" + std::to_string(GetParam().node));
+    EXPECT_EQ(window.quits, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, QuickReplugTest,
+                         testing::Values(ReplugCase{"SameNode", FakeHidBackend::NodeOfKind(kWired)},
+                                         ReplugCase{"AnotherNode", 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DiscoveryTest, AReaderStillEndingWhenTheCableReturnsIsStartedAgain) {
+    backend.Plug(kWired);
+    Start();
+    backend.HoldEndingReads(true);
+    backend.Unplug(kWired);
+    backend.Plug(kWired);
+    queue.Drain(); // both scans find the cable while its old reader is still ending
+    ASSERT_TRUE(discovery.ReaderRunning(kWired));
+    backend.HoldEndingReads(false);
+
+    // The old reader's end starts a new one, which hands the mouse's reports over again.
+    const auto battery = [&] { return monitor.State().m_batteryLevel; };
+    ASSERT_TRUE(DrainUntil([&] {
+        backend.PushInput(kWired, StateReport([](auto& r) { r.battery = 57; }));
+        return battery() == 57;
+    }));
+    EXPECT_FALSE(discovery.Record(kWired).inputPath.empty());
 }
 
 TEST_F(DiscoveryTest, ListChangedSinceTheProbeClosesTheWrongChannel) {

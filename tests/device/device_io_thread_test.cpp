@@ -1,12 +1,15 @@
 #include "device/device_io_thread.h"
 
 #include "device/commands.h"
+#include "gated_clock.h"
 #include "io_test_util.h"
 #include "sim_link_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -147,44 +150,91 @@ TEST_F(DeviceIoThreadTest, StatusReadRunsBehindQueuedBatches) {
     EXPECT_EQ(readAt, 130ms);
 }
 
-TEST_F(DeviceIoThreadTest, DestructionFinishesSubmittedBatches) {
-    Plug(ConnectionKind::Wired);
-    {
-        DeviceIoThread io(link, DeviceIoThread::Mode::Threaded);
-        for (uint8_t v = 0; v < 4; ++v)
-            io.Submit(SampleBatch(v));
+// Shutdown: the transaction in progress ends as usual; every other packet, queued or submitted
+// later, is dropped at once and reported as dropped, instead of taking its tries.
+TEST(DeviceIoThreadStop, StopEndsTheTransactionInProgressAndDropsTheRest) {
+    GatedClock clock;
+    SimHidBackend sim;
+    sim.Connect(ConnectionKind::Wired);
+    DeviceLink link(sim, clock);
+    link.OpenChannel(ConnectionKind::Wired, SimHidBackend::CommandPath(ConnectionKind::Wired));
+    OwnerQueue owner;
+    RecordingListener listener;
+    DeviceIoThread io(link, DeviceIoThread::Mode::Threaded, owner.Poster());
+    io.SetListener(&listener);
+    for (uint8_t v = 1; v <= 3; ++v)
+        io.Submit(SampleBatch(v));
+
+    clock.AwaitWaiter(); // the first packet is set and waits for its reply
+    io.Stop();
+    clock.Open();
+    io.WaitIdle();
+    io.Submit(SampleBatch(4));
+    std::optional<StatusRead> status;
+    io.SubmitStatusRead([&](const StatusRead& s) { status = s; });
+    owner.Drain();
+
+    EXPECT_EQ(sim.Trace().size(), 1u) << "only the packet in progress went out";
+    EXPECT_EQ(clock.Now(), 60ms) << "no waits for dropped packets or pauses";
+    ASSERT_EQ(listener.outcomes.size(), 8u);
+    EXPECT_TRUE(listener.outcomes[0].result.acknowledged);
+    for (size_t i = 1; i < listener.outcomes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(listener.outcomes[i].result.acknowledged);
+        EXPECT_EQ(listener.outcomes[i].result.tries, 0);
+        EXPECT_FALSE(listener.outcomes[i].result.channel.has_value());
     }
-    EXPECT_EQ(sim.Trace().size(), 8u);
+    EXPECT_EQ(listener.batches.size(), 4u);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_FALSE(status->ok);
 }
 
-// Virtual time whose waits hold the waiting thread until the test opens the gate.
-class GatedClock : public Clock {
-public:
-    std::chrono::milliseconds Now() const override { return m_time.Now(); }
-    void SleepFor(std::chrono::milliseconds duration) override {
-        m_time.SleepFor(duration);
-        std::unique_lock lock(m_mutex);
-        ++m_waits;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_open; });
-    }
-    void AwaitWaiter() {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_waits > 0; });
-    }
-    void Open() {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
+// A batch that finds no command channel open (the mouse is gone) is dropped at once, and so is the
+// rest of a batch whose mouse goes while it runs; a packet already begun keeps its tries.
+TEST(DeviceIoThreadGone, BatchesForAMouseThatIsGoneAreDroppedAtOnce) {
+    struct Case {
+        const char* name;
+        SimFaults faults;
+        bool closedBefore;
+        size_t wirePackets;
+        std::chrono::milliseconds time;
+        std::vector<int> tries;
+    };
+    const Case cases[] = {
+        {"gone before the batch", {}, true, 0, 0ms, {0, 0}},
+        {"gone during its first packet", {.disconnectAfterGets = 1}, false, 1, 60ms, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualClock clock;
+        SimHidBackend sim;
+        DeviceLink link(sim, clock);
+        sim.Connect(ConnectionKind::Wired);
+        sim.SetFaults(ConnectionKind::Wired, c.faults);
+        link.OpenChannel(ConnectionKind::Wired, SimHidBackend::CommandPath(ConnectionKind::Wired));
+        sim.SetHotplugListener([&link](const HidHotplugEvent& e) {
+            if (e.kind == HidHotplugEvent::Kind::Removed &&
+                e.path == SimHidBackend::CommandPath(ConnectionKind::Wired))
+                link.CloseChannel(ConnectionKind::Wired);
+        });
+        if (c.closedBefore)
+            link.CloseChannel(ConnectionKind::Wired);
+        RecordingListener listener;
+        DeviceIoThread io(link, DeviceIoThread::Mode::Inline);
+        io.SetListener(&listener);
+        io.Submit(SampleBatch(7));
 
-private:
-    VirtualClock m_time;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int m_waits = 0;
-    bool m_open = false;
-};
+        EXPECT_EQ(sim.Trace().size(), c.wirePackets);
+        EXPECT_EQ(clock.Now(), c.time);
+        std::vector<int> tries;
+        for (const auto& o : listener.outcomes)
+            tries.push_back(o.result.tries);
+        EXPECT_EQ(tries, c.tries);
+        ASSERT_EQ(listener.batches.size(), 1u);
+        EXPECT_EQ(listener.batches[0].transactions, 2);
+        sim.SetHotplugListener({});
+    }
+}
 
 // The owner closes the cable while the worker waits for the first reply: the get and every later
 // packet go to the receiver and none is lost.

@@ -259,6 +259,76 @@ TEST_F(DeviceWriterTest, PrimedShadowsHoldTheEncodedMacroImages) {
     EXPECT_EQ(PassTrace(), Commands{});
 }
 
+// The macro manager edited a library macro that a button uses; a device report primes the shadows
+// before the next pass. The edited macro still goes to the mouse with that pass.
+TEST_F(DeviceWriterTest, AnEditedLibraryMacroSurvivesAPriming) {
+    const int32_t key = model.AddMacro("a", 2);
+    model.AssignMacro(1, key);
+    writer.ScheduleWrite(WriteGroup::Buttons);
+    timer.Fire();
+
+    MacroRecord& macro = *model.library.FindMacroByKeyIndex(key)->macro;
+    for (uint8_t vk : {uint8_t{0x43}, uint8_t{0x44}}) {
+        macro.Insert(macro.actionCount, MacroAction::Key(vk, false));
+        macro.Insert(macro.actionCount, MacroAction::Delay(10));
+    }
+    macro.deviceActionCount = 4;
+    model.macrosChanged = true;
+    writer.PrimeShadows(); // a device report changed the model
+
+    Profile().m_pollingRate.value[0] = 1;
+    writer.ScheduleWrite(WriteGroup::Performance);
+    EXPECT_EQ(FireAndTrace(), (Commands{CMD_SET_POLLING_RATE, CMD_MACRO_ERASE, CMD_MACRO_DATA}));
+    const SimMouseState s = sim.State();
+    ASSERT_EQ(s.macros.size(), 1u);
+    EXPECT_TRUE(s.macros.begin()->second.Complete());
+    EXPECT_EQ(s.macros.begin()->second.bytes.size(), 4u * 3u) << "four device actions of three bytes";
+}
+
+// A packet the mouse never takes is not taken for sent: the next pass sends its command again, even
+// when a device report primed the shadows in between, and only once.
+TEST_F(DeviceWriterTest, APacketNeverAcknowledgedGoesAgainWithTheNextPass) {
+    const EditCase cases[] = {
+        {"report rate",
+         WriteGroup::Performance,
+         [](ProfileRecord& p) { p.m_pollingRate.value[0] = 5; },
+         {CMD_SET_POLLING_RATE}},
+        {"dpi step",
+         WriteGroup::Performance,
+         [](ProfileRecord& p) { p.SetDpiStepX(1, 3); },
+         {CMD_SET_DPI, CMD_SET_DPI}},
+        {"sleep time",
+         WriteGroup::Power,
+         [](ProfileRecord& p) { p.SetOptionInt(kOptPowerDownTime, 3); },
+         {CMD_SET_POWER}},
+        {"ripple",
+         WriteGroup::SensorOptions,
+         [](ProfileRecord& p) { p.SetOptionInt(kOptRippleControl, 1); },
+         {CMD_SET_SENSOR_OPTIONS}},
+        {"macro button",
+         WriteGroup::Buttons,
+         [this](ProfileRecord&) { model.AssignMacro(2, model.AddMacro("m", 3)); },
+         {CMD_SET_BUTTONS, CMD_MACRO_ERASE, CMD_MACRO_DATA}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.SetFaults(ConnectionKind::Wired, {.nak = true});
+        c.edit(Profile());
+        writer.ScheduleWrite(c.group);
+        const Commands refused = FireAndTrace();
+        EXPECT_EQ(refused.size(), 4 * c.expected.size()) << "four tries of each packet";
+
+        sim.SetFaults(ConnectionKind::Wired, {});
+        writer.PrimeShadows(); // a device report changed the model
+        EXPECT_EQ(PassTrace(), c.expected) << "the next pass, with nothing marked";
+        EXPECT_EQ(PassTrace(), Commands{}) << "once taken, not again";
+    }
+    EXPECT_EQ(sim.State().rateCode, 0x12);
+    EXPECT_EQ(sim.State().power[0], 3);
+    EXPECT_EQ(sim.State().sensorOptions[2], 1);
+    EXPECT_EQ(sim.State().macros.size(), 1u);
+}
+
 // A fresh writer knows nothing of the mouse: a pass of every group brings the mouse in line with the
 // profile, as the mouse itself decoded it.
 class DeviceWriterFullPass : public WriteFixture {};

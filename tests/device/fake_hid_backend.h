@@ -84,6 +84,16 @@ public:
         m_wake.notify_all();
     }
 
+    // While held, a read that fails (its handle closed or its node gone) does not return: its reader
+    // stays in the middle of ending.
+    void HoldEndingReads(bool hold) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_holdEndingReads = hold;
+        }
+        m_wake.notify_all();
+    }
+
     void DenyOpen(const std::string& path) {
         std::lock_guard lock(m_mutex);
         m_denied.insert(path);
@@ -170,6 +180,8 @@ public:
                 status = HidReadStatus::Report;
             return status != HidReadStatus::Timeout;
         });
+        if (status == HidReadStatus::Failed)
+            m_wake.wait(lock, [&] { return !m_holdEndingReads; });
         if (status != HidReadStatus::Report)
             return {status, 0};
         std::deque<std::vector<uint8_t>>& queue = m_open[handle.value].input;
@@ -212,6 +224,7 @@ private:
     std::function<void(const HidHotplugEvent&)> m_listener;
     uint64_t m_next = 1;
     int m_enumerations = 0;
+    bool m_holdEndingReads = false;
 };
 
 } // namespace devlayer_test

@@ -4,6 +4,7 @@
 #include "mocked_mouse.h"
 
 #include "device/clock.h"
+#include "device/commands.h"
 #include "device/device_discovery.h"
 #include "device/device_io_thread.h"
 #include "device/device_link.h"
@@ -117,6 +118,52 @@ TEST_F(UmockdevDiscoveryTest, MouseFromUdevToTheModelAndAway) {
     EXPECT_FALSE(active);
     discovery.Shutdown();
     EXPECT_FALSE(discovery.ReaderRunning(ConnectionKind::Receiver));
+}
+
+TEST_F(UmockdevDiscoveryTest, QuickUnplugAndReplugKeepsCommandsFlowing) {
+    int argc = 1;
+    char name[] = "umockdev_discovery_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QObject owner;
+
+    MockedMouse cable, returned;
+    const Added cableDevice = AddDevice("hidraw0", "1-1", 0x026E, cable);
+
+    HidrawBackend backend(kMouseVendorId);
+    HotplugNotifier notifier(backend);
+    VirtualClock clock;
+    DeviceLink link(backend, clock);
+    DeviceIoThread io(link, DeviceIoThread::Mode::Inline);
+    TextTable texts;
+    SettingsModel settings;
+    SensorDpiTable dpiTable;
+    RecordingWindow window;
+    CountingSaver saver;
+    RecordingLauncher launcher;
+    DeviceReportApplier applier({settings, dpiTable, texts}, window, saver, launcher, [] {});
+    DirtyFlags dirty;
+    bool active = false, linked = false;
+    ManualOneShot presence, rescan;
+    ManualTimer battery, windowTimer;
+    DeviceMonitor monitor(link, io, applier, dirty, window, {active, linked},
+                          {presence, battery, windowTimer});
+    DeviceDiscovery discovery(backend, link, monitor, window, rescan, QueuedOwnerPost(&owner));
+    discovery.RegisterDeviceNotifications();
+    discovery.ScanDevices();
+    ASSERT_TRUE(discovery.Present(ConnectionKind::Wired));
+
+    // Out and back in before the event loop runs: the removal and the arrival are handled together.
+    // (The testbed cannot make a removed node again, so the cable returns on the next node.)
+    RemoveDevice(cableDevice);
+    AddDevice("hidraw1", "1-1", 0x026E, returned);
+    ASSERT_TRUE(RunUntil([&] { return window.icons.size() >= 3; })) << "a scan for each event";
+    ASSERT_TRUE(RunUntil([&] { return discovery.ReaderRunning(ConnectionKind::Wired); }));
+
+    io.Submit({IoStep::Command(BuildFactoryReset())});
+    std::lock_guard lock(returned.mutex);
+    EXPECT_EQ(returned.featuresSet.size(), 1u) << "the packet went out on the first try";
+    discovery.Shutdown();
 }
 
 } // namespace

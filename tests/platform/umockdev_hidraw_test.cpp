@@ -103,6 +103,30 @@ TEST_F(HidrawBackendTest, ArrivalAndRemovalReachTheListenerAndEndReads) {
               HidReadStatus::Failed);
 }
 
+TEST_F(HidrawBackendTest, HotplugOfOtherVendorsIsNotHandedOn) {
+    HidrawBackend backend(0x04F3);
+    std::vector<HidHotplugEvent> events;
+    backend.SetHotplugListener([&](const HidHotplugEvent& e) { events.push_back(e); });
+
+    const std::vector<uint8_t> keyboard = {0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x75,
+                                           0x08, 0x95, 0x08, 0x81, 0x02, 0xC0};
+    std::string error;
+    const Added other = AddMockedNode(testbed, "hidraw5", "1-5", 0x046D, 0xC31C, keyboard, 9, &error);
+    ASSERT_TRUE(error.empty()) << error;
+    backend.DispatchHotplug();
+    RemoveDevice(other);
+    backend.DispatchHotplug();
+    EXPECT_TRUE(events.empty()) << "another vendor's keyboard came and went";
+
+    // The mouse's node, listed once, is still told when it goes, parents gone or not.
+    backend.Enumerate();
+    RemoveDevice(cableDevice);
+    backend.DispatchHotplug();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, HidHotplugEvent::Kind::Removed);
+    EXPECT_EQ(events[0].path, "/dev/hidraw0");
+}
+
 TEST_F(HidrawBackendTest, ForeignDevicesAreDescribedWithoutOpening) {
     MockedMouse foreign;
     AddDevice("hidraw2", "1-3", 0x0300, foreign);

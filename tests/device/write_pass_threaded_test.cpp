@@ -1,0 +1,204 @@
+// The write pass with its packets on the device I/O thread, against the simulated mouse: the owner
+// thread goes on while a batch waits or runs, and the mouse's reports arrive in between.
+#include "device/commands.h"
+#include "device/device_io_thread.h"
+#include "device/device_link.h"
+#include "device/device_monitor.h"
+#include "device/device_report_applier.h"
+#include "device/device_writer.h"
+#include "device_layer_fakes.h"
+#include "gated_clock.h"
+#include "io_test_util.h"
+#include "manual_timers.h"
+#include "settings_write_model.h"
+#include "sim/sim_hid_backend.h"
+#include "sim_link_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace devlayer_test;
+using namespace std::chrono_literals;
+
+constexpr uint16_t kSensor = 0x3311; // the simulated mouse's sensor code 0x11
+constexpr uint8_t kRate500 = 2;      // report-rate indices
+constexpr uint8_t kRate1000 = 3;
+constexpr KindPresence kCableOnly{true, false, false};
+
+class ThreadedWriteFixture : public testing::Test {
+protected:
+    ThreadedWriteFixture() {
+        settings.sensorId = kSensor;
+        for (int i = 0; i < 5; ++i)
+            SetDefaults(settings.profiles[size_t(i)], i, texts, kSensor);
+        BuildSensorDpiTable(kSensor, dpiTable);
+        sim.Connect(ConnectionKind::Wired);
+        link.OpenChannel(ConnectionKind::Wired, SimHidBackend::CommandPath(ConnectionKind::Wired));
+        input = sim.Open(SimHidBackend::InputPath(ConnectionKind::Wired));
+
+        // The mouse in line with the profile, at 1000 Hz.
+        Profile().m_pollingRate.value = {kRate1000, 0, 0};
+        clock.Open();
+        for (auto group :
+             {WriteGroup::Buttons, WriteGroup::Performance, WriteGroup::Power, WriteGroup::SensorOptions})
+            writer.MarkDirty(group);
+        writer.WritePass();
+        Settle();
+        applier.SetLastReportedDpiLevel(Profile().currentDPILevel);
+        sim.ClearTrace();
+        clock.Close();
+    }
+    ~ThreadedWriteFixture() override {
+        clock.Open(); // the I/O thread must not stay held when it ends
+        Settle();
+    }
+
+    ProfileRecord& Profile() { return settings.profiles[size_t(settings.currentProfile)]; }
+    // Lets every submitted batch run and hands its outcomes to the owner.
+    void Settle() {
+        io.WaitIdle();
+        owner.Drain();
+    }
+    // The reports the mouse sent since the last call, given to the monitor on the owner thread as the
+    // reader's post does. Returns their number.
+    int DeliverReports() {
+        int count = 0;
+        InputReport bytes{};
+        while (sim.ReadInput(input, bytes, 0ms).status == HidReadStatus::Report) {
+            monitor.OnInputReport(ConnectionKind::Wired, bytes, kCableOnly);
+            ++count;
+        }
+        return count;
+    }
+    // Runs the pass the write timer asks for.
+    void Pass(WriteGroup group) {
+        writer.ScheduleWrite(group);
+        writeTimer.Fire();
+    }
+    std::vector<uint8_t> WireCommands() const {
+        std::vector<uint8_t> commands;
+        for (const auto& p : ParseTrace(sim.Trace()))
+            commands.push_back(p.Command());
+        return commands;
+    }
+
+    GatedClock clock;
+    SimHidBackend sim;
+    DeviceLink link{sim, clock};
+    OwnerQueue owner;
+    DeviceIoThread io{link, DeviceIoThread::Mode::Threaded, owner.Poster()};
+    TextTable texts;
+    SettingsModel settings;
+    SensorDpiTable dpiTable;
+    bool active = true;
+    bool linked = true;
+    SettingsWriteModel model{settings, dpiTable, texts};
+    PassHost passHost{active, linked};
+    ManualOneShot writeTimer;
+    DeviceWriter writer{link, io, model, passHost, writeTimer};
+    RecordingWindow window;
+    CountingSaver saver;
+    RecordingLauncher launcher;
+    DeviceReportApplier applier{
+        {settings, dpiTable, texts}, window, saver, launcher, [this] { writer.PrimeShadows(); }};
+    ManualOneShot presenceTimer;
+    ManualTimer batteryTimer;
+    ManualTimer windowTimer;
+    DeviceMonitor monitor{link,
+                          io,
+                          applier,
+                          writer.Dirty(),
+                          window,
+                          {active, linked},
+                          {presenceTimer, batteryTimer, windowTimer}};
+    HidHandle input;
+};
+
+// The user picks 500 Hz; before its packet reaches the mouse, the mouse reports on its own (here a
+// battery change) with the 1000 Hz it still runs at. The report must not undo the pick.
+struct ReportCase {
+    const char* name;
+    bool behindAnotherPass; // else the rate travels behind another packet of its own batch
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReportWhileARateChangeTravels : public ThreadedWriteFixture,
+                                      public testing::WithParamInterface<ReportCase> {};
+
+TEST_P(ReportWhileARateChangeTravels, DoesNotUndoIt) {
+    if (GetParam().behindAnotherPass) {
+        Profile().SetOptionInt(kOptPowerDownTime, 4);
+        Pass(WriteGroup::Power);
+    } else {
+        Profile().SetDpiColor(3, RgbColor(9, 8, 7));
+    }
+    Profile().m_pollingRate.value[0] = kRate500;
+    Pass(WriteGroup::Performance);
+    clock.AwaitWaiter(); // the I/O thread is inside the first packet; the rate has not gone out
+    ASSERT_EQ(WireCommands().size(), 1u);
+    ASSERT_FALSE(writer.Dirty().m_bPerformanceDirty) << "the pass is made; its packets travel";
+
+    sim.SetBattery(50, 0);
+    ASSERT_EQ(DeliverReports(), 1);
+    EXPECT_EQ(Profile().m_pollingRate.value[0], kRate500);
+    EXPECT_EQ(window.onScreenDisplays, 0);
+    EXPECT_EQ(window.savesPending, 0);
+
+    clock.Open();
+    Settle();
+    EXPECT_EQ(sim.State().rateCode, 0x02) << "500 Hz on the mouse";
+
+    // Once the packets are done, the mouse's reports are taken again, and they agree with the model.
+    sim.SetBattery(40, 0);
+    ASSERT_EQ(DeliverReports(), 1);
+    EXPECT_EQ(monitor.State().m_batteryLevel, 40);
+    EXPECT_EQ(Profile().m_pollingRate.value[0], kRate500);
+    EXPECT_EQ(window.onScreenDisplays, 0);
+    sim.ClearTrace();
+    Pass(WriteGroup::Performance);
+    Settle();
+    EXPECT_TRUE(WireCommands().empty()) << "the shadows hold what the mouse has";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportWhileARateChangeTravels,
+                         testing::Values(ReportCase{"queued_behind_another_pass", true},
+                                         ReportCase{"behind_an_earlier_packet_of_its_pass", false}),
+                         [](const testing::TestParamInfo<ReportCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The mouse goes while a pass's packets wait: what did not reach it is dropped without its tries and
+// goes again with the next pass once the mouse is back.
+TEST_F(ThreadedWriteFixture, PacketsForAMouseThatWentGoAgainOnceItIsBack) {
+    const auto start = clock.Now();
+    Profile().SetOptionInt(kOptPowerDownTime, 4);
+    Pass(WriteGroup::Power);
+    clock.AwaitWaiter(); // the power packet is set and waits for its reply
+    Profile().m_pollingRate.value[0] = kRate500;
+    Pass(WriteGroup::Performance);
+
+    link.CloseChannel(ConnectionKind::Wired); // unplugged: the rescan closes its channel
+    clock.Open();
+    Settle();
+    EXPECT_EQ(clock.Now() - start, 4 * 120ms)
+        << "the packet begun keeps its tries; the queued one is dropped";
+    EXPECT_EQ(WireCommands(), std::vector<uint8_t>{CMD_SET_POWER});
+
+    link.OpenChannel(ConnectionKind::Wired, SimHidBackend::CommandPath(ConnectionKind::Wired));
+    sim.ClearTrace();
+    writer.WritePass();
+    Settle();
+    EXPECT_EQ(WireCommands(), (std::vector<uint8_t>{CMD_SET_POLLING_RATE, CMD_SET_POWER}));
+    EXPECT_EQ(sim.State().rateCode, 0x02);
+    EXPECT_EQ(sim.State().power[0], 4);
+}
+
+} // namespace
