@@ -14,7 +14,7 @@
 #include "settings/text_table.h"
 
 #include "../device/device_layer_fakes.h"
-#include "../device/manual_timers.h"
+#include "tests/doubles/manual_timer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,7 +86,7 @@ void BM_ScanOverFortyInterfaces(benchmark::State& state) {
     DeviceReportApplier applier({settings, dpiTable, texts}, window, saver, launcher, [] {});
     DirtyFlags dirty;
     bool active = false, linked = false;
-    ManualOneShot presence, rescan;
+    ManualTimer presence, rescan;
     ManualTimer battery, windowTimer;
     DeviceMonitor monitor(link, io, applier, dirty, window, {active, linked},
                           {presence, battery, windowTimer});

@@ -11,6 +11,7 @@
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
 #include "tests/doubles/manual_timer.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -403,9 +404,9 @@ TEST_P(QuickReplugTest, CommandsReachTheReturnedCable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Nodes, QuickReplugTest,
-                         testing::Values(ReplugCase{"SameNode", FakeHidBackend::NodeOfKind(kWired)},
-                                         ReplugCase{"AnotherNode", 30}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(ReplugCase{"same node", FakeHidBackend::NodeOfKind(kWired)},
+                                         ReplugCase{"another node", 30}),
+                         CaseName());
 
 TEST_F(DiscoveryTest, AReaderStillEndingWhenTheCableReturnsIsStartedAgain) {
     backend.Plug(kWired);

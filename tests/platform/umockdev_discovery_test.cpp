@@ -144,7 +144,7 @@ TEST_F(UmockdevDiscoveryTest, QuickUnplugAndReplugKeepsCommandsFlowing) {
     DeviceReportApplier applier({settings, dpiTable, texts}, window, saver, launcher, [] {});
     DirtyFlags dirty;
     bool active = false, linked = false;
-    ManualOneShot presence, rescan;
+    ManualTimer presence, rescan;
     ManualTimer battery, windowTimer;
     DeviceMonitor monitor(link, io, applier, dirty, window, {active, linked},
                           {presence, battery, windowTimer});
