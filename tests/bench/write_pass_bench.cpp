@@ -82,10 +82,10 @@ public:
     std::vector<HidInterfaceInfo> Enumerate() override { return {}; }
     HidHandle Open(const std::string&) override { return HidHandle{1}; }
     void Close(HidHandle) override {}
-    bool SetFeature(HidHandle, std::span<const uint8_t>) override { return true; }
-    bool GetFeature(HidHandle, std::span<uint8_t> report) override {
+    HidResult SetFeature(HidHandle, std::span<const uint8_t>) override { return {}; }
+    HidResult GetFeature(HidHandle, std::span<uint8_t> report) override {
         report[1] = 1;
-        return true;
+        return {};
     }
     HidReadResult ReadInput(HidHandle, std::span<uint8_t>, std::chrono::milliseconds) override { return {}; }
     void SetHotplugListener(std::function<void(const HidHotplugEvent&)>) override {}

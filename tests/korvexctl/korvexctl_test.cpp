@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <map>
 #include <vector>
 
@@ -307,16 +309,27 @@ TEST_P(UnreachableMouse, FailsWithExitCodeOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, UnreachableMouse,
-    testing::Values(UnreachableCase{"silent cable", "wired",
-                                    [](SimHidBackend& sim) {
-                                        sim.SetFaults(ConnectionKind::Wired, {.silent = true});
-                                    },
-                                    "CMD_SET_POLLING_RATE dropped after 4 tries", 4},
-                    UnreachableCase{"unlinked receiver", "receiver",
-                                    [](SimHidBackend& sim) { sim.SetLinked(false); }, "not linked", 0},
-                    UnreachableCase{"unplugged cable", "wired",
-                                    [](SimHidBackend& sim) { sim.Disconnect(ConnectionKind::Wired); },
-                                    "no mouse connected", 0}),
+    testing::Values(
+        UnreachableCase{"silent cable", "wired",
+                        [](SimHidBackend& sim) { sim.SetFaults(ConnectionKind::Wired, {.silent = true}); },
+                        "CMD_SET_POLLING_RATE dropped after 4 tries: ioctl (GFEATURE): "
+                        "Connection timed out",
+                        4},
+        UnreachableCase{"cable refuses every set", "wired",
+                        [](SimHidBackend& sim) { sim.SetFaults(ConnectionKind::Wired, {.setError = EPIPE}); },
+                        "CMD_SET_POLLING_RATE dropped after 4 tries: ioctl (SFEATURE): "
+                        "Broken pipe",
+                        4},
+        UnreachableCase{"mouse refuses", "wired",
+                        [](SimHidBackend& sim) { sim.SetFaults(ConnectionKind::Wired, {.nak = true}); },
+                        "CMD_SET_POLLING_RATE dropped after 4 tries: the mouse did not "
+                        "acknowledge it",
+                        4},
+        UnreachableCase{"unlinked receiver", "receiver", [](SimHidBackend& sim) { sim.SetLinked(false); },
+                        "not linked", 0},
+        UnreachableCase{"unplugged cable", "wired",
+                        [](SimHidBackend& sim) { sim.Disconnect(ConnectionKind::Wired); },
+                        "no mouse connected", 0}),
     CaseName());
 
 TEST_F(KorvexctlTest, SilentMouseCostsFourTriesOfOneHundredTwentyMilliseconds) {
