@@ -4,8 +4,8 @@
 #include "device/device_monitor.h"
 #include "device/hid_backend.h"
 #include "device/input_reader.h"
-#include "device/monitor_host.h"
 #include "device/owner_post.h"
+#include "device/window_roles.h"
 #include "timing/timer.h"
 
 #include <QString>
@@ -51,8 +51,9 @@ public:
     // The delay of the forced rescan, window timer 120.
     static constexpr std::chrono::milliseconds kRescanDelay{300};
 
-    DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMonitor& monitor, DiscoveryHost& host,
-                    Timer& rescanTimer, OwnerPost post, AccessAdvisor* advisor = nullptr);
+    DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMonitor& monitor, StatusDisplay& status,
+                    WindowPresence& presence, UserNotices& notices, ModelViews& views, Timer& rescanTimer,
+                    OwnerPost post, AccessAdvisor* advisor = nullptr);
     ~DeviceDiscovery() override;
     DeviceDiscovery(const DeviceDiscovery&) = delete;
     DeviceDiscovery& operator=(const DeviceDiscovery&) = delete;
@@ -103,7 +104,10 @@ private:
     HidBackend& m_backend;
     DeviceLink& m_link;
     DeviceMonitor& m_monitor;
-    DiscoveryHost& m_host;
+    StatusDisplay& m_status;
+    WindowPresence& m_presence;
+    UserNotices& m_notices;
+    ModelViews& m_views;
     Timer& m_rescanTimer;
     OwnerPost m_post;
     AccessAdvisor* m_advisor;

@@ -2,7 +2,8 @@
 
 #include "device/connection_kind.h"
 #include "device/device_state_report.h"
-#include "device/monitor_host.h"
+#include "device/window_flags.h"
+#include "device/window_roles.h"
 #include "timing/timer.h"
 
 #include <chrono>
@@ -35,12 +36,6 @@ struct KindPresence {
     bool receiver = false;
 };
 
-// The window's activity flags, owned by the application state.
-struct WindowFlags {
-    bool& active; // m_bWindowActive: the window may be shown, settings may be written
-    bool& linked; // m_bLinked: the mouse answers (through the receiver)
-};
-
 // The timers the monitor runs, each keyed by its window timer id.
 struct MonitorTimers {
     Timer& presence; // 80, one-shot
@@ -62,7 +57,8 @@ public:
     static constexpr int kSkipAfterProfileSwitch = 2;
 
     DeviceMonitor(DeviceLink& link, DeviceIoThread& io, DeviceReportApplier& applier, const DirtyFlags& dirty,
-                  MonitorHost& host, WindowFlags window, MonitorTimers timers);
+                  StatusDisplay& status, WindowPresence& presence, UserNotices& notices, WindowFlags window,
+                  MonitorTimers timers);
     ~DeviceMonitor();
     DeviceMonitor(const DeviceMonitor&) = delete;
     DeviceMonitor& operator=(const DeviceMonitor&) = delete;
@@ -102,7 +98,9 @@ private:
     DeviceIoThread& m_io;
     DeviceReportApplier& m_applier;
     const DirtyFlags& m_dirty;
-    MonitorHost& m_host;
+    StatusDisplay& m_status;
+    WindowPresence& m_presence;
+    UserNotices& m_notices;
     WindowFlags m_window;
     MonitorTimers m_timers;
     MonitorState m_state;

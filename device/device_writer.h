@@ -2,9 +2,11 @@
 
 #include "device/device_io_thread.h"
 #include "device/device_link.h"
+#include "device/saving.h"
 #include "device/shadow_set.h"
+#include "device/window_flags.h"
+#include "device/window_roles.h"
 #include "device/write_model.h"
-#include "device/write_pass_host.h"
 #include "timing/timer.h"
 
 #include <array>
@@ -46,9 +48,10 @@ public:
     // Changes within this time of each other give one write pass (timer 30).
     static constexpr std::chrono::milliseconds kWriteDelay{20};
 
-    // The timer must outlive the writer.
-    DeviceWriter(DeviceLink& link, DeviceIoThread& io, WriteModel& model, WritePassHost& host,
-                 Timer& writeTimer);
+    // The window's flags decide whether a pass may run; it tells the user through notices, refreshes
+    // the views and restarts the deferred save. The timer must outlive the writer.
+    DeviceWriter(DeviceLink& link, DeviceIoThread& io, WriteModel& model, WindowFlags window,
+                 UserNotices& notices, ModelViews& views, Saving& saving, Timer& writeTimer);
     ~DeviceWriter();
     DeviceWriter(const DeviceWriter&) = delete;
     DeviceWriter& operator=(const DeviceWriter&) = delete;
@@ -101,7 +104,10 @@ private:
     DeviceLink& m_link;
     DeviceIoThread& m_io;
     WriteModel& m_model;
-    WritePassHost& m_host;
+    WindowFlags m_window;
+    UserNotices& m_notices;
+    ModelViews& m_views;
+    Saving& m_saving;
     Timer& m_writeTimer;
     DirtyFlags m_dirty;
     ShadowSet m_shadows;

@@ -4,13 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class DeferredSaveTest : public ::testing::Test {
 protected:
     ManualTimer timer;
     int saves = 0;
-    DeferredSave save{timer, [this] { ++saves; }};
+    std::vector<SaveScope> savedNow;
+    DeferredSave save{timer, [this] { ++saves; },
+                      [this](SaveScope scope) {
+                          savedNow.push_back(scope);
+                          return true;
+                      }};
 };
 
 TEST_F(DeferredSaveTest, SavesOnceTenSecondsAfterTheLastPass) {
@@ -51,6 +58,15 @@ TEST_F(DeferredSaveTest, AChangeFromTheMouseIsSavedByTheRunningWaitOrAtExit) {
     timer.Fire();
     EXPECT_EQ(saves, 2);
     EXPECT_FALSE(save.Pending());
+}
+
+TEST_F(DeferredSaveTest, ASaveNowLeavesThePendingSaveAndItsWaitAlone) {
+    save.Restart();
+    EXPECT_TRUE(save.SaveNow(SaveScope::AllProfiles));
+    EXPECT_EQ(savedNow, std::vector<SaveScope>{SaveScope::AllProfiles});
+    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(save.Pending());
+    EXPECT_TRUE(timer.IsActive());
 }
 
 } // namespace

@@ -5,13 +5,13 @@
 #include "device/device_link.h"
 #include "device/device_writer.h"
 #include "device/write_model.h"
-#include "device/write_pass_host.h"
 #include "macros/function_codes.h"
 #include "macros/macro_library.h"
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"
 #include "settings/text_table.h"
 #include "sim/sim_hid_backend.h"
+#include "tests/doubles/recording_window.h"
 #include "timing/timer.h"
 
 #include <benchmark/benchmark.h>
@@ -57,16 +57,6 @@ public:
     MacroLibrary library;
     TextTable texts;
     bool macrosChanged = false;
-};
-
-class QuietHost : public WritePassHost {
-public:
-    bool WindowActive() const override { return true; }
-    bool Linked() const override { return true; }
-    void ShowAttention(int) override {}
-    void ShowProgress(int, uint64_t) override {}
-    void RestartDeferredSave() override {}
-    void Refresh() override {}
 };
 
 class IdleTimer : public Timer {
@@ -116,7 +106,9 @@ void MarkEverything(DeviceWriter& writer) {
 // the simulated mouse, which decodes every packet.
 void BM_FullWritePassVirtualClock(benchmark::State& state) {
     BenchModel model;
-    QuietHost host;
+    RecordingWindow window;
+    RecordingSaving saving;
+    bool active = true, linked = true;
     IdleTimer timer;
     VirtualClock clock;
     std::unique_ptr<HidBackend> backend;
@@ -133,7 +125,7 @@ void BM_FullWritePassVirtualClock(benchmark::State& state) {
     int64_t virtualMs = 0;
     for (auto _ : state) {
         // A writer with empty shadows: every group and every macro differs from what it knows.
-        DeviceWriter writer(link, io, model, host, timer);
+        DeviceWriter writer(link, io, model, {active, linked}, window, window, saving, timer);
         MarkEverything(writer);
         const auto before = clock.Now();
         writer.WritePass();
@@ -148,7 +140,9 @@ BENCHMARK(BM_FullWritePassVirtualClock)->Arg(0)->Arg(1)->Unit(benchmark::kMicros
 // its mandated waits.
 void BM_FullWritePassRealClock(benchmark::State& state) {
     BenchModel model;
-    QuietHost host;
+    RecordingWindow window;
+    RecordingSaving saving;
+    bool active = true, linked = true;
     IdleTimer timer;
     CountingClock clock;
     SimHidBackend sim;
@@ -159,7 +153,7 @@ void BM_FullWritePassRealClock(benchmark::State& state) {
     double wallMs = 0;
     int64_t mandatedMs = 0;
     for (auto _ : state) {
-        DeviceWriter writer(link, io, model, host, timer);
+        DeviceWriter writer(link, io, model, {active, linked}, window, window, saving, timer);
         MarkEverything(writer);
         const int64_t mandatedBefore = clock.MandatedMs();
         const auto start = std::chrono::steady_clock::now();

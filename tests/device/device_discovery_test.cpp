@@ -84,20 +84,28 @@ protected:
     SettingsModel settings;
     SensorDpiTable dpiTable;
     RecordingWindow window;
-    CountingSaver saver;
+    RecordingSaving saving;
     RecordingLauncher launcher;
-    DeviceReportApplier applier{{settings, dpiTable, texts}, window, saver, launcher, [] {}};
+    DeviceReportApplier applier{{settings, dpiTable, texts}, window, window, window, saving, launcher, [] {}};
     DirtyFlags dirty;
     bool active = false;
     bool linked = false;
     ManualTimer presenceTimer;
     ManualTimer batteryTimer;
     ManualTimer windowTimer;
-    DeviceMonitor monitor{
-        link, io, applier, dirty, window, {active, linked}, {presenceTimer, batteryTimer, windowTimer}};
+    DeviceMonitor monitor{link,
+                          io,
+                          applier,
+                          dirty,
+                          window,
+                          window,
+                          window,
+                          {active, linked},
+                          {presenceTimer, batteryTimer, windowTimer}};
     ManualTimer rescanTimer;
     OwnerCallQueue queue;
-    DeviceDiscovery discovery{backend, link, monitor, window, rescanTimer, queue.Poster()};
+    DeviceDiscovery discovery{backend, link,   monitor,     window,        window,
+                              window,  window, rescanTimer, queue.Poster()};
 };
 
 TEST_F(DiscoveryTest, CableAndReceiverTogetherUseTheCable) {
@@ -292,18 +300,19 @@ TEST(DiscoveryAccess, TheAdvisorGetsTheInterfacesThatFailed) {
     SettingsModel settings;
     SensorDpiTable dpiTable;
     RecordingWindow window;
-    CountingSaver saver;
+    RecordingSaving saving;
     RecordingLauncher launcher;
-    DeviceReportApplier applier{{settings, dpiTable, texts}, window, saver, launcher, [] {}};
+    DeviceReportApplier applier{{settings, dpiTable, texts}, window, window, window, saving, launcher, [] {}};
     DirtyFlags dirty;
     bool active = false, linked = false;
     ManualTimer presence, rescan;
     ManualTimer battery, windowTimer;
     DeviceMonitor monitor{
-        link, io, applier, dirty, window, {active, linked}, {presence, battery, windowTimer}};
+        link, io, applier, dirty, window, window, window, {active, linked}, {presence, battery, windowTimer}};
     OwnerCallQueue queue;
     FixedAdvisor advisor;
-    DeviceDiscovery discovery{backend, link, monitor, window, rescan, queue.Poster(), &advisor};
+    DeviceDiscovery discovery{backend, link,   monitor, window,         window,
+                              window,  window, rescan,  queue.Poster(), &advisor};
 
     backend.Plug(ConnectionKind::Receiver);
     const std::string command = FakeHidBackend::CommandPath(ConnectionKind::Receiver);

@@ -51,18 +51,26 @@ protected:
     SettingsModel settings;
     SensorDpiTable dpiTable;
     RecordingWindow window;
-    CountingSaver saver;
+    RecordingSaving saving;
     RecordingLauncher launcher;
     int primes = 0;
-    DeviceReportApplier applier{{settings, dpiTable, texts}, window, saver, launcher, [this] { ++primes; }};
+    DeviceReportApplier applier{{settings, dpiTable, texts}, window, window, window, saving, launcher,
+                                [this] { ++primes; }};
     DirtyFlags dirty;
     bool active = false;
     bool linked = false;
     ManualTimer presenceTimer;
     ManualTimer batteryTimer;
     ManualTimer windowTimer;
-    DeviceMonitor monitor{
-        link, io, applier, dirty, window, {active, linked}, {presenceTimer, batteryTimer, windowTimer}};
+    DeviceMonitor monitor{link,
+                          io,
+                          applier,
+                          dirty,
+                          window,
+                          window,
+                          window,
+                          {active, linked},
+                          {presenceTimer, batteryTimer, windowTimer}};
 };
 
 TEST_F(MonitorTest, BatteryAndChargeStateAreShownWithTheirRules) {

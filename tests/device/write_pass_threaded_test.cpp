@@ -99,14 +99,13 @@ protected:
     bool active = true;
     bool linked = true;
     SettingsWriteModel model{settings, dpiTable, texts};
-    PassHost passHost{active, linked};
-    ManualTimer writeTimer;
-    DeviceWriter writer{link, io, model, passHost, writeTimer};
     RecordingWindow window;
-    CountingSaver saver;
+    RecordingSaving saving;
+    ManualTimer writeTimer;
+    DeviceWriter writer{link, io, model, {active, linked}, window, window, saving, writeTimer};
     RecordingLauncher launcher;
-    DeviceReportApplier applier{
-        {settings, dpiTable, texts}, window, saver, launcher, [this] { writer.PrimeShadows(); }};
+    DeviceReportApplier applier{{settings, dpiTable, texts},      window, window, window, saving, launcher,
+                                [this] { writer.PrimeShadows(); }};
     ManualTimer presenceTimer;
     ManualTimer batteryTimer;
     ManualTimer windowTimer;
@@ -114,6 +113,8 @@ protected:
                           io,
                           applier,
                           writer.Dirty(),
+                          window,
+                          window,
                           window,
                           {active, linked},
                           {presenceTimer, batteryTimer, windowTimer}};
@@ -151,7 +152,7 @@ TEST_P(ReportWhileARateChangeTravels, DoesNotUndoIt) {
     ASSERT_EQ(DeliverReports(), 1);
     EXPECT_EQ(Profile().m_pollingRate.value[0], kRate500);
     EXPECT_EQ(window.onScreenDisplays, 0);
-    EXPECT_EQ(window.savesPending, 0);
+    EXPECT_EQ(saving.savesPending, 0);
 
     clock.Open();
     Settle();

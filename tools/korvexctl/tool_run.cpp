@@ -1,7 +1,7 @@
 #include "tool_run.h"
 
-#include "platform/single_instance.h"
 #include "device/device_writer.h"
+#include "platform/single_instance.h"
 #include "settings/data_folder.h"
 #include "settings/profile_file.h"
 
