@@ -1,11 +1,11 @@
 #include "app/deferred_save.h"
 
-DeferredSave::DeferredSave(Timer& timer, std::function<void()> save)
-    : m_timer(timer), m_save(std::move(save)) {}
+DeferredSave::DeferredSave(Timer& timer, std::function<void()> save, std::function<bool(SaveScope)> saveNow)
+    : m_timer(timer), m_save(std::move(save)), m_saveNow(std::move(saveNow)) {}
 
 void DeferredSave::Restart() {
     m_pending = true;
-    m_timer.Start(kDelayMs, [this] { Fire(); });
+    m_timer.StartOnce(kDelay, [this] { Fire(); });
 }
 
 void DeferredSave::Flush() {

@@ -17,5 +17,5 @@ public:
     void PrimeShadows() override {}
     void ScanDevices() override {}
     void SetBackground() override {}
-    void StartTimer(int, int) override {}
+    void StartTimer(WindowTimerId, std::chrono::milliseconds) override {}
 };

@@ -1,6 +1,7 @@
 #include "app/startup_sequence.h"
 
 #include "app/app_state.h"
+#include "device/device_monitor.h"
 #include "macros/macro_library_file.h"
 
 StartupSequence::StartupSequence(AppState& state, StartupSteps& steps, QString languageSource)
@@ -47,6 +48,6 @@ void StartupSequence::Run() {
     m_steps.PrimeShadows();
     m_steps.ScanDevices();
     m_steps.SetBackground();
-    m_steps.StartTimer(kWindowTimerId, kWindowTimerMs);
-    m_steps.StartTimer(kStatusTimerId, kStatusTimerMs);
+    m_steps.StartTimer(WindowTimerId::kHideWindow, DeviceMonitor::kWindowTimerPeriod);
+    m_steps.StartTimer(WindowTimerId::kPresenceCheck, DeviceMonitor::kPresenceAtStart);
 }

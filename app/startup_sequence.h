@@ -1,6 +1,10 @@
 #pragma once
 
+#include "timing/window_timer_ids.h"
+
 #include <QString>
+
+#include <chrono>
 
 struct AppState;
 
@@ -26,18 +30,13 @@ public:
     virtual void PrimeShadows() = 0;
     virtual void ScanDevices() = 0;
     virtual void SetBackground() = 0;
-    virtual void StartTimer(int timerId, int intervalMs) = 0;
+    virtual void StartTimer(WindowTimerId id, std::chrono::milliseconds interval) = 0;
 };
 
 // Start-up from the data folder to the first timers: folders and shipped files, UI scale, language, macro
 // library, settings file and profiles, DPI table, then the window's and device layer's steps.
 class StartupSequence {
 public:
-    static constexpr int kWindowTimerId = 40; // hides the window while it may not be shown
-    static constexpr int kWindowTimerMs = 100;
-    static constexpr int kStatusTimerId = 80; // device status
-    static constexpr int kStatusTimerMs = 2000;
-
     // languageSource: the folder of the shipped language files.
     StartupSequence(AppState& state, StartupSteps& steps, QString languageSource = QStringLiteral(":/lang/"));
 

@@ -38,10 +38,12 @@ bool BelongsToRemoved(const std::string& interfacePath, const std::string& remov
 } // namespace
 
 DeviceDiscovery::DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMonitor& monitor,
-                                 DiscoveryHost& host, OneShotTimer& rescanTimer, OwnerPost post,
+                                 StatusDisplay& status, WindowPresence& presence, UserNotices& notices,
+                                 ModelViews& views, Timer& rescanTimer, OwnerPost post,
                                  AccessAdvisor* advisor)
-    : m_backend(backend), m_link(link), m_monitor(monitor), m_host(host), m_rescanTimer(rescanTimer),
-      m_post(std::move(post)), m_advisor(advisor), m_readers(backend, *this, m_post),
+    : m_backend(backend), m_link(link), m_monitor(monitor), m_status(status), m_presence(presence),
+      m_notices(notices), m_views(views), m_rescanTimer(rescanTimer), m_post(std::move(post)),
+      m_advisor(advisor), m_readers(backend, *this, m_post),
       m_vidText(QString::asprintf("%.4x", kMouseVendorId)) {}
 
 DeviceDiscovery::~DeviceDiscovery() {
@@ -103,13 +105,13 @@ void DeviceDiscovery::ScanDevices() {
     if (m_bAnyPresent)
         ShowPresentDevice();
     else
-        m_host.SetStatusIcon(std::nullopt);
+        m_status.SetStatusIcon(std::nullopt);
 
     const bool bleVanished = RecordOf(ConnectionKind::Ble).previousPresent && !Present(ConnectionKind::Ble);
     for (KindScanRecord& record : m_records)
         record.previousPresent = record.present;
     if (bleVanished) {
-        m_rescanTimer.Start(kRescanDelay, [this] {
+        m_rescanTimer.StartOnce(kRescanDelay, [this] {
             m_rescanTimer.Stop();
             RecordOf(ConnectionKind::Receiver).previousPresent = false; // counts as newly appeared
             ScanDevices();
@@ -123,12 +125,12 @@ void DeviceDiscovery::ShowPresentDevice() {
     const ConnectionKind shown = Present(ConnectionKind::Wired) ? ConnectionKind::Wired
                                  : Present(ConnectionKind::Ble) ? ConnectionKind::Ble
                                                                 : ConnectionKind::Receiver;
-    m_host.SetStatusIcon(shown);
+    m_status.SetStatusIcon(shown);
     if (!Record(shown).previousPresent)
         m_monitor.RequestStatus();
     if (shown == ConnectionKind::Receiver)
         if (const auto buttons = ReceiverRateButtons(m_monitor.State().m_rateClass))
-            m_host.EnableReportRateButtons(*buttons);
+            m_status.EnableReportRateButtons(*buttons);
     m_monitor.StartPresenceCheck(DeviceMonitor::kPresenceAfterScan);
 }
 
@@ -243,9 +245,9 @@ void DeviceDiscovery::OnArrival() {
         ScanDevices();
     if (m_bAnyPresent && m_bDeviceLost) {
         m_bDeviceLost = false;
-        m_host.Refresh();
+        m_views.Refresh();
     }
-    m_host.Refresh();
+    m_views.Refresh();
 }
 
 void DeviceDiscovery::OnRemoval(const std::string& removed) {
@@ -266,9 +268,9 @@ void DeviceDiscovery::OnRemoval(const std::string& removed) {
     if (!m_bFirmwareUpdating) {
         m_bDeviceLost = true;
         m_monitor.SetWindowActive(false);
-        m_host.HideWindow();
-        m_host.CloseSubDialogs();
-        m_host.QuitProgram();
+        m_presence.HideWindow();
+        m_presence.CloseSubDialogs();
+        m_presence.QuitProgram();
     }
     // A firmware update suppresses exactly one exit.
     m_bFirmwareUpdating = false;
@@ -293,5 +295,5 @@ void DeviceDiscovery::ReportAccessProblems() {
     const QString message =
         m_advisor ? m_advisor->Advice(m_inaccessible) : DefaultAccessAdvice(m_inaccessible);
     qWarning().noquote() << message;
-    m_host.ShowAccessProblem(message);
+    m_notices.ShowAccessProblem(message);
 }

@@ -4,9 +4,9 @@
 #include "device/device_monitor.h"
 #include "device/hid_backend.h"
 #include "device/input_reader.h"
-#include "device/monitor_host.h"
-#include "device/one_shot_timer.h"
 #include "device/owner_post.h"
+#include "device/window_roles.h"
+#include "timing/timer.h"
 
 #include <QString>
 
@@ -48,11 +48,12 @@ public:
 class DeviceDiscovery : private InputReportSink {
 public:
     static constexpr int kMaxInterfaces = 150; // interfaces one scan examines
-    static constexpr int kRescanTimerId = 120;
+    // The delay of the forced rescan, window timer 120.
     static constexpr std::chrono::milliseconds kRescanDelay{300};
 
-    DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMonitor& monitor, DiscoveryHost& host,
-                    OneShotTimer& rescanTimer, OwnerPost post, AccessAdvisor* advisor = nullptr);
+    DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMonitor& monitor, StatusDisplay& status,
+                    WindowPresence& presence, UserNotices& notices, ModelViews& views, Timer& rescanTimer,
+                    OwnerPost post, AccessAdvisor* advisor = nullptr);
     ~DeviceDiscovery() override;
     DeviceDiscovery(const DeviceDiscovery&) = delete;
     DeviceDiscovery& operator=(const DeviceDiscovery&) = delete;
@@ -103,8 +104,11 @@ private:
     HidBackend& m_backend;
     DeviceLink& m_link;
     DeviceMonitor& m_monitor;
-    DiscoveryHost& m_host;
-    OneShotTimer& m_rescanTimer;
+    StatusDisplay& m_status;
+    WindowPresence& m_presence;
+    UserNotices& m_notices;
+    ModelViews& m_views;
+    Timer& m_rescanTimer;
     OwnerPost m_post;
     AccessAdvisor* m_advisor;
     InputReaders m_readers;

@@ -71,8 +71,10 @@ TransactionResult DeviceLink::SendCommand(const CommandForm& form) {
         std::copy(packet.begin(), packet.end(), m_txBuffer.begin());
         ++result.tries;
         result.channel.reset();
+        result.error.reset();
         if (const auto active = ActiveChannel()) {
-            m_backend.SetFeature(active->handle, packetBytes);
+            // A failed set still waits and reads: the wire sees the same tries either way.
+            result.error = m_backend.SetFeature(active->handle, packetBytes).Error();
             m_bDeviceWritten.store(true);
             result.channel = active->kind;
         }
@@ -81,7 +83,10 @@ TransactionResult DeviceLink::SendCommand(const CommandForm& form) {
         m_txBuffer.fill(0);
         m_txBuffer[0] = kCommandReportId;
         if (const auto active = ActiveChannel()) {
-            if (!m_backend.GetFeature(active->handle, packetBytes)) {
+            const HidResult read = m_backend.GetFeature(active->handle, packetBytes);
+            if (!read) {
+                if (!result.error)
+                    result.error = read.Error();
                 // A failed read counts as the zero-filled reply, whatever the backend left behind.
                 std::fill(packetBytes.begin(), packetBytes.end(), uint8_t{0});
                 m_txBuffer[0] = kCommandReportId;
@@ -106,7 +111,9 @@ StatusRead DeviceLink::ReadStatus() {
         return status;
     status.channel = active->kind;
     const auto reply = std::span(m_txBuffer).first<kStatusReportSize>();
-    status.ok = m_backend.GetFeature(active->handle, reply);
+    const HidResult read = m_backend.GetFeature(active->handle, reply);
+    status.ok = read.Ok();
+    status.error = read.Error();
     if (status.ok)
         std::copy(reply.begin(), reply.end(), status.bytes.begin());
     return status;

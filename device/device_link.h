@@ -20,6 +20,7 @@ inline constexpr size_t kStatusReportSize = 32;
 struct StatusRead {
     bool ok = false; // false: no channel was open or the read failed; the bytes are then not valid
     std::optional<ConnectionKind> channel;
+    std::optional<HidError> error; // why the read failed, when a channel was open
     std::array<uint8_t, kStatusReportSize> bytes{};
 };
 
@@ -54,7 +55,7 @@ public:
 
     // I/O thread. One transaction: build (new sequence and checksum on every try), set, wait 60 ms
     // (120 ms for macro data), get, accept when reply byte 1 is non-zero, else wait 60 ms; at most
-    // four tries. A failed set or get counts as unacknowledged.
+    // four tries. A failed set or get counts as unacknowledged; the result keeps the last try's error.
     TransactionResult SendCommand(const CommandForm& form);
     // Feature read of the status report on the active channel.
     StatusRead ReadStatus();

@@ -18,10 +18,10 @@ constexpr int kFullBattery = 100;
 } // namespace
 
 DeviceMonitor::DeviceMonitor(DeviceLink& link, DeviceIoThread& io, DeviceReportApplier& applier,
-                             const DirtyFlags& dirty, MonitorHost& host, WindowFlags window,
-                             MonitorTimers timers)
-    : m_link(link), m_io(io), m_applier(applier), m_dirty(dirty), m_host(host), m_window(window),
-      m_timers(timers) {}
+                             const DirtyFlags& dirty, StatusDisplay& status, WindowPresence& presence,
+                             UserNotices& notices, WindowFlags window, MonitorTimers timers)
+    : m_link(link), m_io(io), m_applier(applier), m_dirty(dirty), m_status(status), m_presence(presence),
+      m_notices(notices), m_window(window), m_timers(timers) {}
 
 DeviceMonitor::~DeviceMonitor() {
     *m_alive = nullptr;
@@ -52,17 +52,17 @@ void DeviceMonitor::OnStatus(const StatusRead& read) {
     if (!m_window.active) {
         m_state.m_bAutoShown = true;
         m_window.active = true;
-        m_host.ShowWindowNormal();
+        m_presence.ShowWindowNormal();
     } else if (!status->linked && m_state.m_bAutoShown) {
         // Once: nothing sets the auto-shown mark again while the window stays active.
         m_state.m_bAutoShown = false;
-        m_host.MinimiseWindow();
+        m_presence.MinimiseWindow();
     }
 }
 
 void DeviceMonitor::RestoreRequest() {
     if (m_window.active && m_window.linked)
-        m_host.ShowWindowNormal();
+        m_presence.ShowWindowNormal();
     else
         RequestStatus();
 }
@@ -118,7 +118,7 @@ void DeviceMonitor::ApplyBattery(const DeviceStateReport& report) {
 }
 
 void DeviceMonitor::StartPresenceCheck(std::chrono::milliseconds delay) {
-    m_timers.presence.Start(delay, [this] { PresenceCheck(); });
+    m_timers.presence.StartOnce(delay, [this] { PresenceCheck(); });
 }
 
 void DeviceMonitor::PresenceCheck() {
@@ -126,19 +126,19 @@ void DeviceMonitor::PresenceCheck() {
     int state = kLinkShownHidden;
     if (!m_link.WiredOrBleOpen()) {
         if (!m_link.Channel(ConnectionKind::Receiver)) {
-            m_host.ShowAttention(kNoDeviceText);
+            m_notices.ShowAttention(kNoDeviceText);
             return;
         }
         state = m_window.linked ? kLinkShownHidden : kLinkShownVisible;
     }
     if (state != m_state.m_linkShownState) {
         m_state.m_linkShownState = state;
-        m_host.SetLinkTextVisible(state == kLinkShownVisible);
+        m_status.SetLinkTextVisible(state == kLinkShownVisible);
     }
 }
 
 void DeviceMonitor::StartBatteryDisplay() {
-    m_timers.battery.Start(static_cast<int>(kBatteryPeriod.count()), [this] { BatteryDisplay(); });
+    m_timers.battery.StartRepeating(kBatteryPeriod, [this] { BatteryDisplay(); });
 }
 
 void DeviceMonitor::BatteryDisplay() {
@@ -149,15 +149,15 @@ void DeviceMonitor::BatteryDisplay() {
     m_state.m_batteryPhase += kPhaseStep;
     if (m_state.m_batteryPhase > kPhaseMax)
         m_state.m_batteryPhase = kPhaseStep;
-    m_host.ShowBattery(m_state.m_batteryLevel, m_state.m_chargeState, m_state.m_batteryPhase,
-                       QString::asprintf("%d%%", m_state.m_batteryLevel));
+    m_status.ShowBattery(m_state.m_batteryLevel, m_state.m_chargeState, m_state.m_batteryPhase,
+                         QString::asprintf("%d%%", m_state.m_batteryLevel));
 }
 
 void DeviceMonitor::StartWindowTimer() {
-    m_timers.window.Start(static_cast<int>(kWindowTimerPeriod.count()), [this] { WindowTimer(); });
+    m_timers.window.StartRepeating(kWindowTimerPeriod, [this] { WindowTimer(); });
 }
 
 void DeviceMonitor::WindowTimer() {
     if (!m_window.active)
-        m_host.HideWindow();
+        m_presence.HideWindow();
 }

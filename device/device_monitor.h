@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/timer.h"
 #include "device/connection_kind.h"
 #include "device/device_state_report.h"
-#include "device/monitor_host.h"
-#include "device/one_shot_timer.h"
+#include "device/window_flags.h"
+#include "device/window_roles.h"
+#include "timing/timer.h"
 
 #include <chrono>
 #include <cstdint>
@@ -36,17 +36,11 @@ struct KindPresence {
     bool receiver = false;
 };
 
-// The window's activity flags, owned by the application state.
-struct WindowFlags {
-    bool& active; // m_bWindowActive: the window may be shown, settings may be written
-    bool& linked; // m_bLinked: the mouse answers (through the receiver)
-};
-
 // The timers the monitor runs, each keyed by its window timer id.
 struct MonitorTimers {
-    OneShotTimer& presence; // 80
-    Timer& battery;         // 110, periodic
-    Timer& window;          // 40, periodic
+    Timer& presence; // 80, one-shot
+    Timer& battery;  // 110, repeating
+    Timer& window;   // 40, repeating
 };
 
 // Status, battery and connection monitoring, and the window visibility that hangs on them. Owner
@@ -54,19 +48,17 @@ struct MonitorTimers {
 // device I/O thread's.
 class DeviceMonitor {
 public:
-    static constexpr int kWindowTimerId = 40;
     static constexpr std::chrono::milliseconds kWindowTimerPeriod{100};
-    static constexpr int kPresenceTimerId = 80;
     static constexpr std::chrono::milliseconds kPresenceAtStart{2000};
     static constexpr std::chrono::milliseconds kPresenceAfterScan{1000};
     static constexpr std::chrono::milliseconds kPresenceOnLinkChange{100};
-    static constexpr int kBatteryTimerId = 110;
     static constexpr std::chrono::milliseconds kBatteryPeriod{1000};
     static constexpr int kNoDeviceText = 155;
     static constexpr int kSkipAfterProfileSwitch = 2;
 
     DeviceMonitor(DeviceLink& link, DeviceIoThread& io, DeviceReportApplier& applier, const DirtyFlags& dirty,
-                  MonitorHost& host, WindowFlags window, MonitorTimers timers);
+                  StatusDisplay& status, WindowPresence& presence, UserNotices& notices, WindowFlags window,
+                  MonitorTimers timers);
     ~DeviceMonitor();
     DeviceMonitor(const DeviceMonitor&) = delete;
     DeviceMonitor& operator=(const DeviceMonitor&) = delete;
@@ -106,7 +98,9 @@ private:
     DeviceIoThread& m_io;
     DeviceReportApplier& m_applier;
     const DirtyFlags& m_dirty;
-    MonitorHost& m_host;
+    StatusDisplay& m_status;
+    WindowPresence& m_presence;
+    UserNotices& m_notices;
     WindowFlags m_window;
     MonitorTimers m_timers;
     MonitorState m_state;

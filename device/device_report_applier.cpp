@@ -18,10 +18,11 @@ ProfileRecord& CurrentProfile(SettingsModel& settings) {
 
 } // namespace
 
-DeviceReportApplier::DeviceReportApplier(ReportModel model, ReportHost& host, SettingsSaver& saver,
-                                         ProgramLauncher& launcher, std::function<void()> primeShadows)
-    : m_model(model), m_host(host), m_saver(saver), m_launcher(launcher),
-      m_primeShadows(std::move(primeShadows)) {}
+DeviceReportApplier::DeviceReportApplier(ReportModel model, StatusDisplay& status, UserNotices& notices,
+                                         ModelViews& views, Saving& saving, ProgramLauncher& launcher,
+                                         std::function<void()> primeShadows)
+    : m_model(model), m_status(status), m_notices(notices), m_views(views), m_saving(saving),
+      m_launcher(launcher), m_primeShadows(std::move(primeShadows)) {}
 
 bool DeviceReportApplier::Apply(const DeviceStateReport& report, ConnectionKind kind, uint8_t rateClass,
                                 bool rateClassChanged) {
@@ -30,13 +31,13 @@ bool DeviceReportApplier::Apply(const DeviceStateReport& report, ConnectionKind 
     changed = ApplyEffect(report.effect) || changed;
     ApplyLaunchKey(report.launchKey, kind);
     if (rateClassChanged)
-        m_host.Refresh();
+        m_views.Refresh();
     ApplyBodyColour(report.bodyColour);
     ApplySensor(report.sensorCode);
     if (changed) {
-        m_host.MarkSavePending();
-        m_host.ShowOnScreenDisplay();
-        m_host.Refresh();
+        m_saving.MarkPending();
+        m_notices.ShowOnScreenDisplay();
+        m_views.Refresh();
         if (m_primeShadows)
             m_primeShadows();
     }
@@ -92,9 +93,9 @@ void DeviceReportApplier::ApplyBodyColour(uint8_t colour) {
         return;
     settings.mouseColor = colour;
     settings.config.SetMouseColor(colour);
-    m_saver.SaveSettingsFile();
-    m_host.ShowBodyPictures(colour == 0, colour == 1);
-    m_host.Repaint();
+    m_saving.SaveNow(SaveScope::SettingsFile);
+    m_status.ShowBodyPictures(colour == 0, colour == 1);
+    m_views.Repaint();
 }
 
 // A known sensor other than the current one converts all five profiles to its DPI defaults, once.
@@ -108,14 +109,14 @@ void DeviceReportApplier::ApplySensor(uint8_t code) {
     settings.preSensorId = *sensorId;
     settings.config.SetSensor(*sensorId);
     settings.config.SetPreSensor(*sensorId);
-    m_saver.SaveSettingsFile();
+    m_saving.SaveNow(SaveScope::SettingsFile);
 
     for (ProfileRecord& profile : settings.profiles)
         ApplySensorDpiDefaults(profile, *sensorId);
-    m_saver.SaveAllProfiles();
+    m_saving.SaveNow(SaveScope::AllProfiles);
 
     BuildSensorDpiTable(*sensorId, m_model.dpiTable);
-    m_host.SensorTableChanged(m_model.dpiTable);
-    m_host.Refresh();
-    m_host.Repaint();
+    m_status.SensorTableChanged(m_model.dpiTable);
+    m_views.Refresh();
+    m_views.Repaint();
 }

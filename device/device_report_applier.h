@@ -2,9 +2,9 @@
 
 #include "device/connection_kind.h"
 #include "device/device_state_report.h"
-#include "device/monitor_host.h"
 #include "device/program_launcher.h"
-#include "device/settings_saver.h"
+#include "device/saving.h"
+#include "device/window_roles.h"
 
 #include <array>
 #include <cstdint>
@@ -28,8 +28,8 @@ class DeviceReportApplier {
 public:
     static constexpr uint8_t kFirstReportedDpiLevel = 2;
 
-    DeviceReportApplier(ReportModel model, ReportHost& host, SettingsSaver& saver, ProgramLauncher& launcher,
-                        std::function<void()> primeShadows);
+    DeviceReportApplier(ReportModel model, StatusDisplay& status, UserNotices& notices, ModelViews& views,
+                        Saving& saving, ProgramLauncher& launcher, std::function<void()> primeShadows);
 
     // Applies one report from the input interface of kind. rateClass is the class after this report,
     // rateClassChanged whether this report changed it. Returns the "changed" mark.
@@ -49,8 +49,10 @@ private:
     void ApplySensor(uint8_t code);
 
     ReportModel m_model;
-    ReportHost& m_host;
-    SettingsSaver& m_saver;
+    StatusDisplay& m_status;
+    UserNotices& m_notices;
+    ModelViews& m_views;
+    Saving& m_saving;
     ProgramLauncher& m_launcher;
     std::function<void()> m_primeShadows;
 

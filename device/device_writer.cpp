@@ -100,9 +100,10 @@ struct DeviceWriter::BatchGroups {
     std::array<int, kWriteGroups> last{};
 };
 
-DeviceWriter::DeviceWriter(DeviceLink& link, DeviceIoThread& io, WriteModel& model, WritePassHost& host,
-                           OneShotTimer& writeTimer)
-    : m_link(link), m_io(io), m_model(model), m_host(host), m_writeTimer(writeTimer) {}
+DeviceWriter::DeviceWriter(DeviceLink& link, DeviceIoThread& io, WriteModel& model, WindowFlags window,
+                           UserNotices& notices, ModelViews& views, Saving& saving, Timer& writeTimer)
+    : m_link(link), m_io(io), m_model(model), m_window(window), m_notices(notices), m_views(views),
+      m_saving(saving), m_writeTimer(writeTimer) {}
 
 DeviceWriter::~DeviceWriter() {
     *m_alive = nullptr;
@@ -115,11 +116,11 @@ void DeviceWriter::MarkDirty(WriteGroup group) {
 
 void DeviceWriter::ScheduleWrite(WriteGroup group) {
     MarkDirty(group);
-    m_writeTimer.Start(kWriteDelay, [this] { WritePass(); });
+    m_writeTimer.StartOnce(kWriteDelay, [this] { WritePass(); });
 }
 
 bool DeviceWriter::CanReachMouse() const {
-    return m_host.Linked() || m_link.WiredOrBleOpen();
+    return m_window.linked || m_link.WiredOrBleOpen();
 }
 
 bool DeviceWriter::NumberSlots() {
@@ -130,10 +131,10 @@ bool DeviceWriter::NumberSlots() {
 
 uint64_t DeviceWriter::WritePass() {
     m_link.ClearDeviceWritten();
-    if (!m_host.WindowActive())
+    if (!m_window.active)
         return 0;
     if (!CanReachMouse()) {
-        m_host.ShowAttention(kTextNoDevice);
+        m_notices.ShowAttention(kTextNoDevice);
         return 0;
     }
     // A macro copied from the library, or a button whose macro is gone, changes the button codes.
@@ -162,9 +163,9 @@ uint64_t DeviceWriter::WritePass() {
     const bool writes = !batch.empty() && m_link.AnyChannelOpen();
     const uint64_t id = Submit(std::move(batch));
     if (writes)
-        m_host.ShowProgress(kTextProgress, id);
-    m_host.RestartDeferredSave();
-    m_host.Refresh();
+        m_notices.ShowProgress(kTextProgress, id);
+    m_saving.Restart();
+    m_views.Refresh();
     return id;
 }
 

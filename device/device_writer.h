@@ -2,10 +2,12 @@
 
 #include "device/device_io_thread.h"
 #include "device/device_link.h"
-#include "device/one_shot_timer.h"
+#include "device/saving.h"
 #include "device/shadow_set.h"
+#include "device/window_flags.h"
+#include "device/window_roles.h"
 #include "device/write_model.h"
-#include "device/write_pass_host.h"
+#include "timing/timer.h"
 
 #include <array>
 #include <chrono>
@@ -46,9 +48,10 @@ public:
     // Changes within this time of each other give one write pass (timer 30).
     static constexpr std::chrono::milliseconds kWriteDelay{20};
 
-    // The timer must outlive the writer.
-    DeviceWriter(DeviceLink& link, DeviceIoThread& io, WriteModel& model, WritePassHost& host,
-                 OneShotTimer& writeTimer);
+    // The window's flags decide whether a pass may run; it tells the user through notices, refreshes
+    // the views and restarts the deferred save. The timer must outlive the writer.
+    DeviceWriter(DeviceLink& link, DeviceIoThread& io, WriteModel& model, WindowFlags window,
+                 UserNotices& notices, ModelViews& views, Saving& saving, Timer& writeTimer);
     ~DeviceWriter();
     DeviceWriter(const DeviceWriter&) = delete;
     DeviceWriter& operator=(const DeviceWriter&) = delete;
@@ -101,8 +104,11 @@ private:
     DeviceLink& m_link;
     DeviceIoThread& m_io;
     WriteModel& m_model;
-    WritePassHost& m_host;
-    OneShotTimer& m_writeTimer;
+    WindowFlags m_window;
+    UserNotices& m_notices;
+    ModelViews& m_views;
+    Saving& m_saving;
+    Timer& m_writeTimer;
     DirtyFlags m_dirty;
     ShadowSet m_shadows;
     // Outcomes posted after this writer is gone find it expired.

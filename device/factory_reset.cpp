@@ -4,8 +4,9 @@
 #include "settings/profile_record.h"
 
 FactoryReset::FactoryReset(DeviceLink& link, DeviceIoThread& io, DeviceWriter& writer, WriteModel& model,
-                           WritePassHost& host, FactoryResetHost& resetHost)
-    : m_link(link), m_io(io), m_writer(writer), m_model(model), m_host(host), m_resetHost(resetHost) {}
+                           UserNotices& notices, ModelViews& views, Saving& saving)
+    : m_link(link), m_io(io), m_writer(writer), m_model(model), m_notices(notices), m_views(views),
+      m_saving(saving) {}
 
 uint64_t FactoryReset::ResetDeviceAndProfile() {
     const uint64_t batch = m_io.Submit({IoStep::Command(BuildFactoryReset())});
@@ -14,7 +15,7 @@ uint64_t FactoryReset::ResetDeviceAndProfile() {
     const QString name = profile.ProfileName();
     SetDefaults(profile, m_model.CurrentProfileIndex(), m_model.Texts(), m_model.SensorId());
     profile.SetProfileName(name);
-    m_resetHost.SaveCurrentProfile();
+    m_saving.SaveNow(SaveScope::CurrentProfile);
 
     m_writer.PrimeShadows();
     return batch;
@@ -22,17 +23,17 @@ uint64_t FactoryReset::ResetDeviceAndProfile() {
 
 bool FactoryReset::FromResetButton() {
     if (!m_writer.CanReachMouse()) {
-        m_host.ShowAttention(kTextNoDevice);
+        m_notices.ShowAttention(kTextNoDevice);
         return false;
     }
-    if (!m_resetHost.ConfirmFactoryReset())
+    if (!m_notices.ConfirmFactoryReset())
         return false;
     const uint64_t batch = ResetDeviceAndProfile();
     // The next pass sends every macro again: the reset cleared them on the mouse.
     m_writer.Shadows().ZeroMacroShadows(0, 10);
-    m_host.Refresh();
-    m_resetHost.ClearTransientPageState();
-    m_host.ShowProgress(kTextProgress, batch);
+    m_views.Refresh();
+    m_views.ClearTransientPageState();
+    m_notices.ShowProgress(kTextProgress, batch);
     return true;
 }
 
@@ -40,7 +41,7 @@ bool FactoryReset::AfterFirmwareUpdate() {
     if (!m_link.Channel(ConnectionKind::Wired))
         return false;
     ResetDeviceAndProfile();
-    m_host.Refresh();
-    m_resetHost.ClearTransientPageState();
+    m_views.Refresh();
+    m_views.ClearTransientPageState();
     return true;
 }

@@ -3,15 +3,16 @@
 #include "device/device_io_thread.h"
 #include "device/device_link.h"
 #include "device/device_writer.h"
+#include "device/saving.h"
+#include "device/window_roles.h"
 #include "device/write_model.h"
-#include "device/write_pass_host.h"
 
 // The two factory-reset flows: the mouse goes back to its factory settings, and so does the current
 // profile (keeping its name), whose shadows are then primed so the next pass sends only real changes.
 class FactoryReset {
 public:
     FactoryReset(DeviceLink& link, DeviceIoThread& io, DeviceWriter& writer, WriteModel& model,
-                 WritePassHost& host, FactoryResetHost& resetHost);
+                 UserNotices& notices, ModelViews& views, Saving& saving);
 
     // The reset button: notice when the mouse cannot be reached, confirmation, reset, profile
     // defaults, shadows primed with the macro shadows of slots 0..10 zeroed, refresh, progress.
@@ -29,6 +30,7 @@ private:
     DeviceIoThread& m_io;
     DeviceWriter& m_writer;
     WriteModel& m_model;
-    WritePassHost& m_host;
-    FactoryResetHost& m_resetHost;
+    UserNotices& m_notices;
+    ModelViews& m_views;
+    Saving& m_saving;
 };

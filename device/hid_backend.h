@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/hid_error.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -56,10 +58,11 @@ public:
     virtual HidHandle Open(const std::string& path) = 0;
     virtual void Close(HidHandle handle) = 0;
 
-    // Sends the feature report whose id is report[0]; report.size() is its length.
-    virtual bool SetFeature(HidHandle handle, std::span<const uint8_t> report) = 0;
-    // Reads the feature report whose id the caller put into report[0].
-    virtual bool GetFeature(HidHandle handle, std::span<uint8_t> report) = 0;
+    // Sends the feature report whose id is report[0]; report.size() is its length. A failure names
+    // the call and its errno (a closed handle gives EBADF, a removed device ENODEV).
+    virtual HidResult SetFeature(HidHandle handle, std::span<const uint8_t> report) = 0;
+    // Reads the feature report whose id the caller put into report[0]; failures as for SetFeature.
+    virtual HidResult GetFeature(HidHandle handle, std::span<uint8_t> report) = 0;
     // Waits at most timeout for the next input report.
     virtual HidReadResult ReadInput(HidHandle handle, std::span<uint8_t> buffer,
                                     std::chrono::milliseconds timeout) = 0;

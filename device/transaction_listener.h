@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/connection_kind.h"
+#include "device/hid_error.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,9 @@ struct TransactionResult {
     int tries = 0;                         // 1..4; 0: dropped without a try (mouse gone, or shutdown)
     bool acknowledged = false;             // false: dropped after the last try
     std::optional<ConnectionKind> channel; // where the last try was set; none when no channel was open
+    // Why the last try failed when a call failed: its set, or else its get. None when the calls
+    // went through (the mouse answered without acknowledging) or nothing was tried.
+    std::optional<HidError> error;
 };
 
 // A transaction's result with the packet it carried and its place in the batch it belonged to.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "macros/macro_record.h"
+#include "settings/macro_record.h"
 
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include "settings/data_folder.h"
 #include "settings/hex_text.h"
+#include "settings/macro_action_text.h"
 #include "settings/number_text.h"
 #include "settings/text_file.h"
 

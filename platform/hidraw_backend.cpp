@@ -253,19 +253,32 @@ std::shared_ptr<HidrawBackend::Node> HidrawBackend::Find(HidHandle handle) {
     return it == m_handles.end() ? nullptr : it->second;
 }
 
-bool HidrawBackend::SetFeature(HidHandle handle, std::span<const uint8_t> report) {
-    const std::shared_ptr<Node> node = Find(handle);
-    if (!node || node->gone || report.empty())
-        return false;
-    std::vector<uint8_t> copy(report.begin(), report.end()); // the ioctl takes a writable buffer
-    return ::ioctl(node->fd, HIDIOCSFEATURE(copy.size()), copy.data()) >= 0;
+// The errno a feature call on this node gets before it reaches the kernel, or 0 when it may go on.
+int HidrawBackend::FeatureCallRefusal(const Node* node, size_t length) {
+    if (!node)
+        return EBADF; // closed by the owner thread
+    if (node->gone)
+        return ENODEV; // udev reported its removal
+    return length == 0 ? EINVAL : 0;
 }
 
-bool HidrawBackend::GetFeature(HidHandle handle, std::span<uint8_t> report) {
+HidResult HidrawBackend::SetFeature(HidHandle handle, std::span<const uint8_t> report) {
     const std::shared_ptr<Node> node = Find(handle);
-    if (!node || node->gone || report.empty())
-        return false;
-    return ::ioctl(node->fd, HIDIOCGFEATURE(report.size()), report.data()) >= 0;
+    if (const int refusal = FeatureCallRefusal(node.get(), report.size()))
+        return HidResult::Failed(kSetFeatureCall, refusal);
+    std::vector<uint8_t> copy(report.begin(), report.end()); // the ioctl takes a writable buffer
+    if (::ioctl(node->fd, HIDIOCSFEATURE(copy.size()), copy.data()) < 0)
+        return HidResult::Failed(kSetFeatureCall, errno);
+    return {};
+}
+
+HidResult HidrawBackend::GetFeature(HidHandle handle, std::span<uint8_t> report) {
+    const std::shared_ptr<Node> node = Find(handle);
+    if (const int refusal = FeatureCallRefusal(node.get(), report.size()))
+        return HidResult::Failed(kGetFeatureCall, refusal);
+    if (::ioctl(node->fd, HIDIOCGFEATURE(report.size()), report.data()) < 0)
+        return HidResult::Failed(kGetFeatureCall, errno);
+    return {};
 }
 
 HidReadResult HidrawBackend::ReadInput(HidHandle handle, std::span<uint8_t> buffer,

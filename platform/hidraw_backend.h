@@ -42,8 +42,8 @@ public:
     std::vector<HidInterfaceInfo> Enumerate() override;
     HidHandle Open(const std::string& path) override;
     void Close(HidHandle handle) override;
-    bool SetFeature(HidHandle handle, std::span<const uint8_t> report) override;
-    bool GetFeature(HidHandle handle, std::span<uint8_t> report) override;
+    HidResult SetFeature(HidHandle handle, std::span<const uint8_t> report) override;
+    HidResult GetFeature(HidHandle handle, std::span<uint8_t> report) override;
     HidReadResult ReadInput(HidHandle handle, std::span<uint8_t> buffer,
                             std::chrono::milliseconds timeout) override;
     void SetHotplugListener(std::function<void(const HidHotplugEvent&)> listener) override;
@@ -68,6 +68,7 @@ private:
     struct Node;
 
     std::shared_ptr<Node> Find(HidHandle handle);
+    static int FeatureCallRefusal(const Node* node, size_t length);
     void MarkNodeGone(const std::string& devnode);
     // Whether a hotplug event concerns a node of the vendor of interest. A removed node's parents may
     // have left sysfs already, so nodes of the vendor are remembered from listings and arrivals.

@@ -44,24 +44,6 @@ uint32_t HexPiece(QStringView text, qsizetype pos, qsizetype width) {
     return HexPrefix(piece);
 }
 
-void AppendAllActions(QString& out, const MacroActionSlots& actions) {
-    out.reserve(out.size() + kAllActionLength);
-    for (const MacroAction& action : actions)
-        for (uint8_t byte : action.b) {
-            out += QChar(kDigits[byte >> 4]);
-            out += QChar(kDigits[byte & 0xF]);
-        }
-}
-
-bool ReadAllActions(QStringView text, MacroActionSlots& actions) {
-    if (text.size() != kAllActionLength)
-        return false;
-    for (size_t slot = 0; slot < actions.size(); ++slot)
-        for (size_t i = 0; i < 4; ++i)
-            actions[slot].b[i] = HexByte(text, static_cast<qsizetype>(8 * slot + 2 * i));
-    return true;
-}
-
 uint32_t LimitCount(int32_t value, uint32_t limit) {
     if (value < 0)
         return 0;

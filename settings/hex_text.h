@@ -1,11 +1,8 @@
 #pragma once
 
-#include "macros/macro_record.h"
-
 #include <QString>
 #include <QStringView>
 
-#include <array>
 #include <cstdint>
 
 // Fixed-width upper-case hexadecimal as the settings files write it ("%.2X", "%.4X").
@@ -19,13 +16,6 @@ uint32_t HexPiece(QStringView text, qsizetype pos, qsizetype width);
 inline uint8_t HexByte(QStringView text, qsizetype pos) {
     return static_cast<uint8_t>(HexPiece(text, pos, 2));
 }
-
-// The 250 action slots of a macro as 2000 hex digits, bytes b0..b3 of each slot in order.
-using MacroActionSlots = std::array<MacroAction, MacroRecord::kMaxActions>;
-constexpr qsizetype kAllActionLength = 8 * MacroRecord::kMaxActions;
-void AppendAllActions(QString& out, const MacroActionSlots& actions);
-// Fails, changing nothing, unless the text is exactly 2000 characters long.
-bool ReadAllActions(QStringView text, MacroActionSlots& actions);
 
 // A count read from a file, limited to 0..limit so that it never addresses past the stored slots.
 uint32_t LimitCount(int32_t value, uint32_t limit);

@@ -1,6 +1,7 @@
 #include "settings/profile_file.h"
 
 #include "settings/hex_text.h"
+#include "settings/macro_action_text.h"
 #include "settings/number_text.h"
 #include "settings/text_file.h"
 

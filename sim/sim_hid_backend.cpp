@@ -1,6 +1,7 @@
 #include "sim/sim_hid_backend.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -180,8 +181,11 @@ void SimHidBackend::SetHotplugListener(std::function<void(const HidHotplugEvent&
     m_hotplug = std::move(listener);
 }
 
-void SimHidBackend::WriteTrace(ConnectionKind kind, std::span<const uint8_t> report) {
+void SimHidBackend::WriteTrace(ConnectionKind kind, std::span<const uint8_t> report,
+                               const HidResult& result) {
     std::string line = std::string(DeviceOf(kind).name) + ' ' + Hex(report);
+    if (const auto& error = result.Error())
+        line += " failed: " + error->Text();
     if (m_traceSink)
         m_traceSink(line);
     m_trace.push_back(std::move(line));
@@ -235,29 +239,38 @@ bool SimHidBackend::Reaches(ConnectionKind kind) const {
     return kind != ConnectionKind::Receiver || m_mouse.state.linkedToReceiver;
 }
 
-bool SimHidBackend::SetFeature(HidHandle handle, std::span<const uint8_t> report) {
+HidResult SimHidBackend::SetFeature(HidHandle handle, std::span<const uint8_t> report) {
     std::lock_guard lock(m_mutex);
     OpenHandle* open = Find(handle);
-    if (!open || open->role != Role::Command || report.empty())
-        return false;
+    if (!open)
+        return HidResult::Failed(kSetFeatureCall, ENODEV); // the connection went away
+    if (open->role != Role::Command || report.empty())
+        return HidResult::Failed(kSetFeatureCall, EINVAL);
     const ConnectionKind kind = open->kind;
-    WriteTrace(kind, report);
+    const HidResult result = TakeSet(kind, report);
+    WriteTrace(kind, report, result);
+    return result;
+}
+
+HidResult SimHidBackend::TakeSet(ConnectionKind kind, std::span<const uint8_t> report) {
+    Connection& c = Conn(kind);
+    if (c.faults.setError != 0)
+        return HidResult::Failed(kSetFeatureCall, c.faults.setError);
 
     if (report[0] == kSimPairReportId) {
         if (kind != ConnectionKind::Receiver || report.size() != 8)
-            return false;
+            return HidResult::Failed(kSetFeatureCall, EINVAL);
         ++m_pairRequests;
         // A mouse in reach pairs at once; the receiver then reports the link.
         if (m_pairable && !m_mouse.state.linkedToReceiver) {
             m_mouse.state.linkedToReceiver = true;
             EmitDeviceState();
         }
-        return true;
+        return {};
     }
     if (report[0] != kSimCommandReportId)
-        return false;
+        return HidResult::Failed(kSetFeatureCall, EINVAL);
 
-    Connection& c = Conn(kind);
     if (report.size() == kSimReportSize && c.replyPending && SamePacket(c.lastPacket, report))
         ++c.triesOfPacket;
     else
@@ -267,54 +280,67 @@ bool SimHidBackend::SetFeature(HidHandle handle, std::span<const uint8_t> report
     c.replyPending = true;
     // Through a receiver whose mouse is away the packet goes nowhere.
     c.accepted = Reaches(kind) && m_mouse.ApplyCommand(report);
-    return true;
+    return {};
 }
 
-bool SimHidBackend::GetFeature(HidHandle handle, std::span<uint8_t> report) {
-    bool ok = false;
+HidResult SimHidBackend::GetFeature(HidHandle handle, std::span<uint8_t> report) {
+    HidResult result;
     Events events;
     {
         std::lock_guard lock(m_mutex);
         OpenHandle* open = Find(handle);
-        if (!open || open->role != Role::Command || report.size() < kSimReportSize)
-            return false;
+        if (!open)
+            return HidResult::Failed(kGetFeatureCall, ENODEV);
+        if (open->role != Role::Command || report.size() < kSimReportSize)
+            return HidResult::Failed(kGetFeatureCall, EINVAL);
         const ConnectionKind kind = open->kind;
         Connection& c = Conn(kind);
-        const SimFaults& f = c.faults;
         ++c.gets;
-
-        if (report[0] == kSimStatusReportId && !f.silent) {
-            const bool link = kind != ConnectionKind::Receiver || m_mouse.state.linkedToReceiver;
-            const SimReport status = m_mouse.StatusReport(link);
-            std::fill(report.begin(), report.end(), uint8_t{0});
-            std::copy(status.begin(), status.end(), report.begin());
-            ok = true;
-        } else if (report[0] == kSimCommandReportId && !f.silent && Reaches(kind)) {
-            std::fill(report.begin(), report.end(), uint8_t{0});
-            report[0] = kSimCommandReportId;
-            if (c.replyPending) {
-                const bool ack = c.accepted && !f.nak && c.triesOfPacket >= f.ackOnTry;
-                if (f.foreignReply) {
-                    for (size_t i = 0; i < kSimReportSize; ++i)
-                        report[i] = static_cast<uint8_t>(~c.lastPacket[i]);
-                    report[1] = ack ? static_cast<uint8_t>(report[1] | 0x80) : 0;
-                } else {
-                    std::copy(c.lastPacket.begin(), c.lastPacket.end(), report.begin());
-                    report[1] = ack ? c.lastPacket[1] : 0;
-                }
-                // A packet acknowledged is done; one refused waits for its retry.
-                c.replyPending = !ack;
-            }
-            ok = true;
-        }
-        if (f.disconnectAfterGets > 0 && c.gets >= f.disconnectAfterGets)
+        result = AnswerGet(kind, report);
+        if (c.faults.disconnectAfterGets > 0 && c.gets >= c.faults.disconnectAfterGets)
             DisconnectLocked(kind, events);
     }
     if (!events.empty()) {
         m_inputArrived.notify_all();
         Notify(events);
     }
-    return ok;
+    return result;
+}
+
+HidResult SimHidBackend::AnswerGet(ConnectionKind kind, std::span<uint8_t> report) {
+    Connection& c = Conn(kind);
+    const SimFaults& f = c.faults;
+    if (f.getError != 0)
+        return HidResult::Failed(kGetFeatureCall, f.getError);
+    if (report[0] != kSimStatusReportId && report[0] != kSimCommandReportId)
+        return HidResult::Failed(kGetFeatureCall, EINVAL);
+    // A mouse that does not answer, directly or behind its receiver, lets the transfer time out.
+    if (f.silent || (report[0] == kSimCommandReportId && !Reaches(kind)))
+        return HidResult::Failed(kGetFeatureCall, ETIMEDOUT);
+
+    if (report[0] == kSimStatusReportId) {
+        const bool link = kind != ConnectionKind::Receiver || m_mouse.state.linkedToReceiver;
+        const SimReport status = m_mouse.StatusReport(link);
+        std::fill(report.begin(), report.end(), uint8_t{0});
+        std::copy(status.begin(), status.end(), report.begin());
+        return {};
+    }
+    std::fill(report.begin(), report.end(), uint8_t{0});
+    report[0] = kSimCommandReportId;
+    if (c.replyPending) {
+        const bool ack = c.accepted && !f.nak && c.triesOfPacket >= f.ackOnTry;
+        if (f.foreignReply) {
+            for (size_t i = 0; i < kSimReportSize; ++i)
+                report[i] = static_cast<uint8_t>(~c.lastPacket[i]);
+            report[1] = ack ? static_cast<uint8_t>(report[1] | 0x80) : 0;
+        } else {
+            std::copy(c.lastPacket.begin(), c.lastPacket.end(), report.begin());
+            report[1] = ack ? c.lastPacket[1] : 0;
+        }
+        // A packet acknowledged is done; one refused waits for its retry.
+        c.replyPending = !ack;
+    }
+    return {};
 }
 
 HidReadResult SimHidBackend::ReadInput(HidHandle handle, std::span<uint8_t> buffer,

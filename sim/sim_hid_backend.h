@@ -19,6 +19,8 @@ struct SimFaults {
     int ackOnTry = 1;            // a packet is acknowledged only from its k-th try on
     bool foreignReply = false;   // the acknowledgement differs from the packet in every byte
     int disconnectAfterGets = 0; // the connection goes away right after its n-th get (0: never)
+    int setError = 0;            // errno every set fails with; the packet does not reach the mouse
+    int getError = 0;            // errno every get fails with
 };
 
 // The simulated mouse as a HidBackend: per connection kind (cable, receiver, Bluetooth LE) a command
@@ -26,7 +28,9 @@ struct SimFaults {
 // interface that the program ignores. Kinds can be connected and disconnected at run time.
 //
 // Every feature report the host sets is written to the packet trace as one line: the connection name
-// (wired, ble or receiver), one space, the report's bytes in lowercase hexadecimal without separators.
+// (wired, ble or receiver), one space, the report's bytes in lowercase hexadecimal without separators;
+// a set that failed is followed by " failed: " and its error ("ioctl (SFEATURE): Broken pipe").
+// A get of a silent mouse fails with ETIMEDOUT, calls on a connection that went away with ENODEV.
 class SimHidBackend final : public HidBackend {
 public:
     SimHidBackend();
@@ -71,8 +75,8 @@ public:
     std::vector<HidInterfaceInfo> Enumerate() override;
     HidHandle Open(const std::string& path) override;
     void Close(HidHandle handle) override;
-    bool SetFeature(HidHandle handle, std::span<const uint8_t> report) override;
-    bool GetFeature(HidHandle handle, std::span<uint8_t> report) override;
+    HidResult SetFeature(HidHandle handle, std::span<const uint8_t> report) override;
+    HidResult GetFeature(HidHandle handle, std::span<uint8_t> report) override;
     HidReadResult ReadInput(HidHandle handle, std::span<uint8_t> buffer,
                             std::chrono::milliseconds timeout) override;
     void SetHotplugListener(std::function<void(const HidHotplugEvent&)> listener) override;
@@ -105,7 +109,10 @@ private:
     void DisconnectLocked(ConnectionKind kind, Events& events);
     void EmitDeviceState();
     void Notify(const Events& events);
-    void WriteTrace(ConnectionKind kind, std::span<const uint8_t> report);
+    void WriteTrace(ConnectionKind kind, std::span<const uint8_t> report, const HidResult& result);
+    // The mouse's side of a set and a get on a command interface, under the lock.
+    HidResult TakeSet(ConnectionKind kind, std::span<const uint8_t> report);
+    HidResult AnswerGet(ConnectionKind kind, std::span<uint8_t> report);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_inputArrived;

@@ -1,43 +1,31 @@
 #include "app/deferred_save.h"
 
+#include "tests/doubles/manual_timer.h"
+
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
-
-// A timer that fires only when the test says so.
-class ManualTimer : public Timer {
-public:
-    void Start(int intervalMs, std::function<void()> onFire) override {
-        interval = intervalMs;
-        fire = std::move(onFire);
-        active = true;
-        ++starts;
-    }
-    void Stop() override { active = false; }
-    bool IsActive() const override { return active; }
-    void Fire() {
-        if (active)
-            fire();
-    }
-
-    int interval = 0;
-    int starts = 0;
-    bool active = false;
-    std::function<void()> fire;
-};
 
 class DeferredSaveTest : public ::testing::Test {
 protected:
     ManualTimer timer;
     int saves = 0;
-    DeferredSave save{timer, [this] { ++saves; }};
+    std::vector<SaveScope> savedNow;
+    DeferredSave save{timer, [this] { ++saves; },
+                      [this](SaveScope scope) {
+                          savedNow.push_back(scope);
+                          return true;
+                      }};
 };
 
 TEST_F(DeferredSaveTest, SavesOnceTenSecondsAfterTheLastPass) {
     save.Restart();
     save.Restart();
     EXPECT_EQ(timer.starts, 2) << "each pass starts the wait anew";
-    EXPECT_EQ(timer.interval, 10000);
+    EXPECT_EQ(timer.interval, std::chrono::seconds(10));
+    EXPECT_EQ(timer.repeat, Timer::Repeat::Once);
     EXPECT_TRUE(save.Pending());
     EXPECT_EQ(saves, 0);
     timer.Fire();
@@ -70,6 +58,15 @@ TEST_F(DeferredSaveTest, AChangeFromTheMouseIsSavedByTheRunningWaitOrAtExit) {
     timer.Fire();
     EXPECT_EQ(saves, 2);
     EXPECT_FALSE(save.Pending());
+}
+
+TEST_F(DeferredSaveTest, ASaveNowLeavesThePendingSaveAndItsWaitAlone) {
+    save.Restart();
+    EXPECT_TRUE(save.SaveNow(SaveScope::AllProfiles));
+    EXPECT_EQ(savedNow, std::vector<SaveScope>{SaveScope::AllProfiles});
+    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(save.Pending());
+    EXPECT_TRUE(timer.IsActive());
 }
 
 } // namespace

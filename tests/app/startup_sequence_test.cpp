@@ -40,7 +40,9 @@ public:
     void PrimeShadows() override { calls << "shadows"; }
     void ScanDevices() override { calls << "scan"; }
     void SetBackground() override { calls << "background"; }
-    void StartTimer(int id, int ms) override { calls << QStringLiteral("timer %1 %2").arg(id).arg(ms); }
+    void StartTimer(WindowTimerId id, std::chrono::milliseconds interval) override {
+        calls << QStringLiteral("timer %1 %2").arg(int(id)).arg(interval.count());
+    }
 
     double scale = 1.5;
     QStringList calls;

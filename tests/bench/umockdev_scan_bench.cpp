@@ -14,7 +14,7 @@
 #include "settings/text_table.h"
 
 #include "../device/device_layer_fakes.h"
-#include "../device/manual_timers.h"
+#include "tests/doubles/manual_timer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,17 +81,17 @@ void BM_ScanOverFortyInterfaces(benchmark::State& state) {
     SettingsModel settings;
     SensorDpiTable dpiTable;
     RecordingWindow window;
-    CountingSaver saver;
+    RecordingSaving saving;
     RecordingLauncher launcher;
-    DeviceReportApplier applier({settings, dpiTable, texts}, window, saver, launcher, [] {});
+    DeviceReportApplier applier({settings, dpiTable, texts}, window, window, window, saving, launcher, [] {});
     DirtyFlags dirty;
     bool active = false, linked = false;
-    ManualOneShot presence, rescan;
+    ManualTimer presence, rescan;
     ManualTimer battery, windowTimer;
-    DeviceMonitor monitor(link, io, applier, dirty, window, {active, linked},
+    DeviceMonitor monitor(link, io, applier, dirty, window, window, window, {active, linked},
                           {presence, battery, windowTimer});
     OwnerCallQueue queue;
-    DeviceDiscovery discovery(backend, link, monitor, window, rescan, queue.Poster());
+    DeviceDiscovery discovery(backend, link, monitor, window, window, window, window, rescan, queue.Poster());
     discovery.ScanDevices(); // the cable appears: channel and reader open
     if (!discovery.Present(ConnectionKind::Wired)) {
         state.SkipWithError("the cable was not found");

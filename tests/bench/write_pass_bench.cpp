@@ -4,15 +4,15 @@
 #include "device/device_io_thread.h"
 #include "device/device_link.h"
 #include "device/device_writer.h"
-#include "device/one_shot_timer.h"
 #include "device/write_model.h"
-#include "device/write_pass_host.h"
 #include "macros/function_codes.h"
 #include "macros/macro_library.h"
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"
 #include "settings/text_table.h"
 #include "sim/sim_hid_backend.h"
+#include "tests/doubles/recording_window.h"
+#include "timing/timer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,20 +59,11 @@ public:
     bool macrosChanged = false;
 };
 
-class QuietHost : public WritePassHost {
+class IdleTimer : public Timer {
 public:
-    bool WindowActive() const override { return true; }
-    bool Linked() const override { return true; }
-    void ShowAttention(int) override {}
-    void ShowProgress(int, uint64_t) override {}
-    void RestartDeferredSave() override {}
-    void Refresh() override {}
-};
-
-class IdleTimer : public OneShotTimer {
-public:
-    void Start(std::chrono::milliseconds, std::function<void()>) override {}
+    void Start(std::chrono::milliseconds, Repeat, std::function<void()>) override {}
     void Stop() override {}
+    bool IsActive() const override { return false; }
 };
 
 // A peer that takes every packet at once, so only the host's work is measured.
@@ -81,10 +72,10 @@ public:
     std::vector<HidInterfaceInfo> Enumerate() override { return {}; }
     HidHandle Open(const std::string&) override { return HidHandle{1}; }
     void Close(HidHandle) override {}
-    bool SetFeature(HidHandle, std::span<const uint8_t>) override { return true; }
-    bool GetFeature(HidHandle, std::span<uint8_t> report) override {
+    HidResult SetFeature(HidHandle, std::span<const uint8_t>) override { return {}; }
+    HidResult GetFeature(HidHandle, std::span<uint8_t> report) override {
         report[1] = 1;
-        return true;
+        return {};
     }
     HidReadResult ReadInput(HidHandle, std::span<uint8_t>, std::chrono::milliseconds) override { return {}; }
     void SetHotplugListener(std::function<void(const HidHotplugEvent&)>) override {}
@@ -115,7 +106,9 @@ void MarkEverything(DeviceWriter& writer) {
 // the simulated mouse, which decodes every packet.
 void BM_FullWritePassVirtualClock(benchmark::State& state) {
     BenchModel model;
-    QuietHost host;
+    RecordingWindow window;
+    RecordingSaving saving;
+    bool active = true, linked = true;
     IdleTimer timer;
     VirtualClock clock;
     std::unique_ptr<HidBackend> backend;
@@ -132,7 +125,7 @@ void BM_FullWritePassVirtualClock(benchmark::State& state) {
     int64_t virtualMs = 0;
     for (auto _ : state) {
         // A writer with empty shadows: every group and every macro differs from what it knows.
-        DeviceWriter writer(link, io, model, host, timer);
+        DeviceWriter writer(link, io, model, {active, linked}, window, window, saving, timer);
         MarkEverything(writer);
         const auto before = clock.Now();
         writer.WritePass();
@@ -147,7 +140,9 @@ BENCHMARK(BM_FullWritePassVirtualClock)->Arg(0)->Arg(1)->Unit(benchmark::kMicros
 // its mandated waits.
 void BM_FullWritePassRealClock(benchmark::State& state) {
     BenchModel model;
-    QuietHost host;
+    RecordingWindow window;
+    RecordingSaving saving;
+    bool active = true, linked = true;
     IdleTimer timer;
     CountingClock clock;
     SimHidBackend sim;
@@ -158,7 +153,7 @@ void BM_FullWritePassRealClock(benchmark::State& state) {
     double wallMs = 0;
     int64_t mandatedMs = 0;
     for (auto _ : state) {
-        DeviceWriter writer(link, io, model, host, timer);
+        DeviceWriter writer(link, io, model, {active, linked}, window, window, saving, timer);
         MarkEverything(writer);
         const int64_t mandatedBefore = clock.MandatedMs();
         const auto start = std::chrono::steady_clock::now();

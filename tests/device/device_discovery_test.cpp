@@ -8,9 +8,10 @@
 #include "device/device_writer.h"
 #include "device_layer_fakes.h"
 #include "fake_hid_backend.h"
-#include "manual_timers.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
+#include "tests/doubles/manual_timer.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -83,20 +84,28 @@ protected:
     SettingsModel settings;
     SensorDpiTable dpiTable;
     RecordingWindow window;
-    CountingSaver saver;
+    RecordingSaving saving;
     RecordingLauncher launcher;
-    DeviceReportApplier applier{{settings, dpiTable, texts}, window, saver, launcher, [] {}};
+    DeviceReportApplier applier{{settings, dpiTable, texts}, window, window, window, saving, launcher, [] {}};
     DirtyFlags dirty;
     bool active = false;
     bool linked = false;
-    ManualOneShot presenceTimer;
+    ManualTimer presenceTimer;
     ManualTimer batteryTimer;
     ManualTimer windowTimer;
-    DeviceMonitor monitor{
-        link, io, applier, dirty, window, {active, linked}, {presenceTimer, batteryTimer, windowTimer}};
-    ManualOneShot rescanTimer;
+    DeviceMonitor monitor{link,
+                          io,
+                          applier,
+                          dirty,
+                          window,
+                          window,
+                          window,
+                          {active, linked},
+                          {presenceTimer, batteryTimer, windowTimer}};
+    ManualTimer rescanTimer;
     OwnerCallQueue queue;
-    DeviceDiscovery discovery{backend, link, monitor, window, rescanTimer, queue.Poster()};
+    DeviceDiscovery discovery{backend, link,   monitor,     window,        window,
+                              window,  window, rescanTimer, queue.Poster()};
 };
 
 TEST_F(DiscoveryTest, CableAndReceiverTogetherUseTheCable) {
@@ -221,6 +230,7 @@ TEST_F(DiscoveryTest, VanishedBleGetsASecondScanThreeHundredMillisecondsLater) {
     ASSERT_TRUE(DrainUntil([&] { return !discovery.Present(kBle); }));
     ASSERT_TRUE(rescanTimer.active);
     EXPECT_EQ(rescanTimer.interval, 300ms);
+    EXPECT_EQ(rescanTimer.repeat, Timer::Repeat::Once);
     EXPECT_EQ(window.icons.back(), kReceiver);
 
     // The second scan treats the receiver as newly appeared: its status is read again.
@@ -290,18 +300,19 @@ TEST(DiscoveryAccess, TheAdvisorGetsTheInterfacesThatFailed) {
     SettingsModel settings;
     SensorDpiTable dpiTable;
     RecordingWindow window;
-    CountingSaver saver;
+    RecordingSaving saving;
     RecordingLauncher launcher;
-    DeviceReportApplier applier{{settings, dpiTable, texts}, window, saver, launcher, [] {}};
+    DeviceReportApplier applier{{settings, dpiTable, texts}, window, window, window, saving, launcher, [] {}};
     DirtyFlags dirty;
     bool active = false, linked = false;
-    ManualOneShot presence, rescan;
+    ManualTimer presence, rescan;
     ManualTimer battery, windowTimer;
     DeviceMonitor monitor{
-        link, io, applier, dirty, window, {active, linked}, {presence, battery, windowTimer}};
+        link, io, applier, dirty, window, window, window, {active, linked}, {presence, battery, windowTimer}};
     OwnerCallQueue queue;
     FixedAdvisor advisor;
-    DeviceDiscovery discovery{backend, link, monitor, window, rescan, queue.Poster(), &advisor};
+    DeviceDiscovery discovery{backend, link,   monitor, window,         window,
+                              window,  window, rescan,  queue.Poster(), &advisor};
 
     backend.Plug(ConnectionKind::Receiver);
     const std::string command = FakeHidBackend::CommandPath(ConnectionKind::Receiver);
@@ -402,9 +413,9 @@ TEST_P(QuickReplugTest, CommandsReachTheReturnedCable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Nodes, QuickReplugTest,
-                         testing::Values(ReplugCase{"SameNode", FakeHidBackend::NodeOfKind(kWired)},
-                                         ReplugCase{"AnotherNode", 30}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(ReplugCase{"same node", FakeHidBackend::NodeOfKind(kWired)},
+                                         ReplugCase{"another node", 30}),
+                         CaseName());
 
 TEST_F(DiscoveryTest, AReaderStillEndingWhenTheCableReturnsIsStartedAgain) {
     backend.Plug(kWired);

@@ -8,14 +8,13 @@
 #include "device/device_report_applier.h"
 #include "device/device_writer.h"
 #include "device/write_model.h"
-#include "device/write_pass_host.h"
 #include "device_layer_fakes.h"
 #include "macros/macro_library.h"
-#include "manual_timers.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
 #include "settings_write_model.h"
 #include "sim/sim_hid_backend.h"
+#include "tests/doubles/manual_timer.h"
 
 #include <gtest/gtest.h>
 
@@ -79,15 +78,14 @@ protected:
     bool active = true;
     bool linked = true;
     SettingsWriteModel model{settings, dpiTable, texts};
-    PassHost passHost{active, linked};
-    ManualOneShot writeTimer;
-    DeviceWriter writer{link, io, model, passHost, writeTimer};
     RecordingWindow window;
-    CountingSaver saver;
+    RecordingSaving saving;
+    ManualTimer writeTimer;
+    DeviceWriter writer{link, io, model, {active, linked}, window, window, saving, writeTimer};
     RecordingLauncher launcher;
-    DeviceReportApplier applier{
-        {settings, dpiTable, texts}, window, saver, launcher, [this] { writer.PrimeShadows(); }};
-    ManualOneShot presenceTimer;
+    DeviceReportApplier applier{{settings, dpiTable, texts},      window, window, window, saving, launcher,
+                                [this] { writer.PrimeShadows(); }};
+    ManualTimer presenceTimer;
     ManualTimer batteryTimer;
     ManualTimer windowTimer;
     DeviceMonitor monitor{link,
@@ -95,11 +93,14 @@ protected:
                           applier,
                           writer.Dirty(),
                           window,
+                          window,
+                          window,
                           {active, linked},
                           {presenceTimer, batteryTimer, windowTimer}};
-    ManualOneShot rescanTimer;
+    ManualTimer rescanTimer;
     OwnerCallQueue queue;
-    DeviceDiscovery discovery{sim, link, monitor, window, rescanTimer, queue.Poster()};
+    DeviceDiscovery discovery{sim,    link,   monitor,     window,        window,
+                              window, window, rescanTimer, queue.Poster()};
 };
 
 TEST_F(SimDeviceLayerTest, DpiButtonOnTheMouseMovesTheProfileAndIsNotSentBack) {
@@ -116,7 +117,7 @@ TEST_F(SimDeviceLayerTest, DpiButtonOnTheMouseMovesTheProfileAndIsNotSentBack) {
     sim.PressDpiButton();
     ASSERT_TRUE(DrainUntil([&] { return Profile().currentDPILevel == level + 2; }));
     EXPECT_EQ(window.onScreenDisplays, 1);
-    EXPECT_EQ(window.savesPending, 1);
+    EXPECT_EQ(saving.savesPending, 1);
 
     writer.ScheduleWrite(WriteGroup::Performance);
     writeTimer.Fire();
@@ -172,10 +173,13 @@ TEST_F(SimDeviceLayerTest, ReceiverAloneWithTheMouseOffShowsZeroAndTheLinkText) 
 
     // While the mouse is off a write pass cannot reach it: notice, nothing sent.
     sim.ClearTrace();
+    const auto noticesBefore = window.attentions;
     writer.ScheduleWrite(WriteGroup::Performance);
     writeTimer.Fire();
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(passHost.attentions, std::vector<int>{156});
+    auto expected = noticesBefore;
+    expected.push_back(kTextNoDevice);
+    EXPECT_EQ(window.attentions, expected);
 
     sim.SetLinked(true);
     ASSERT_TRUE(DrainUntil([&] { return linked; }));

@@ -7,9 +7,9 @@
 #include "device/device_writer.h"
 #include "device_layer_fakes.h"
 #include "fake_hid_backend.h"
-#include "manual_timers.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
+#include "tests/doubles/manual_timer.h"
 
 #include <gtest/gtest.h>
 
@@ -51,18 +51,26 @@ protected:
     SettingsModel settings;
     SensorDpiTable dpiTable;
     RecordingWindow window;
-    CountingSaver saver;
+    RecordingSaving saving;
     RecordingLauncher launcher;
     int primes = 0;
-    DeviceReportApplier applier{{settings, dpiTable, texts}, window, saver, launcher, [this] { ++primes; }};
+    DeviceReportApplier applier{{settings, dpiTable, texts}, window, window, window, saving, launcher,
+                                [this] { ++primes; }};
     DirtyFlags dirty;
     bool active = false;
     bool linked = false;
-    ManualOneShot presenceTimer;
+    ManualTimer presenceTimer;
     ManualTimer batteryTimer;
     ManualTimer windowTimer;
-    DeviceMonitor monitor{
-        link, io, applier, dirty, window, {active, linked}, {presenceTimer, batteryTimer, windowTimer}};
+    DeviceMonitor monitor{link,
+                          io,
+                          applier,
+                          dirty,
+                          window,
+                          window,
+                          window,
+                          {active, linked},
+                          {presenceTimer, batteryTimer, windowTimer}};
 };
 
 TEST_F(MonitorTest, BatteryAndChargeStateAreShownWithTheirRules) {
@@ -78,7 +86,8 @@ TEST_F(MonitorTest, BatteryAndChargeStateAreShownWithTheirRules) {
     };
     active = true;
     monitor.StartBatteryDisplay();
-    EXPECT_EQ(batteryTimer.interval, 1000);
+    EXPECT_EQ(batteryTimer.interval, std::chrono::milliseconds(1000));
+    EXPECT_EQ(batteryTimer.repeat, Timer::Repeat::Every);
     for (const Case& c : cases) {
         Report(ConnectionKind::Wired, StateReport([&](auto& r) {
                    r.battery = c.battery;
@@ -182,6 +191,7 @@ TEST_F(MonitorTest, ReceiverOnlyWithTheMouseOffShowsZeroBatteryAndTheLinkText) {
     EXPECT_EQ(monitor.State().m_chargeState, 0);
     ASSERT_TRUE(presenceTimer.active);
     EXPECT_EQ(presenceTimer.interval, std::chrono::milliseconds(100));
+    EXPECT_EQ(presenceTimer.repeat, Timer::Repeat::Once);
 
     presenceTimer.Fire();
     EXPECT_FALSE(presenceTimer.active) << "the presence check runs once per start";
@@ -288,7 +298,8 @@ TEST_F(MonitorTest, PresenceCheckSetsTheLinkTextOrTellsThatNoMouseIsThere) {
 
 TEST_F(MonitorTest, WindowTimerHidesTheWindowWhileInactive) {
     monitor.StartWindowTimer();
-    EXPECT_EQ(windowTimer.interval, 100);
+    EXPECT_EQ(windowTimer.interval, std::chrono::milliseconds(100));
+    EXPECT_EQ(windowTimer.repeat, Timer::Repeat::Every);
     windowTimer.Fire();
     active = true;
     windowTimer.Fire();

@@ -45,16 +45,17 @@ protected:
     SettingsModel settings;
     SensorDpiTable dpiTable;
     RecordingWindow window;
-    CountingSaver saver;
+    RecordingSaving saving;
     RecordingLauncher launcher;
     int primes = 0;
-    DeviceReportApplier applier{{settings, dpiTable, texts}, window, saver, launcher, [this] { ++primes; }};
+    DeviceReportApplier applier{{settings, dpiTable, texts}, window, window, window, saving, launcher,
+                                [this] { ++primes; }};
 };
 
 TEST_F(ApplierTest, ReportMatchingTheModelChangesNothing) {
     EXPECT_FALSE(Apply(StateReport([](DeviceStateReport&) {})));
     EXPECT_EQ(window.onScreenDisplays, 0);
-    EXPECT_EQ(window.savesPending, 0);
+    EXPECT_EQ(saving.savesPending, 0);
     EXPECT_EQ(primes, 0);
     EXPECT_EQ(window.refreshes, 0);
 }
@@ -63,7 +64,7 @@ TEST_F(ApplierTest, DpiLevelFollowsTheMouseOnlyWhenItDiffersFromTheLastReportedO
     ASSERT_TRUE(Apply(StateReport([](auto& r) { r.dpiLevel = 4; })));
     EXPECT_EQ(Profile().currentDPILevel, 4);
     EXPECT_EQ(applier.LastReportedDpiLevel(), 4);
-    EXPECT_EQ(window.savesPending, 1);
+    EXPECT_EQ(saving.savesPending, 1);
     EXPECT_EQ(window.onScreenDisplays, 1);
     EXPECT_EQ(window.refreshes, 1);
     EXPECT_EQ(primes, 1);
@@ -129,19 +130,19 @@ TEST_F(ApplierTest, BodyColourIsSavedAndPicksThePicture) {
     Apply(StateReport([](auto& r) { r.bodyColour = 1; }));
     EXPECT_EQ(settings.mouseColor, 1);
     EXPECT_EQ(settings.config.Value(AppConfig::kMouseColor), QStringLiteral("0x01"));
-    EXPECT_EQ(saver.settingsSaves, 1);
+    EXPECT_EQ(saving.settingsSaves, 1);
     ASSERT_EQ(window.bodyPictures.size(), 1u);
     EXPECT_EQ(window.bodyPictures[0], std::make_pair(false, true));
     EXPECT_EQ(window.repaints, 1);
 
     Apply(StateReport([](auto& r) { r.bodyColour = 1; }));
-    EXPECT_EQ(saver.settingsSaves, 1);
+    EXPECT_EQ(saving.settingsSaves, 1);
 
     Apply(StateReport([](auto& r) { r.bodyColour = 0; }));
     EXPECT_EQ(window.bodyPictures.back(), std::make_pair(true, false));
     Apply(StateReport([](auto& r) { r.bodyColour = 5; }));
     EXPECT_EQ(window.bodyPictures.back(), std::make_pair(false, false));
-    EXPECT_EQ(window.savesPending, 0) << "the colour is saved at once, not later";
+    EXPECT_EQ(saving.savesPending, 0) << "the colour is saved at once, not later";
 }
 
 TEST_F(ApplierTest, NewKnownSensorConvertsAllProfilesOnce) {
@@ -160,8 +161,8 @@ TEST_F(ApplierTest, NewKnownSensorConvertsAllProfilesOnce) {
         EXPECT_EQ(settings.profiles[i].currentDPILevel, expected[i].currentDPILevel) << i;
         EXPECT_EQ(settings.profiles[i].dpiLevelIndication, expected[i].dpiLevelIndication) << i;
     }
-    EXPECT_EQ(saver.settingsSaves, 1);
-    EXPECT_EQ(saver.profileSaves, 1);
+    EXPECT_EQ(saving.settingsSaves, 1);
+    EXPECT_EQ(saving.allProfileSaves, 1);
     SensorDpiTable rebuilt;
     BuildSensorDpiTable(kNewSensor, rebuilt);
     EXPECT_EQ(dpiTable.stepCount, rebuilt.stepCount);
@@ -171,7 +172,7 @@ TEST_F(ApplierTest, NewKnownSensorConvertsAllProfilesOnce) {
     for (ProfileRecord& p : settings.profiles)
         p.currentDPILevel = 6;
     Apply(StateReport([](auto& r) { r.sensorCode = kNewSensorCode; }));
-    EXPECT_EQ(saver.profileSaves, 1);
+    EXPECT_EQ(saving.allProfileSaves, 1);
     for (const ProfileRecord& p : settings.profiles)
         EXPECT_EQ(p.currentDPILevel, 6);
 }
@@ -181,7 +182,7 @@ TEST_F(ApplierTest, NoSensorInformationOrUnlistedCodeConvertsNothing) {
         Apply(StateReport([code](auto& r) { r.sensorCode = code; }));
         EXPECT_EQ(settings.sensorId, kStartSensor) << int(code);
     }
-    EXPECT_EQ(saver.profileSaves, 0);
+    EXPECT_EQ(saving.allProfileSaves, 0);
     EXPECT_TRUE(window.sensorTableSteps.empty());
 }
 

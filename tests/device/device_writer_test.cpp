@@ -101,10 +101,11 @@ TEST_F(DeviceWriterTest, ChangesWithinTheTimerGiveOnePass) {
     Profile().SetOptionInt(kOptMotionWakeup, 0);
     writer.ScheduleWrite(WriteGroup::Power);
     EXPECT_EQ(timer.starts, 2);
-    EXPECT_EQ(timer.lastInterval, 20ms);
+    EXPECT_EQ(timer.interval, 20ms);
+    EXPECT_EQ(timer.repeat, Timer::Repeat::Once);
     EXPECT_EQ(FireAndTrace(), (Commands{CMD_SET_POLLING_RATE, CMD_SET_POWER}));
     EXPECT_FALSE(timer.Fire()) << "one pass for both changes";
-    EXPECT_EQ(host.saveRestarts, 1);
+    EXPECT_EQ(saving.saveRestarts, 1);
 }
 
 TEST_F(DeviceWriterTest, PassRequestsProgressSaveAndRefresh) {
@@ -113,12 +114,12 @@ TEST_F(DeviceWriterTest, PassRequestsProgressSaveAndRefresh) {
     Profile().m_pollingRate.value[0] = 1;
     writer.ScheduleWrite(WriteGroup::Performance);
     timer.Fire();
-    ASSERT_EQ(host.progress.size(), 1u);
-    EXPECT_EQ(host.progress[0].first, 146);
+    ASSERT_EQ(window.progress.size(), 1u);
+    EXPECT_EQ(window.progress[0].first, 146);
     ASSERT_EQ(listener.outcomes.size(), 1u);
-    EXPECT_EQ(host.progress[0].second, listener.outcomes[0].batch) << "the display can follow the batch";
-    EXPECT_EQ(host.saveRestarts, 1);
-    EXPECT_EQ(host.refreshes, 1);
+    EXPECT_EQ(window.progress[0].second, listener.outcomes[0].batch) << "the display can follow the batch";
+    EXPECT_EQ(saving.saveRestarts, 1);
+    EXPECT_EQ(window.refreshes, 1);
     io.SetListener(nullptr);
 }
 
@@ -126,9 +127,9 @@ TEST_F(DeviceWriterTest, ApplyWithNothingChangedSendsNothingButSchedulesTheSave)
     writer.MarkDirty(WriteGroup::Buttons);
     writer.MarkDirty(WriteGroup::Performance);
     EXPECT_EQ(PassTrace(), Commands{});
-    EXPECT_TRUE(host.progress.empty());
-    EXPECT_EQ(host.saveRestarts, 1);
-    EXPECT_EQ(host.refreshes, 1);
+    EXPECT_TRUE(window.progress.empty());
+    EXPECT_EQ(saving.saveRestarts, 1);
+    EXPECT_EQ(window.refreshes, 1);
     EXPECT_FALSE(writer.Dirty().m_bButtonsDirty);
     EXPECT_FALSE(writer.Dirty().m_bPerformanceDirty);
 }
@@ -138,14 +139,14 @@ TEST_F(DeviceWriterTest, ApplyWithMacroButtonsSendsEveryMacroAgain) {
     model.AssignMacro(3, model.AddMacro("b", 9));
     writer.ScheduleWrite(WriteGroup::Buttons);
     timer.Fire();
-    host.progress.clear();
+    window.progress.clear();
     writer.MarkDirty(WriteGroup::Buttons);
     writer.MarkDirty(WriteGroup::Performance);
     const auto start = clock.Now();
     // 9 actions are 27 bytes: two packets.
     EXPECT_EQ(PassTrace(), (Commands{CMD_MACRO_ERASE, CMD_MACRO_DATA, CMD_MACRO_DATA, CMD_MACRO_DATA}));
     EXPECT_EQ(clock.Now() - start, 60ms + 10ms + 3 * 120ms) << "erase, settle, three data packets";
-    EXPECT_EQ(host.progress.size(), 1u);
+    EXPECT_EQ(window.progress.size(), 1u);
 }
 
 TEST_F(DeviceWriterTest, ButtonChangeSendsButtonsThenEraseThenEverySlot) {
@@ -195,14 +196,14 @@ TEST_F(DeviceWriterTest, SecondWriteWithoutEditsSendsNoMacroPackets) {
 }
 
 TEST_F(DeviceWriterTest, WindowNotActiveKeepsTheFlags) {
-    host.active = false;
+    active = false;
     Profile().m_pollingRate.value[0] = 0;
     writer.ScheduleWrite(WriteGroup::Performance);
     EXPECT_EQ(FireAndTrace(), Commands{});
     EXPECT_TRUE(writer.Dirty().m_bPerformanceDirty);
-    EXPECT_TRUE(host.attentions.empty());
-    EXPECT_EQ(host.saveRestarts, 0);
-    host.active = true;
+    EXPECT_TRUE(window.attentions.empty());
+    EXPECT_EQ(saving.saveRestarts, 0);
+    active = true;
     EXPECT_EQ(PassTrace(), Commands{CMD_SET_POLLING_RATE});
 }
 
@@ -210,16 +211,16 @@ TEST_F(DeviceWriterTest, ReceiverOnlyAndUnlinkedShowsTheNoticeAndSendsLater) {
     link.CloseChannel(ConnectionKind::Wired);
     Plug(ConnectionKind::Receiver);
     sim.SetLinked(false);
-    host.linked = false;
+    linked = false;
     Profile().m_pollingRate.value[0] = 0;
     writer.ScheduleWrite(WriteGroup::Performance);
     EXPECT_EQ(FireAndTrace(), Commands{});
-    EXPECT_EQ(host.attentions, std::vector<int>{156});
+    EXPECT_EQ(window.attentions, std::vector<int>{156});
     EXPECT_TRUE(writer.Dirty().m_bPerformanceDirty);
-    EXPECT_EQ(host.saveRestarts, 0);
+    EXPECT_EQ(saving.saveRestarts, 0);
 
     sim.SetLinked(true);
-    host.linked = true;
+    linked = true;
     writer.ScheduleWrite(WriteGroup::Power); // a later trigger
     EXPECT_EQ(FireAndTrace(), Commands{CMD_SET_POLLING_RATE});
     EXPECT_EQ(Packets()[0].connection, "receiver");
@@ -235,8 +236,8 @@ TEST_F(DeviceWriterTest, LinkedWithoutAnyChannelBuildsNothing) {
     writer.MarkDirty(WriteGroup::Performance);
     writer.WritePass();
     EXPECT_EQ(clock.Now(), 0ms) << "no transaction was queued";
-    EXPECT_TRUE(host.progress.empty());
-    EXPECT_EQ(host.saveRestarts, 1);
+    EXPECT_TRUE(window.progress.empty());
+    EXPECT_EQ(saving.saveRestarts, 1);
     EXPECT_FALSE(writer.Dirty().m_bPerformanceDirty);
     // The change was never built: it goes out once a channel is open.
     Plug(ConnectionKind::Wired);

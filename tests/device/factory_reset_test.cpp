@@ -33,7 +33,7 @@ protected:
         EXPECT_EQ(Profile().m_pollingRate.value, expected.m_pollingRate.value);
         EXPECT_EQ(Profile().OptionValue(kOptKeyDebounce), expected.OptionValue(kOptKeyDebounce));
         EXPECT_EQ(Profile().Button(1)->functionCode, expected.Button(1)->functionCode);
-        EXPECT_EQ(host.profileSaves, 1);
+        EXPECT_EQ(saving.currentProfileSaves, 1);
         // Shadows primed from the reset profile: a pass of the setting groups sends nothing.
         writer.MarkDirty(WriteGroup::Performance);
         writer.MarkDirty(WriteGroup::Power);
@@ -41,31 +41,31 @@ protected:
         EXPECT_EQ(PassTrace(), Commands{});
     }
 
-    FactoryReset reset{link, io, writer, model, host, host};
+    FactoryReset reset{link, io, writer, model, window, window, saving};
     int macroSlot = 0;
 };
 
 TEST_F(FactoryResetTest, ResetButtonResetsMouseAndProfile) {
     Plug(ConnectionKind::Wired);
     EXPECT_TRUE(reset.FromResetButton());
-    EXPECT_EQ(host.confirmations, 1);
+    EXPECT_EQ(window.confirmations, 1);
     EXPECT_EQ(WireCommands(), Commands{CMD_FACTORY_RESET});
     EXPECT_EQ(sim.State().factoryResets, 1);
     EXPECT_TRUE(MacroShadowZero(macroSlot));
-    EXPECT_EQ(host.refreshes, 1);
-    EXPECT_EQ(host.pageStateClears, 1);
-    ASSERT_EQ(host.progress.size(), 1u);
-    EXPECT_EQ(host.progress[0].first, 146);
-    EXPECT_NE(host.progress[0].second, 0u);
+    EXPECT_EQ(window.refreshes, 1);
+    EXPECT_EQ(window.pageStateClears, 1);
+    ASSERT_EQ(window.progress.size(), 1u);
+    EXPECT_EQ(window.progress[0].first, 146);
+    EXPECT_NE(window.progress[0].second, 0u);
     ExpectProfileReset();
 }
 
 TEST_F(FactoryResetTest, ResetButtonStopsWhenTheMouseCannotBeReached) {
     Plug(ConnectionKind::Receiver);
-    host.linked = false;
+    linked = false;
     EXPECT_FALSE(reset.FromResetButton());
-    EXPECT_EQ(host.attentions, std::vector<int>{156});
-    EXPECT_EQ(host.confirmations, 0);
+    EXPECT_EQ(window.attentions, std::vector<int>{156});
+    EXPECT_EQ(window.confirmations, 0);
     EXPECT_TRUE(sim.Trace().empty());
     EXPECT_EQ(Profile().ProfileName(), "Mine");
     EXPECT_EQ(Profile().OptionValue(kOptKeyDebounce), "9");
@@ -73,12 +73,12 @@ TEST_F(FactoryResetTest, ResetButtonStopsWhenTheMouseCannotBeReached) {
 
 TEST_F(FactoryResetTest, ResetButtonDeclinedChangesNothing) {
     Plug(ConnectionKind::Wired);
-    host.confirm = false;
+    window.confirm = false;
     EXPECT_FALSE(reset.FromResetButton());
     EXPECT_TRUE(sim.Trace().empty());
     EXPECT_EQ(Profile().OptionValue(kOptKeyDebounce), "9");
-    EXPECT_EQ(host.profileSaves, 0);
-    EXPECT_TRUE(host.progress.empty());
+    EXPECT_EQ(saving.currentProfileSaves, 0);
+    EXPECT_TRUE(window.progress.empty());
 }
 
 TEST_F(FactoryResetTest, AfterFirmwareUpdateNeedsTheCable) {
@@ -92,9 +92,9 @@ TEST_F(FactoryResetTest, AfterFirmwareUpdateNeedsTheCable) {
     EXPECT_EQ(Packets()[0].connection, "wired");
     EXPECT_EQ(WireCommands(), Commands{CMD_FACTORY_RESET});
     EXPECT_FALSE(MacroShadowZero(macroSlot)) << "no zeroing after a firmware update";
-    EXPECT_TRUE(host.progress.empty());
-    EXPECT_EQ(host.refreshes, 1);
-    EXPECT_EQ(host.confirmations, 0);
+    EXPECT_TRUE(window.progress.empty());
+    EXPECT_EQ(window.refreshes, 1);
+    EXPECT_EQ(window.confirmations, 0);
     ExpectProfileReset();
 }
 

@@ -5,6 +5,7 @@
 #include "device/hid_backend.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -144,29 +145,29 @@ public:
         }
         m_wake.notify_all();
     }
-    bool SetFeature(HidHandle handle, std::span<const uint8_t>) override {
+    HidResult SetFeature(HidHandle handle, std::span<const uint8_t>) override {
         std::lock_guard lock(m_mutex);
         const auto it = m_open.find(handle.value);
         if (it == m_open.end() || it->second.gone)
-            return false;
+            return HidResult::Failed(kSetFeatureCall, ENODEV);
         m_featureTargets.push_back(NodeOf(it->second.path));
-        return true;
+        return {};
     }
-    bool GetFeature(HidHandle handle, std::span<uint8_t> report) override {
+    HidResult GetFeature(HidHandle handle, std::span<uint8_t> report) override {
         std::lock_guard lock(m_mutex);
         const auto it = m_open.find(handle.value);
         if (it == m_open.end() || it->second.gone)
-            return false;
+            return HidResult::Failed(kGetFeatureCall, ENODEV);
         if (report[0] == 0x05) {
             const auto status = m_status.find(NodeOf(it->second.path));
             if (status == m_status.end())
-                return false;
+                return HidResult::Failed(kGetFeatureCall, ETIMEDOUT);
             std::copy_n(status->second.begin(), std::min(report.size(), status->second.size()),
                         report.begin());
-            return true;
+            return {};
         }
         report[1] = 1; // every command is acknowledged
-        return true;
+        return {};
     }
     HidReadResult ReadInput(HidHandle handle, std::span<uint8_t> buffer,
                             std::chrono::milliseconds timeout) override {

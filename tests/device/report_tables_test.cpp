@@ -1,6 +1,7 @@
 #include "device/device_state_report.h"
 #include "device/report_tables.h"
 #include "device/status_report.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 namespace {
 
 struct RateCase {
+    const char* name;
     uint8_t code;
     ConnectionKind kind;
     uint8_t rateClass;
@@ -30,13 +32,24 @@ constexpr auto B = ConnectionKind::Ble;
 INSTANTIATE_TEST_SUITE_P(Codes, RateIndexTest,
                          testing::Values(
                              // the cable follows its class
-                             RateCase{0x08, W, 8, 0}, RateCase{0x01, W, 8, 3}, RateCase{0x12, W, 8, 5},
-                             RateCase{0x14, W, 8, 6}, RateCase{0x11, W, 4, 4}, RateCase{0x12, W, 4, 5},
-                             RateCase{0x11, W, 2, 4}, RateCase{0x01, W, 2, 3}, RateCase{0x11, W, 1, 3},
-                             RateCase{0x01, W, 1, 3}, RateCase{0x02, W, 1, 2}, RateCase{0x11, W, 0x30, 3},
+                             RateCase{"wired class 8 code 0x08", 0x08, W, 8, 0},
+                             RateCase{"wired class 8 code 0x01", 0x01, W, 8, 3},
+                             RateCase{"wired class 8 code 0x12", 0x12, W, 8, 5},
+                             RateCase{"wired class 8 code 0x14", 0x14, W, 8, 6},
+                             RateCase{"wired class 4 code 0x11", 0x11, W, 4, 4},
+                             RateCase{"wired class 4 code 0x12", 0x12, W, 4, 5},
+                             RateCase{"wired class 2 code 0x11", 0x11, W, 2, 4},
+                             RateCase{"wired class 2 code 0x01", 0x01, W, 2, 3},
+                             RateCase{"wired class 1 code 0x11", 0x11, W, 1, 3},
+                             RateCase{"wired class 1 code 0x01", 0x01, W, 1, 3},
+                             RateCase{"wired class 1 code 0x02", 0x02, W, 1, 2},
+                             RateCase{"wired class 0x30 code 0x11", 0x11, W, 0x30, 3},
                              // the receiver and BLE map as class 8 whatever the class
-                             RateCase{0x11, R, 1, 4}, RateCase{0x14, R, 2, 6}, RateCase{0x12, B, 0x31, 5},
-                             RateCase{0x08, B, 0x30, 0}));
+                             RateCase{"receiver class 1 code 0x11", 0x11, R, 1, 4},
+                             RateCase{"receiver class 2 code 0x14", 0x14, R, 2, 6},
+                             RateCase{"ble class 0x31 code 0x12", 0x12, B, 0x31, 5},
+                             RateCase{"ble class 0x30 code 0x08", 0x08, B, 0x30, 0}),
+                         CaseName());
 
 TEST(RateNames, IndexZeroToSixHaveTheirNamesAndOthersNone) {
     const std::array<const char*, 7> expected{"125Hz",  "250Hz",  "500Hz", "1000Hz",

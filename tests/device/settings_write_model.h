@@ -1,7 +1,6 @@
 #pragma once
 
 #include "device/write_model.h"
-#include "device/write_pass_host.h"
 #include "macros/macro_library.h"
 #include "settings/sensor_dpi_table.h"
 #include "settings/settings_store.h"
@@ -32,23 +31,6 @@ private:
     const TextTable& m_texts;
     MacroLibrary m_library;
     bool m_macrosChanged = false;
-};
-
-// The window around the write pass, with the application state's activity flags.
-class PassHost final : public WritePassHost {
-public:
-    PassHost(bool& active, bool& linked) : m_active(active), m_linked(linked) {}
-    bool WindowActive() const override { return m_active; }
-    bool Linked() const override { return m_linked; }
-    void ShowAttention(int textNumber) override { attentions.push_back(textNumber); }
-    void ShowProgress(int, uint64_t) override {}
-    void RestartDeferredSave() override {}
-    void Refresh() override {}
-    std::vector<int> attentions;
-
-private:
-    bool& m_active;
-    bool& m_linked;
 };
 
 } // namespace devlayer_test

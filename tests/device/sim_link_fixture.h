@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,11 @@ struct TracedPacket {
 inline std::vector<TracedPacket> ParseTrace(const std::vector<std::string>& lines) {
     std::vector<TracedPacket> packets;
     for (const std::string& line : lines) {
+        // "<connection> <hex>", and after a failed set " failed: <error>".
         const size_t space = line.find(' ');
+        const size_t end = std::min(line.find(' ', space + 1), line.size());
         TracedPacket p{line.substr(0, space), {}};
-        for (size_t i = space + 1; i + 1 < line.size(); i += 2)
+        for (size_t i = space + 1; i + 1 < end; i += 2)
             p.bytes.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, 2), nullptr, 16)));
         packets.push_back(std::move(p));
     }

@@ -1,7 +1,13 @@
 #include "device/commands.h"
 #include "sim_link_fixture.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -163,6 +169,81 @@ TEST_F(TransactionTest, FailedSetAndGetCountAsUnacknowledged) {
     EXPECT_FALSE(r.acknowledged);
     EXPECT_EQ(r.tries, 4);
     EXPECT_TRUE(sim.Trace().empty());
+}
+
+// A transaction that was not acknowledged keeps why: the call that failed in its last try and its
+// errno text. The wire sees the same four tries with their waits whatever failed.
+struct CauseCase {
+    const char* name;
+    std::function<void(SimHidBackend&)> fault;
+    std::optional<std::string> error; // none: the calls went through, the mouse refused
+    size_t packetsTraced;
+};
+
+class FailedTransactionCause : public TransactionTest, public testing::WithParamInterface<CauseCase> {};
+
+TEST_P(FailedTransactionCause, IsKeptInTheResult) {
+    Plug(ConnectionKind::Wired);
+    GetParam().fault(sim);
+    const auto start = clock.Now();
+    const TransactionResult r = link.SendCommand(RateForm());
+    EXPECT_FALSE(r.acknowledged);
+    EXPECT_EQ(r.tries, 4);
+    EXPECT_EQ(clock.Now() - start, 480ms);
+    EXPECT_EQ(sim.Trace().size(), GetParam().packetsTraced);
+    ASSERT_EQ(r.error.has_value(), GetParam().error.has_value());
+    if (r.error) {
+        EXPECT_EQ(r.error->Text(), *GetParam().error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailedTransactionCause,
+    testing::Values(
+        CauseCase{"unplugged", [](SimHidBackend& s) { s.Disconnect(ConnectionKind::Wired); },
+                  "ioctl (SFEATURE): No such device", 0},
+        CauseCase{"set fails with broken pipe",
+                  [](SimHidBackend& s) { s.SetFaults(ConnectionKind::Wired, {.setError = EPIPE}); },
+                  "ioctl (SFEATURE): Broken pipe", 4},
+        CauseCase{"silent mouse",
+                  [](SimHidBackend& s) { s.SetFaults(ConnectionKind::Wired, {.silent = true}); },
+                  "ioctl (GFEATURE): Connection timed out", 4},
+        CauseCase{"get fails with io error",
+                  [](SimHidBackend& s) { s.SetFaults(ConnectionKind::Wired, {.getError = EIO}); },
+                  "ioctl (GFEATURE): Input/output error", 4},
+        CauseCase{"refused", [](SimHidBackend& s) { s.SetFaults(ConnectionKind::Wired, {.nak = true}); },
+                  std::nullopt, 4}),
+    CaseName());
+
+TEST_F(TransactionTest, AnAcknowledgedTryClearsTheErrorOfAnEarlierOne) {
+    Plug(ConnectionKind::Wired);
+    sim.SetFaults(ConnectionKind::Wired, {.disconnectAfterGets = 1, .getError = EIO});
+    Plug(ConnectionKind::Receiver);
+    CloseChannelsOnRemoval();
+    const TransactionResult r = link.SendCommand(RateForm());
+    EXPECT_TRUE(r.acknowledged);
+    EXPECT_EQ(r.tries, 2);
+    EXPECT_FALSE(r.error.has_value());
+    sim.SetHotplugListener({});
+}
+
+TEST_F(TransactionTest, AFailedSetIsTracedWithItsError) {
+    Plug(ConnectionKind::Wired);
+    sim.SetFaults(ConnectionKind::Wired, {.setError = EPIPE});
+    link.SendCommand(BuildFactoryReset());
+    ASSERT_EQ(sim.Trace().size(), 4u);
+    EXPECT_EQ(sim.Trace()[0],
+              "wired 060f010116ff" + std::string(52, '0') + " failed: ioctl (SFEATURE): Broken pipe");
+    EXPECT_EQ(sim.State().factoryResets, 0) << "the packet never reached the mouse";
+}
+
+TEST_F(TransactionTest, AFailedStatusReadKeepsItsError) {
+    Plug(ConnectionKind::Wired);
+    sim.SetFaults(ConnectionKind::Wired, {.silent = true});
+    const StatusRead status = link.ReadStatus();
+    EXPECT_FALSE(status.ok);
+    ASSERT_TRUE(status.error.has_value());
+    EXPECT_EQ(status.error->Text(), "ioctl (GFEATURE): Connection timed out");
 }
 
 TEST_F(TransactionTest, ReadStatusReadsTheActiveChannel) {

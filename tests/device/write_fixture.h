@@ -2,15 +2,15 @@
 
 #include "device/device_io_thread.h"
 #include "device/device_writer.h"
-#include "device/one_shot_timer.h"
 #include "device/write_model.h"
-#include "device/write_pass_host.h"
 #include "macros/function_codes.h"
 #include "macros/macro_library.h"
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"
 #include "settings/text_table.h"
 #include "sim_link_fixture.h"
+#include "tests/doubles/manual_timer.h"
+#include "tests/doubles/recording_window.h"
 
 #include <functional>
 #include <utility>
@@ -64,56 +64,6 @@ public:
     bool macrosChanged = false;
 };
 
-class FakeHost : public WritePassHost, public FactoryResetHost {
-public:
-    bool WindowActive() const override { return active; }
-    bool Linked() const override { return linked; }
-    void ShowAttention(int textNumber) override { attentions.push_back(textNumber); }
-    void ShowProgress(int textNumber, uint64_t batch) override { progress.emplace_back(textNumber, batch); }
-    void RestartDeferredSave() override { ++saveRestarts; }
-    void Refresh() override { ++refreshes; }
-    bool ConfirmFactoryReset() override {
-        ++confirmations;
-        return confirm;
-    }
-    void SaveCurrentProfile() override { ++profileSaves; }
-    void ClearTransientPageState() override { ++pageStateClears; }
-
-    bool active = true;
-    bool linked = true;
-    bool confirm = true;
-    std::vector<int> attentions;
-    std::vector<std::pair<int, uint64_t>> progress;
-    int saveRestarts = 0;
-    int refreshes = 0;
-    int confirmations = 0;
-    int profileSaves = 0;
-    int pageStateClears = 0;
-};
-
-// The window's timer 30, fired by hand.
-class ManualTimer : public OneShotTimer {
-public:
-    void Start(std::chrono::milliseconds interval, std::function<void()> onFire) override {
-        lastInterval = interval;
-        callback = std::move(onFire);
-        ++starts;
-    }
-    void Stop() override { callback = nullptr; }
-    // Fires a started timer once; false when none was running.
-    bool Fire() {
-        auto call = std::exchange(callback, nullptr);
-        if (!call)
-            return false;
-        call();
-        return true;
-    }
-
-    std::function<void()> callback;
-    std::chrono::milliseconds lastInterval{};
-    int starts = 0;
-};
-
 // The write pass on the simulated mouse, all on the test thread and virtual time.
 class WriteFixture : public SimLinkFixture {
 protected:
@@ -131,8 +81,12 @@ protected:
     }
 
     TestModel model;
-    FakeHost host;
-    ManualTimer timer;
+    // The window around the pass: its activity flags, its roles and its deferred save.
+    bool active = true;
+    bool linked = true;
+    RecordingWindow window;
+    RecordingSaving saving;
+    ManualTimer timer; // window timer 30
     DeviceIoThread io{link, DeviceIoThread::Mode::Inline};
-    DeviceWriter writer{link, io, model, host, timer};
+    DeviceWriter writer{link, io, model, {active, linked}, window, window, saving, timer};
 };

@@ -9,10 +9,11 @@
 #include "device_layer_fakes.h"
 #include "gated_clock.h"
 #include "io_test_util.h"
-#include "manual_timers.h"
 #include "settings_write_model.h"
 #include "sim/sim_hid_backend.h"
 #include "sim_link_fixture.h"
+#include "tests/doubles/manual_timer.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -98,21 +99,22 @@ protected:
     bool active = true;
     bool linked = true;
     SettingsWriteModel model{settings, dpiTable, texts};
-    PassHost passHost{active, linked};
-    ManualOneShot writeTimer;
-    DeviceWriter writer{link, io, model, passHost, writeTimer};
     RecordingWindow window;
-    CountingSaver saver;
+    RecordingSaving saving;
+    ManualTimer writeTimer;
+    DeviceWriter writer{link, io, model, {active, linked}, window, window, saving, writeTimer};
     RecordingLauncher launcher;
-    DeviceReportApplier applier{
-        {settings, dpiTable, texts}, window, saver, launcher, [this] { writer.PrimeShadows(); }};
-    ManualOneShot presenceTimer;
+    DeviceReportApplier applier{{settings, dpiTable, texts},      window, window, window, saving, launcher,
+                                [this] { writer.PrimeShadows(); }};
+    ManualTimer presenceTimer;
     ManualTimer batteryTimer;
     ManualTimer windowTimer;
     DeviceMonitor monitor{link,
                           io,
                           applier,
                           writer.Dirty(),
+                          window,
+                          window,
                           window,
                           {active, linked},
                           {presenceTimer, batteryTimer, windowTimer}};
@@ -150,7 +152,7 @@ TEST_P(ReportWhileARateChangeTravels, DoesNotUndoIt) {
     ASSERT_EQ(DeliverReports(), 1);
     EXPECT_EQ(Profile().m_pollingRate.value[0], kRate500);
     EXPECT_EQ(window.onScreenDisplays, 0);
-    EXPECT_EQ(window.savesPending, 0);
+    EXPECT_EQ(saving.savesPending, 0);
 
     clock.Open();
     Settle();
@@ -169,11 +171,9 @@ TEST_P(ReportWhileARateChangeTravels, DoesNotUndoIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportWhileARateChangeTravels,
-                         testing::Values(ReportCase{"queued_behind_another_pass", true},
-                                         ReportCase{"behind_an_earlier_packet_of_its_pass", false}),
-                         [](const testing::TestParamInfo<ReportCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing::Values(ReportCase{"queued behind another pass", true},
+                                         ReportCase{"behind an earlier packet of its pass", false}),
+                         CaseName());
 
 // The mouse goes while a pass's packets wait: what did not reach it is dropped without its tries and
 // goes again with the next pass once the mouse is back.

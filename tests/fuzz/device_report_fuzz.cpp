@@ -9,26 +9,11 @@
 #include "settings/sensor_dpi_table.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
+#include "tests/doubles/recording_window.h"
 
 #include <cstring>
 
 namespace {
-
-class QuietHost final : public ReportHost {
-public:
-    void ShowOnScreenDisplay() override {}
-    void MarkSavePending() override {}
-    void Refresh() override {}
-    void Repaint() override {}
-    void ShowBodyPictures(bool, bool) override {}
-    void SensorTableChanged(const SensorDpiTable&) override {}
-};
-
-class NoSaver final : public SettingsSaver {
-public:
-    bool SaveSettingsFile() override { return true; }
-    bool SaveAllProfiles() override { return true; }
-};
 
 // Records the launch instead of starting a program.
 class NoLauncher final : public ProgramLauncher {
@@ -46,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.sensorId = 0x3311;
     SensorDpiTable table;
     BuildSensorDpiTable(0x3311, table);
-    QuietHost host;
-    NoSaver saver;
+    RecordingWindow window;
+    RecordingSaving saving;
     NoLauncher launcher;
-    DeviceReportApplier applier({settings, table, texts}, host, saver, launcher, [] {});
+    DeviceReportApplier applier({settings, table, texts}, window, window, window, saving, launcher, [] {});
 
     // Each 33-byte chunk: a kind selector, then one 32-byte report.
     for (size_t at = 0; at + 1 + kInputReportLength <= size; at += 1 + kInputReportLength) {

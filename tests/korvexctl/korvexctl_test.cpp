@@ -16,6 +16,7 @@
 #include "settings/sensor_dpi_table.h"
 #include "settings/text_table.h"
 #include "sim/sim_hid_backend.h"
+#include "tests/support/case_name.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,6 +29,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <map>
 #include <memory>
@@ -121,6 +124,7 @@ protected:
 // A setting changed on a fresh data folder sends exactly its own command, and only when its bytes
 // differ from what the mouse was last sent.
 struct SetCase {
+    const char* name;
     const char* args;
     std::vector<uint8_t> commands;
 };
@@ -134,14 +138,15 @@ TEST_P(SetSendsWhatChanged, OnAFreshDataFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SetSendsWhatChanged,
-                         testing::Values(SetCase{"rate 500", {CMD_SET_POLLING_RATE}},
-                                         SetCase{"rate 1000", {}},
-                                         SetCase{"dpi 2 1234", {CMD_SET_DPI, CMD_SET_DPI}},
-                                         SetCase{"dpi-color 3 4080FF", {CMD_SET_DPI_COLORS}},
-                                         SetCase{"lift 7", {CMD_SET_LIFT_DISTANCE}},
-                                         SetCase{"sleep 8", {CMD_SET_POWER}},
-                                         SetCase{"ripple on", {CMD_SET_SENSOR_OPTIONS}},
-                                         SetCase{"button 6 middle", {CMD_SET_BUTTONS}}));
+                         testing::Values(SetCase{"rate", "rate 500", {CMD_SET_POLLING_RATE}},
+                                         SetCase{"rate unchanged", "rate 1000", {}},
+                                         SetCase{"dpi", "dpi 2 1234", {CMD_SET_DPI, CMD_SET_DPI}},
+                                         SetCase{"dpi color", "dpi-color 3 4080FF", {CMD_SET_DPI_COLORS}},
+                                         SetCase{"lift", "lift 7", {CMD_SET_LIFT_DISTANCE}},
+                                         SetCase{"sleep", "sleep 8", {CMD_SET_POWER}},
+                                         SetCase{"ripple", "ripple on", {CMD_SET_SENSOR_OPTIONS}},
+                                         SetCase{"button", "button 6 middle", {CMD_SET_BUTTONS}}),
+                         CaseName());
 
 TEST_F(KorvexctlTest, RateIsSentAsItsCodeAndSavedInTheProfileFile) {
     ASSERT_EQ(Run("set rate 500").code, kExitOk);
@@ -230,6 +235,7 @@ TEST_F(KorvexctlTest, ApplyOfAnExportedProfileSendsAllOfItAndRestoresIt) {
 
 // Commands that are refused write nothing and send nothing.
 struct RefusalCase {
+    const char* name;
     const char* args;
     int code;
     const char* message;
@@ -273,21 +279,26 @@ TEST_P(RefusedCommand, WritesAndSendsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusedCommand,
-    testing::Values(RefusalCase{"set button 1 right", kExitFailed, "left click"},
-                    RefusalCase{"set rate 300", kExitUsage, "rate takes"},
-                    RefusalCase{"set", kExitUsage, "needs a setting"},
-                    RefusalCase{"frobnicate", kExitUsage, "unknown command"},
-                    RefusalCase{"apply %DIR/notes.txt", kExitFailed, "not a readable profile file"},
-                    RefusalCase{"profile import 2 %DIR/notes.txt", kExitFailed,
-                                "not a readable profile file"},
-                    RefusalCase{"profile select 5", kExitFailed, "hidden"},
-                    RefusalCase{"set button 3 launch:%DIR/odd\nname", kExitFailed, "line break"},
-                    RefusalCase{"profile import 2 %DIR/cr.psf", kExitFailed, "line break"},
-                    RefusalCase{"apply %DIR/cr.psf", kExitFailed, "line break"},
-                    RefusalCase{"macro import %DIR/cr.mkf", kExitFailed, "line break"},
-                    RefusalCase{"profile import 2 /dev/null", kExitFailed, "not a regular file"},
-                    RefusalCase{"set rate 500", kExitFailed, "window is running", true},
-                    RefusalCase{"macro import %DIR/notes.txt", kExitFailed, "window is running", true}));
+    testing::Values(
+        RefusalCase{"no left click", "set button 1 right", kExitFailed, "left click"},
+        RefusalCase{"rate out of range", "set rate 300", kExitUsage, "rate takes"},
+        RefusalCase{"set without setting", "set", kExitUsage, "needs a setting"},
+        RefusalCase{"unknown command", "frobnicate", kExitUsage, "unknown command"},
+        RefusalCase{"apply not a profile", "apply %DIR/notes.txt", kExitFailed,
+                    "not a readable profile file"},
+        RefusalCase{"import not a profile", "profile import 2 %DIR/notes.txt", kExitFailed,
+                    "not a readable profile file"},
+        RefusalCase{"select hidden profile", "profile select 5", kExitFailed, "hidden"},
+        RefusalCase{"launch path with line break", "set button 3 launch:%DIR/odd\nname", kExitFailed,
+                    "line break"},
+        RefusalCase{"import with line break", "profile import 2 %DIR/cr.psf", kExitFailed, "line break"},
+        RefusalCase{"apply with line break", "apply %DIR/cr.psf", kExitFailed, "line break"},
+        RefusalCase{"macro import with line break", "macro import %DIR/cr.mkf", kExitFailed, "line break"},
+        RefusalCase{"import device node", "profile import 2 /dev/null", kExitFailed, "not a regular file"},
+        RefusalCase{"set while window runs", "set rate 500", kExitFailed, "window is running", true},
+        RefusalCase{"macro import while window runs", "macro import %DIR/notes.txt", kExitFailed,
+                    "window is running", true}),
+    CaseName());
 
 TEST_F(KorvexctlTest, ReadingCommandsWorkWhileTheWindowRuns) {
     ASSERT_EQ(Run("profile list").code, kExitOk);
@@ -373,6 +384,7 @@ TEST_F(KorvexctlTest, WritersStartedTogetherKeepEveryChange) {
 
 // A mouse the tool cannot reach or that never answers: exit code 1 and a message naming the problem.
 struct UnreachableCase {
+    const char* name;
     const char* kinds;
     std::function<void(SimHidBackend&)> prepare;
     const char* message;
@@ -393,12 +405,27 @@ TEST_P(UnreachableMouse, FailsWithExitCodeOne) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, UnreachableMouse,
     testing::Values(
-        UnreachableCase{"wired",
+        UnreachableCase{"silent cable", "wired",
                         [](SimHidBackend& sim) { sim.SetFaults(ConnectionKind::Wired, {.silent = true}); },
-                        "CMD_SET_POLLING_RATE dropped after 4 tries", 4},
-        UnreachableCase{"receiver", [](SimHidBackend& sim) { sim.SetLinked(false); }, "not linked", 0},
-        UnreachableCase{"wired", [](SimHidBackend& sim) { sim.Disconnect(ConnectionKind::Wired); },
-                        "no mouse connected", 0}));
+                        "CMD_SET_POLLING_RATE dropped after 4 tries: ioctl (GFEATURE): "
+                        "Connection timed out",
+                        4},
+        UnreachableCase{"cable refuses every set", "wired",
+                        [](SimHidBackend& sim) { sim.SetFaults(ConnectionKind::Wired, {.setError = EPIPE}); },
+                        "CMD_SET_POLLING_RATE dropped after 4 tries: ioctl (SFEATURE): "
+                        "Broken pipe",
+                        4},
+        UnreachableCase{"mouse refuses", "wired",
+                        [](SimHidBackend& sim) { sim.SetFaults(ConnectionKind::Wired, {.nak = true}); },
+                        "CMD_SET_POLLING_RATE dropped after 4 tries: the mouse did not "
+                        "acknowledge it",
+                        4},
+        UnreachableCase{"unlinked receiver", "receiver", [](SimHidBackend& sim) { sim.SetLinked(false); },
+                        "not linked", 0},
+        UnreachableCase{"unplugged cable", "wired",
+                        [](SimHidBackend& sim) { sim.Disconnect(ConnectionKind::Wired); },
+                        "no mouse connected", 0}),
+    CaseName());
 
 TEST_F(KorvexctlTest, SilentMouseCostsFourTriesOfOneHundredTwentyMilliseconds) {
     context.prepareSimulator = [](SimHidBackend& sim) {

@@ -1,7 +1,7 @@
 #include "macros/function_codes.h"
 #include "macros/key_usage.h"
-#include "macros/macro_record.h"
 #include "settings/key_names.h"
+#include "settings/macro_record.h"
 #include "settings/profile_record.h"
 #include "settings/text_table.h"
 

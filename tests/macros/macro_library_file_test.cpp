@@ -2,6 +2,7 @@
 
 #include "../settings/file_test_util.h"
 #include "settings/data_folder.h"
+#include "tests/support/case_name.h"
 
 using namespace testfiles;
 
@@ -197,12 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrokenLibrary{"header", 0, "[MacroLibrary] ", 0},
                       BrokenLibrary{"empty index", 1, "MacroKeyIndex=", 0},
                       BrokenLibrary{"selection without separators", 2, "Select Locaton:stage=0", 0},
-                      BrokenLibrary{"name without =", 3, "MacroItemName", 0},
+                      BrokenLibrary{"name without equals", 3, "MacroItemName", 0},
                       BrokenLibrary{"location with three values", 4, "L:stage=0;a=0;b=0;c=0", 0},
                       BrokenLibrary{"empty loop type", 8, "MacroKeyLoopType=", 0},
                       BrokenLibrary{"folder location", 14, "nothing", 1},
                       BrokenLibrary{"folder open flag", 16, "MacroItemFolderIsOpen", 1}),
-    [](const ::testing::TestParamInfo<BrokenLibrary>& info) { return "Case" + std::to_string(info.index); });
+    CaseName());
 
 // An older version wrote names with line breaks inside; such a name is read whole, and the items after
 // it are kept.

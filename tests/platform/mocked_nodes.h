@@ -25,6 +25,7 @@ struct MockedMouse {
     std::mutex mutex;
     std::vector<std::vector<uint8_t>> featuresSet;
     int featureReads = 0;
+    int featureErrno = 0; // when set, every feature report ioctl fails with it
 
     static gboolean OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
         return static_cast<MockedMouse*>(self)->Handle(client);
@@ -52,6 +53,10 @@ struct MockedMouse {
             std::copy(kMouseDescriptor.begin(), kMouseDescriptor.end(),
                       reinterpret_cast<hidraw_report_descriptor*>(data->data)->value);
         } else if (_IOC_TYPE(request) == 'H' && (_IOC_NR(request) == 0x06 || _IOC_NR(request) == 0x07)) {
+            if (featureErrno != 0) {
+                umockdev_ioctl_client_complete(client, -1, featureErrno);
+                return TRUE;
+            }
             const size_t length = _IOC_SIZE(request);
             UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, length, nullptr);
             if (_IOC_NR(request) == 0x06) {

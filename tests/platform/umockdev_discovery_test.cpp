@@ -15,9 +15,9 @@
 #include "platform/hotplug_notifier.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
+#include "tests/doubles/manual_timer.h"
 
 #include "../device/device_layer_fakes.h"
-#include "../device/manual_timers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -67,16 +67,17 @@ TEST_F(UmockdevDiscoveryTest, MouseFromUdevToTheModelAndAway) {
     settings.profiles[0].m_pollingRate.value = {3, 0, 0};
     SensorDpiTable dpiTable;
     RecordingWindow window;
-    CountingSaver saver;
+    RecordingSaving saving;
     RecordingLauncher launcher;
-    DeviceReportApplier applier({settings, dpiTable, texts}, window, saver, launcher, [] {});
+    DeviceReportApplier applier({settings, dpiTable, texts}, window, window, window, saving, launcher, [] {});
     DirtyFlags dirty;
     bool active = false, linked = false;
-    ManualOneShot presence, rescan;
+    ManualTimer presence, rescan;
     ManualTimer battery, windowTimer;
-    DeviceMonitor monitor(link, io, applier, dirty, window, {active, linked},
+    DeviceMonitor monitor(link, io, applier, dirty, window, window, window, {active, linked},
                           {presence, battery, windowTimer});
-    DeviceDiscovery discovery(backend, link, monitor, window, rescan, QueuedOwnerPost(&owner));
+    DeviceDiscovery discovery(backend, link, monitor, window, window, window, window, rescan,
+                              QueuedOwnerPost(&owner));
 
     discovery.RegisterDeviceNotifications();
     discovery.ScanDevices();
@@ -139,16 +140,17 @@ TEST_F(UmockdevDiscoveryTest, QuickUnplugAndReplugKeepsCommandsFlowing) {
     SettingsModel settings;
     SensorDpiTable dpiTable;
     RecordingWindow window;
-    CountingSaver saver;
+    RecordingSaving saving;
     RecordingLauncher launcher;
-    DeviceReportApplier applier({settings, dpiTable, texts}, window, saver, launcher, [] {});
+    DeviceReportApplier applier({settings, dpiTable, texts}, window, window, window, saving, launcher, [] {});
     DirtyFlags dirty;
     bool active = false, linked = false;
-    ManualOneShot presence, rescan;
+    ManualTimer presence, rescan;
     ManualTimer battery, windowTimer;
-    DeviceMonitor monitor(link, io, applier, dirty, window, {active, linked},
+    DeviceMonitor monitor(link, io, applier, dirty, window, window, window, {active, linked},
                           {presence, battery, windowTimer});
-    DeviceDiscovery discovery(backend, link, monitor, window, rescan, QueuedOwnerPost(&owner));
+    DeviceDiscovery discovery(backend, link, monitor, window, window, window, window, rescan,
+                              QueuedOwnerPost(&owner));
     discovery.RegisterDeviceNotifications();
     discovery.ScanDevices();
     ASSERT_TRUE(discovery.Present(ConnectionKind::Wired));

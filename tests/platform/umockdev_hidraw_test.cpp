@@ -53,7 +53,42 @@ TEST_F(HidrawBackendTest, FeatureReportsGoThroughTheNode) {
         EXPECT_EQ(cable.featureReads, 1);
     }
     backend.Close(handle);
-    EXPECT_FALSE(backend.SetFeature(handle, packet));
+    const HidResult closed = backend.SetFeature(handle, packet);
+    ASSERT_FALSE(closed);
+    EXPECT_EQ(closed.Error()->Text(), "ioctl (SFEATURE): Bad file descriptor");
+}
+
+// A failing ioctl keeps its name and errno, for the set and the get alike.
+TEST_F(HidrawBackendTest, AFailedFeatureCallNamesTheCallAndItsErrno) {
+    HidrawBackend backend(0x04F3);
+    const HidHandle handle = backend.Open("/dev/hidraw0#vid_04f3&pid_026e&col02");
+    ASSERT_TRUE(handle);
+    {
+        std::lock_guard lock(cable.mutex);
+        cable.featureErrno = EPIPE;
+    }
+    std::vector<uint8_t> packet(32, 0);
+    packet[0] = 0x06;
+    const HidResult set = backend.SetFeature(handle, packet);
+    ASSERT_FALSE(set);
+    EXPECT_EQ(set.Error()->Text(), "ioctl (SFEATURE): Broken pipe");
+    const HidResult get = backend.GetFeature(handle, packet);
+    ASSERT_FALSE(get);
+    EXPECT_EQ(get.Error()->Text(), "ioctl (GFEATURE): Broken pipe");
+}
+
+// After udev reported the node removed, calls fail as the kernel would fail them.
+TEST_F(HidrawBackendTest, FeatureCallsOnARemovedNodeFailWithNoSuchDevice) {
+    HidrawBackend backend(0x04F3);
+    const HidHandle handle = backend.Open("/dev/hidraw0#vid_04f3&pid_026e&col02");
+    ASSERT_TRUE(handle);
+    RemoveDevice(cableDevice);
+    backend.DispatchHotplug();
+    std::vector<uint8_t> reply(32, 0);
+    reply[0] = 0x06;
+    const HidResult get = backend.GetFeature(handle, reply);
+    ASSERT_FALSE(get);
+    EXPECT_EQ(get.Error()->Text(), "ioctl (GFEATURE): No such device");
 }
 
 TEST_F(HidrawBackendTest, InputReportsAreReadOneByOne) {

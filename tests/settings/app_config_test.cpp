@@ -5,6 +5,7 @@
 #include "settings/profile_file.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
+#include "tests/support/case_name.h"
 
 #include <QDir>
 
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppConfigFailureTest,
                                            BadConfig{"header", 0, "[Settings]"},
                                            BadConfig{"empty value", 3, "PreST="},
                                            BadConfig{"no name", 4, "=0x1"},
-                                           BadConfig{"no equals", 5, "DataChange"}));
+                                           BadConfig{"no equals", 5, "DataChange"}),
+                         CaseName());
 
 TEST_F(AppConfigTest, UnreadableFileIsReplaced) {
     ASSERT_TRUE(folder.Create());
@@ -185,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RepairCase{"out of range entry", 1, 2, {1, 9, 2, 3, 4}, 1, 2, {0, 1, 2, 3, 4}},
                       RepairCase{"hidden current", 4, 2, {0, 1, 2, 3, 4}, 0, 2, {0, 1, 2, 3, 4}},
                       RepairCase{"hidden current, list kept", 0, 1, {3, 1, 2, 0, 4}, 3, 1, {3, 1, 2, 0, 4}}),
-    [](const ::testing::TestParamInfo<RepairCase>& info) { return "Case" + std::to_string(info.index); });
+    CaseName());
 
 TEST(DataFolder, FollowsXdgDataHome) {
     qputenv("XDG_DATA_HOME", "/some/where");

@@ -3,6 +3,7 @@
 #include "file_test_util.h"
 #include "settings/data_folder.h"
 #include "settings/text_table.h"
+#include "tests/support/case_name.h"
 
 #include <QDir>
 
@@ -35,13 +36,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectorCase{"RU in a first line", {"RUSSIAN"}, "Lan_Ru.txt"},
                       SelectorCase{"EN in a first line", {"EN=x"}, "Lan_En.txt"},
                       // Without a usable "=", the whole second line is the candidate.
-                      SelectorCase{"second line without =", {"[ChangeLanguage]", "EN"}, "Lan_En.txt"},
-                      SelectorCase{"= at the start", {"[ChangeLanguage]", "=RU"}, "Lan.txt"},
-                      SelectorCase{"nothing after =", {"[ChangeLanguage]", "RU="}, "Lan_Ru.txt"},
+                      SelectorCase{"second line without equals", {"[ChangeLanguage]", "EN"}, "Lan_En.txt"},
+                      SelectorCase{"equals at the start", {"[ChangeLanguage]", "=RU"}, "Lan.txt"},
+                      SelectorCase{"nothing after equals", {"[ChangeLanguage]", "RU="}, "Lan_Ru.txt"},
                       SelectorCase{"header only", {"[ChangeLanguage]"}, "Lan.txt"},
                       SelectorCase{"one character", {"[ChangeLanguage]", "L=E"}, "Lan.txt"},
                       SelectorCase{"no selector", {}, "Lan.txt"}),
-    [](const ::testing::TestParamInfo<SelectorCase>& info) { return "Case" + std::to_string(info.index); });
+    CaseName());
 
 TEST(LanguageFile, LaterLinesReplaceAndOutOfRangeNumbersAreIgnored) {
     TextTable texts;
@@ -65,6 +66,7 @@ TEST(LanguageFile, BadLineStopsKeepingWhatWasRead) {
 }
 
 struct FontCase {
+    const char* name;
     const char* language;
     double scale;
     UiFont font;
@@ -78,12 +80,14 @@ TEST_P(LanguageFontTest, FollowsTextZeroAndScale) {
     EXPECT_EQ(FontForLanguage(texts, GetParam().scale), GetParam().font);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LanguageFontTest,
-                         ::testing::Values(FontCase{"中文", 1.0, {"宋体", 12, 134}},
-                                           FontCase{"中文", 1.5, {"宋体", 18, 134}},
-                                           FontCase{"English", 1.5, {"Tahoma", 24, 1}},
-                                           FontCase{"Русский", 2.0, {"Tahoma", 32, 1}},
-                                           FontCase{"", 1.0, {"Tahoma", 16, 1}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LanguageFontTest,
+    ::testing::Values(FontCase{"Chinese at 100 percent", "中文", 1.0, {"宋体", 12, 134}},
+                      FontCase{"Chinese at 150 percent", "中文", 1.5, {"宋体", 18, 134}},
+                      FontCase{"English at 150 percent", "English", 1.5, {"Tahoma", 24, 1}},
+                      FontCase{"Russian at 200 percent", "Русский", 2.0, {"Tahoma", 32, 1}},
+                      FontCase{"no language at 100 percent", "", 1.0, {"Tahoma", 16, 1}}),
+    CaseName());
 
 class ChangeLanguageTest : public TempFolder {
 protected:
@@ -182,8 +186,10 @@ TEST_P(ShippedLanguageTest, HasATextForEveryNumberInUse) {
         EXPECT_FALSE(texts.Text(n).isEmpty()) << GetParam() << ": no text #" << n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageTest,
-                         ::testing::Values("Lan.txt", "Lan_En.txt", "Lan_Ru.txt"));
+INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageTest, ::testing::Values("Lan.txt", "Lan_En.txt", "Lan_Ru.txt"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return CaseTestName(info.param);
+                         });
 
 TEST(ShippedLanguage, DefaultFileIsChinese) {
     QFile file(kShippedFolder + "Lan.txt");

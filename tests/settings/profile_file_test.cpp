@@ -3,6 +3,7 @@
 #include "file_test_util.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
+#include "tests/support/case_name.h"
 
 #include <random>
 
@@ -218,19 +219,20 @@ TEST_P(ProfileFileFailureTest, Fails) {
     EXPECT_FALSE(ReadLines(lines, p)) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ProfileFileFailureTest,
-    ::testing::Values(BrokenLine{"header with carriage return", 0, "[Setting]\r"},
-                      BrokenLine{"header case", 0, "[setting]"},
-                      BrokenLine{"option without =", 3, "GameFile2"},
-                      BrokenLine{"option starting with =", 3, "=x"},
-                      BrokenLine{"dpi line starting with =", 30, "=0007"}, BrokenLine{"empty line", 60, ""},
-                      BrokenLine{"button name starting with =", 68, "=Left"},
-                      BrokenLine{"empty macro index", 71, "\tMacroKeyIndex="},
-                      BrokenLine{"empty action count", 73, "\t\tMacroActionNum="},
-                      BrokenLine{"8 hex digits", 74, "\t\tAllAction=00000000"},
-                      BrokenLine{"1 hex digit on the last line", 109, "\t\tAllAction=0"}),
-    [](const ::testing::TestParamInfo<BrokenLine>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Lines, ProfileFileFailureTest,
+                         ::testing::Values(BrokenLine{"header with carriage return", 0, "[Setting]\r"},
+                                           BrokenLine{"header case", 0, "[setting]"},
+                                           BrokenLine{"option without equals", 3, "GameFile2"},
+                                           BrokenLine{"option starting with equals", 3, "=x"},
+                                           BrokenLine{"dpi line starting with equals", 30, "=0007"},
+                                           BrokenLine{"empty line", 60, ""},
+                                           BrokenLine{"button name starting with equals", 68, "=Left"},
+                                           BrokenLine{"empty macro index", 71, "\tMacroKeyIndex="},
+                                           BrokenLine{"empty action count", 73, "\t\tMacroActionNum="},
+                                           BrokenLine{"8 hex digits", 74, "\t\tAllAction=00000000"},
+                                           BrokenLine{"1 hex digit on the last line", 109,
+                                                      "\t\tAllAction=0"}),
+                         CaseName());
 
 TEST_F(ProfileFileTest, LengthOfAllActionMustBeExact) {
     QStringList lines = Lines();

@@ -1,6 +1,7 @@
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"
 #include "settings/text_table.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,7 @@ TEST(ProfileDefaults, SensorsSharingAStepList) {
 }
 
 struct OptionCase {
+    const char* name;
     int pos;
     int value;
     const char* stored;
@@ -136,12 +138,17 @@ TEST_P(OptionStoring, FollowsTheOptionsRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, OptionStoring,
-    ::testing::Values(OptionCase{kOptAngleSnap, -1, "0"}, OptionCase{kOptAngleSnap, 5, "1"},
-                      OptionCase{kOptAccelerationEnable, -1, "1"},
-                      OptionCase{kOptScrollWheelPageEnable, 0, "0"}, OptionCase{kOptMotionWakeup, 0, "0"},
-                      OptionCase{kOptRippleControl, 2, "1"}, OptionCase{kOptMoveLightingOnOffMode, -3, "0"},
-                      OptionCase{kOptPowerDownTime, -4, "-4"}, OptionCase{kOptKeyDebounce, 12, "12"},
-                      OptionCase{kOptDoubleClickSpeed, 0, "0"}));
+    ::testing::Values(OptionCase{"angle snap negative", kOptAngleSnap, -1, "0"},
+                      OptionCase{"angle snap 5", kOptAngleSnap, 5, "1"},
+                      OptionCase{"acceleration negative", kOptAccelerationEnable, -1, "1"},
+                      OptionCase{"scroll page 0", kOptScrollWheelPageEnable, 0, "0"},
+                      OptionCase{"motion wakeup 0", kOptMotionWakeup, 0, "0"},
+                      OptionCase{"ripple 2", kOptRippleControl, 2, "1"},
+                      OptionCase{"move lighting negative", kOptMoveLightingOnOffMode, -3, "0"},
+                      OptionCase{"power down time negative", kOptPowerDownTime, -4, "-4"},
+                      OptionCase{"key debounce 12", kOptKeyDebounce, 12, "12"},
+                      OptionCase{"double click speed 0", kOptDoubleClickSpeed, 0, "0"}),
+    CaseName());
 
 TEST(ProfileOptions, ReadingAndOutOfRangePositions) {
     ProfileRecord p;

@@ -1,6 +1,7 @@
 #include "settings/text_file.h"
 
 #include "file_test_util.h"
+#include "tests/support/case_name.h"
 
 #include <QDir>
 
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"only a byte order mark", Le(u"\uFEFF"), {}},
                       ReadCase{"one byte", QByteArray("\xFF"), {}}, ReadCase{"empty", QByteArray(), {}},
                       ReadCase{"non-ASCII", Le(u"\uFEFF0=中文\n"), {"0=中文"}}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return "Case" + std::to_string(info.index); });
+    CaseName());
 
 TEST(TextFileWriter, WritesByteOrderMarkOnceAndLineFeeds) {
     TextFileWriter writer;

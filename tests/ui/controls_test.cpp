@@ -1,4 +1,5 @@
 #include "test_dialog.h"
+#include "tests/support/case_name.h"
 #include "ui/check_button.h"
 #include "ui/combo_button.h"
 #include "ui/dial_geometry.h"
@@ -74,6 +75,7 @@ TEST(ImageButton, ClickCarriesItsIdAndOnly3502ReportsHoverMoves) {
 }
 
 struct RadioCase {
+    const char* name;
     uint32_t before;
     unsigned clicked;
     uint32_t after;
@@ -93,14 +95,15 @@ TEST_P(RadioGroups, ClickSetsOwnBitAndClearsOnlyItsGroup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RadioGroups,
-                         ::testing::Values(RadioCase{0x1 | 0x80 | 0x10000 | 0x400000, 3036,
+                         ::testing::Values(RadioCase{"radio 3036", 0x1 | 0x80 | 0x10000 | 0x400000, 3036,
                                                      0x4 | 0x80 | 0x10000 | 0x400000},
-                                           RadioCase{0x80 | 0x4, 2010, 0x100 | 0x4},
-                                           RadioCase{0x2000 | 0x800, 2033, 0x8000 | 0x800},
-                                           RadioCase{0x400000 | 0x7F, 3510, 0x100000 | 0x7F},
-                                           RadioCase{0x200 | 0x1000, 3502, 0x400 | 0x1000},
+                                           RadioCase{"radio 2010", 0x80 | 0x4, 2010, 0x100 | 0x4},
+                                           RadioCase{"radio 2033", 0x2000 | 0x800, 2033, 0x8000 | 0x800},
+                                           RadioCase{"radio 3510", 0x400000 | 0x7F, 3510, 0x100000 | 0x7F},
+                                           RadioCase{"radio 3502", 0x200 | 0x1000, 3502, 0x400 | 0x1000},
                                            // An id of no group only notifies.
-                                           RadioCase{0x5, 4000, 0x5}));
+                                           RadioCase{"id of no group", 0x5, 4000, 0x5}),
+                         CaseName());
 
 TEST(DpiRadio, Level3292LightsTheFirstThreeLevels) {
     g_dpiLevelBarMask = 0xFF;

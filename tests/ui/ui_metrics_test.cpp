@@ -4,11 +4,14 @@
 #include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
 
+#include "tests/support/case_name.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 struct ScaleCase {
+    const char* name;
     int cx;
     int cy;
     float scale;
@@ -21,12 +24,14 @@ TEST_P(UiScale, FromWorkArea) {
     EXPECT_EQ(ComputeUiScale(c.cx, c.cy), c.scale) << c.cx << " x " << c.cy;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UiScale,
-                         ::testing::Values(ScaleCase{1920, 1040, 1.0f}, ScaleCase{2560, 1400, 1.5f},
-                                           ScaleCase{2560, 1600, 1.5f}, ScaleCase{2560, 1601, 2.0f},
-                                           ScaleCase{1800, 2000, 1.0f}, ScaleCase{1800, 1000, 1.0f},
-                                           ScaleCase{2400, 1601, 1.5f}, ScaleCase{2401, 1201, 1.5f},
-                                           ScaleCase{1801, 1200, 1.0f}, ScaleCase{3840, 2100, 2.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, UiScale,
+    ::testing::Values(ScaleCase{"1920x1040", 1920, 1040, 1.0f}, ScaleCase{"2560x1400", 2560, 1400, 1.5f},
+                      ScaleCase{"2560x1600", 2560, 1600, 1.5f}, ScaleCase{"2560x1601", 2560, 1601, 2.0f},
+                      ScaleCase{"1800x2000", 1800, 2000, 1.0f}, ScaleCase{"1800x1000", 1800, 1000, 1.0f},
+                      ScaleCase{"2400x1601", 2400, 1601, 1.5f}, ScaleCase{"2401x1201", 2401, 1201, 1.5f},
+                      ScaleCase{"1801x1200", 1801, 1200, 1.0f}, ScaleCase{"3840x2100", 3840, 2100, 2.0f}),
+    CaseName());
 
 TEST(UiFont, ControlsTakeTheFontTheLanguageChose) {
     TextTable chinese;

@@ -22,29 +22,29 @@ struct DeviceSession::Stack {
     Stack(std::unique_ptr<HidBackend> hid, Clock& clock, ToolModel& model, bool& active, bool& linked,
           AccessAdvisor* advisorOf)
         : backend(std::move(hid)), link(*backend, clock), io(link, DeviceIoThread::Mode::Inline),
-          passHost(linked), writer(link, io, model, passHost, writeTimer),
-          applier({model.Settings(), model.State().dpiTable, model.State().texts}, window, saver, launcher,
-                  [this] { writer.PrimeShadows(); }),
-          monitor(link, io, applier, writer.Dirty(), window, {active, linked},
+          writer(link, io, model, {active, linked}, window, window, saving, writeTimer),
+          applier({model.Settings(), model.State().dpiTable, model.State().texts}, window, window, window,
+                  saving, launcher, [this] { writer.PrimeShadows(); }),
+          monitor(link, io, applier, writer.Dirty(), window, window, window, {active, linked},
                   {presenceTimer, batteryTimer, windowTimer}),
-          discovery(*backend, link, monitor, window, rescanTimer, queue.Poster(), advisorOf) {}
+          discovery(*backend, link, monitor, window, window, window, window, rescanTimer, queue.Poster(),
+                    advisorOf) {}
 
     QFile trace;
     std::unique_ptr<HidBackend> backend;
     DeviceLink link;
     DeviceIoThread io;
     HeadlessWindow window;
-    HeadlessPassHost passHost;
-    IdleOneShot writeTimer;
+    NoSaving saving;
+    IdleTimer writeTimer;
     DeviceWriter writer;
-    NoSaver saver;
     NoLauncher launcher;
     DeviceReportApplier applier;
-    IdleOneShot presenceTimer;
+    IdleTimer presenceTimer;
     IdleTimer batteryTimer;
     IdleTimer windowTimer;
     DeviceMonitor monitor;
-    IdleOneShot rescanTimer;
+    IdleTimer rescanTimer;
     OwnerCallQueue queue;
     DeviceDiscovery discovery;
 };
@@ -152,8 +152,8 @@ DeviceIoThread& DeviceSession::Io() {
 DeviceWriter& DeviceSession::Writer() {
     return m_stack->writer;
 }
-WritePassHost& DeviceSession::PassHost() {
-    return m_stack->passHost;
+HeadlessWindow& DeviceSession::Window() {
+    return m_stack->window;
 }
 DeviceMonitor& DeviceSession::Monitor() {
     return m_stack->monitor;

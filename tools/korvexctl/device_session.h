@@ -17,11 +17,11 @@ class DeviceLink;
 class DeviceMonitor;
 class DeviceWriter;
 class DeviceIoThread;
+class HeadlessWindow;
 class HidBackend;
 class HidrawBackend;
 class SimHidBackend;
 class ToolModel;
-class WritePassHost;
 
 // Where the session's mouse comes from.
 struct SessionSpec {
@@ -62,7 +62,7 @@ public:
     DeviceLink& Link();
     DeviceIoThread& Io();
     DeviceWriter& Writer();
-    WritePassHost& PassHost();
+    HeadlessWindow& Window();
     DeviceMonitor& Monitor();
     DeviceDiscovery& Discovery();
 

@@ -1,6 +1,7 @@
 // The commands that change the current profile and send it: set, apply and reset.
 #include "device/device_writer.h"
 #include "device/factory_reset.h"
+#include "headless_hosts.h"
 #include "setting_args.h"
 #include "tool_commands.h"
 #include "tool_run.h"
@@ -32,25 +33,39 @@ void ForgetShadows(DeviceWriter& writer) {
     s.ZeroMacroShadows(kFirstDeviceMacroSlot, ShadowSet::kMacroShadowSlots - 1);
 }
 
-class ResetHost final : public FactoryResetHost {
+// The window's part in a factory reset from the terminal: the question goes to the user of the
+// tool, the current profile is saved at once; the rest is the session's window.
+class ResetRoles final : public UserNotices, public Saving {
 public:
-    ResetHost(ToolRun& run, ToolModel& model) : m_run(run), m_model(model) {}
+    ResetRoles(ToolRun& run, ToolModel& model, UserNotices& window)
+        : m_run(run), m_model(model), m_window(window) {}
+    // UserNotices
+    void ShowAttention(int textNumber) override { m_window.ShowAttention(textNumber); }
+    void ShowProgress(int textNumber, uint64_t batch) override { m_window.ShowProgress(textNumber, batch); }
+    void ShowOnScreenDisplay() override { m_window.ShowOnScreenDisplay(); }
+    void ShowAccessProblem(const QString& message) override { m_window.ShowAccessProblem(message); }
     bool ConfirmFactoryReset() override {
         return m_run.Confirm(QStringLiteral("Reset the mouse and profile %1 (%2) to the factory settings?")
                                  .arg(m_model.CurrentProfileIndex() + 1)
                                  .arg(m_model.CurrentProfile().ProfileName()));
     }
-    void SaveCurrentProfile() override {
+    // Saving
+    void Restart() override {}
+    void MarkPending() override {}
+    bool SaveNow(SaveScope scope) override {
+        if (scope != SaveScope::CurrentProfile)
+            return false;
         const int index = m_model.CurrentProfileIndex();
         saved = m_model.Store().SaveProfileFile(index, m_model.Settings().config.ProfileSlotPath(index));
+        return saved;
     }
-    void ClearTransientPageState() override {}
 
     bool saved = false;
 
 private:
     ToolRun& m_run;
     ToolModel& m_model;
+    UserNotices& m_window;
 };
 
 } // namespace
@@ -101,14 +116,14 @@ int RunReset(ToolRun& run, const QStringList& args) {
     if (!session)
         return kExitFailed;
     ToolModel& model = *run.Model();
-    ResetHost resetHost(run, model);
-    FactoryReset reset(session->Link(), session->Io(), session->Writer(), model, session->PassHost(),
-                       resetHost);
+    ResetRoles roles(run, model, session->Window());
+    FactoryReset reset(session->Link(), session->Io(), session->Writer(), model, roles, session->Window(),
+                       roles);
     if (!reset.FromResetButton())
         return run.Fail(QStringLiteral("reset cancelled; nothing was changed"));
-    if (!resetHost.saved)
+    if (!roles.saved)
         run.Fail(QStringLiteral("cannot save profile %1").arg(model.CurrentProfileIndex() + 1));
     const int code = run.ReportWrite(QStringLiteral("mouse and profile %1 reset to the factory settings")
                                          .arg(model.CurrentProfileIndex() + 1));
-    return resetHost.saved ? code : kExitFailed;
+    return roles.saved ? code : kExitFailed;
 }

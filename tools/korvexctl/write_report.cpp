@@ -20,7 +20,11 @@ void WriteReport::OnTransaction(const TransactionOutcome& outcome) {
         const int count = outcome.indexCount & 0x0F;
         if (count > 1)
             name += QStringLiteral(" packet %1/%2").arg((outcome.indexCount >> 4) + 1).arg(count);
-        m_dropped << QStringLiteral("%1 dropped after %2 tries").arg(name).arg(outcome.result.tries);
+        const auto& error = outcome.result.error;
+        const QString cause = error ? QString::fromStdString(error->Text())
+                                    : QStringLiteral("the mouse did not acknowledge it");
+        m_dropped
+            << QStringLiteral("%1 dropped after %2 tries: %3").arg(name).arg(outcome.result.tries).arg(cause);
     }
     if (m_progress && outcome.batchSize >= kLongBatch)
         DrawBar(outcome.position, outcome.batchSize);

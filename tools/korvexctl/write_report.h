@@ -23,8 +23,10 @@ public:
 
     int Sent() const { return m_sent; }
     int Acknowledged() const { return m_acknowledged; }
-    // "CMD_SET_POLLING_RATE dropped after 4 tries", one per dropped transaction, in wire order; a
-    // packet of a multi-packet command is named with its number ("CMD_MACRO_DATA packet 3/7").
+    // "CMD_SET_POLLING_RATE dropped after 4 tries: ioctl (GFEATURE): Connection timed out", one per
+    // dropped transaction, in wire order, with the error of its last try or "the mouse did not
+    // acknowledge it"; a packet of a multi-packet command is named with its number
+    // ("CMD_MACRO_DATA packet 3/7").
     const QStringList& Dropped() const { return m_dropped; }
     // Transactions that found no open channel at all.
     int Unsent() const { return m_unsent; }

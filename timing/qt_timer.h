@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/timer.h"
+#include "timing/timer.h"
 
 #include <QTimer>
 
 // Timer on a QTimer of the current thread's event loop.
-class QtTimer : public Timer {
+class QtTimer final : public Timer {
 public:
     QtTimer();
-    void Start(int intervalMs, std::function<void()> onFire) override;
+    void Start(std::chrono::milliseconds interval, Repeat repeat, std::function<void()> onFire) override;
     void Stop() override;
     bool IsActive() const override;
 

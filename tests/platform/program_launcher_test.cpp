@@ -1,4 +1,4 @@
-#include "device/program_launcher.h"
+#include "platform/program_launcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "macros/macro_record.h"
+#include "settings/macro_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "macros/macro_record.h"
+#include "settings/macro_record.h"
 
 MacroAction MacroAction::Delay(uint32_t ms) {
     if (ms > 0xFFFFFF)

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "device/saving.h"
+#include "device/window_roles.h"
+#include "settings/sensor_dpi_table.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The main window as the device layer sees it, in all its roles: records every request.
+class RecordingWindow final : public StatusDisplay,
+                              public UserNotices,
+                              public WindowPresence,
+                              public ModelViews {
+public:
+    // StatusDisplay
+    void SetStatusIcon(std::optional<ConnectionKind> kind) override { icons.push_back(kind); }
+    void EnableReportRateButtons(int count) override { rateButtons.push_back(count); }
+    void SetLinkTextVisible(bool visible) override { linkText.push_back(visible); }
+    void ShowBattery(int level, int chargeState, int phase, const QString& text) override {
+        battery.push_back({level, chargeState, phase, text});
+    }
+    void ShowBodyPictures(bool white, bool black) override { bodyPictures.push_back({white, black}); }
+    void SensorTableChanged(const SensorDpiTable& table) override {
+        sensorTableSteps.push_back(table.stepCount);
+    }
+    // UserNotices
+    void ShowAttention(int textNumber) override { attentions.push_back(textNumber); }
+    void ShowProgress(int textNumber, uint64_t batch) override { progress.emplace_back(textNumber, batch); }
+    void ShowOnScreenDisplay() override { ++onScreenDisplays; }
+    void ShowAccessProblem(const QString& message) override { accessProblems.push_back(message); }
+    bool ConfirmFactoryReset() override {
+        ++confirmations;
+        return confirm;
+    }
+    // WindowPresence
+    void ShowWindowNormal() override { ++shows; }
+    void MinimiseWindow() override { ++minimises; }
+    void HideWindow() override { ++hides; }
+    void CloseSubDialogs() override { ++subDialogCloses; }
+    void QuitProgram() override { ++quits; }
+    // ModelViews
+    void Refresh() override { ++refreshes; }
+    void Repaint() override { ++repaints; }
+    void ClearTransientPageState() override { ++pageStateClears; }
+
+    struct Battery {
+        int level, chargeState, phase;
+        QString text;
+    };
+
+    std::vector<std::optional<ConnectionKind>> icons;
+    std::vector<int> rateButtons;
+    std::vector<bool> linkText;
+    std::vector<Battery> battery;
+    std::vector<std::pair<bool, bool>> bodyPictures;
+    std::vector<uint32_t> sensorTableSteps;
+    std::vector<int> attentions;
+    std::vector<std::pair<int, uint64_t>> progress;
+    int onScreenDisplays = 0;
+    std::vector<QString> accessProblems;
+    bool confirm = true; // the answer to the factory reset question
+    int confirmations = 0;
+    int shows = 0, minimises = 0, hides = 0, subDialogCloses = 0, quits = 0;
+    int refreshes = 0, repaints = 0, pageStateClears = 0;
+};
+
+// The deferred save: counts what the device layer asked for.
+class RecordingSaving final : public Saving {
+public:
+    void Restart() override { ++saveRestarts; }
+    void MarkPending() override { ++savesPending; }
+    bool SaveNow(SaveScope scope) override {
+        ++(scope == SaveScope::SettingsFile  ? settingsSaves
+           : scope == SaveScope::AllProfiles ? allProfileSaves
+                                             : currentProfileSaves);
+        return true;
+    }
+
+    int saveRestarts = 0;
+    int savesPending = 0;
+    int settingsSaves = 0;
+    int allProfileSaves = 0;
+    int currentProfileSaves = 0;
+};
