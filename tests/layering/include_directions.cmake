@@ -1,0 +1,84 @@
+# Checks that every quoted project include goes in an allowed direction between the top folders.
+# Run as: cmake -DSOURCE_DIR=<repo> -P include_directions.cmake
+# Each rule names a folder (a gui/ subfolder has a rule of its own: it belongs to the GUI library)
+# and what its files may include besides their own folder: whole folders, or single headers where a
+# folder may use just one thing of another.
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT SOURCE_DIR)
+    message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+# folder | allowed folders and headers (';' separated, escaped as ',')
+set(KORVEX_INCLUDE_RULES
+    "timing|"
+    "settings|"
+    "macros|settings"
+    "device|settings,macros,timing"
+    "app|device,settings,macros,timing"
+    # The simulated mouse and the Linux layer implement the device layer's HidBackend.
+    "sim|device"
+    "platform|device"
+    # Controls draw texts from the language's text table and use the language's font.
+    "ui|settings/text_table.h,settings/language.h"
+    # Dialog parts of a subsystem sit on the windowless controls.
+    "macros/gui|macros,settings,ui"
+    "settings/gui|settings,ui"
+    "device/gui|device,settings,macros,timing,ui"
+)
+
+set(KORVEX_CHECKED_FOLDERS)
+foreach(rule IN LISTS KORVEX_INCLUDE_RULES)
+    string(REPLACE "|" ";" parts "${rule}")
+    list(GET parts 0 folder)
+    list(LENGTH parts count)
+    set(allowed "")
+    if(count GREATER 1)
+        list(GET parts 1 allowed)
+        string(REPLACE "," ";" allowed "${allowed}")
+    endif()
+    set(ALLOWED_${folder} ${folder} ${allowed})
+    list(APPEND KORVEX_CHECKED_FOLDERS ${folder})
+endforeach()
+
+set(slips "")
+foreach(folder IN LISTS KORVEX_CHECKED_FOLDERS)
+    if(NOT IS_DIRECTORY "${SOURCE_DIR}/${folder}")
+        continue()
+    endif()
+    # Files directly in the folder; a subfolder with its own rule is checked under that rule.
+    file(GLOB files "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+    foreach(path IN LISTS files)
+        file(STRINGS "${path}" lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]+/[^\"]+\"")
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" target "${line}")
+            set(ok FALSE)
+            foreach(allowed IN LISTS ALLOWED_${folder})
+                if(allowed MATCHES "\\.h$")
+                    # A single header: only that file.
+                    if(target STREQUAL allowed)
+                        set(ok TRUE)
+                    endif()
+                else()
+                    string(LENGTH "${allowed}/" prefix_length)
+                    string(SUBSTRING "${target}" 0 ${prefix_length} prefix)
+                    # A whole folder, but not one of its gui/ subfolders.
+                    if(prefix STREQUAL "${allowed}/" AND NOT target MATCHES "^${allowed}/gui/")
+                        set(ok TRUE)
+                    endif()
+                endif()
+            endforeach()
+            if(NOT ok)
+                file(RELATIVE_PATH shown "${SOURCE_DIR}" "${path}")
+                list(APPEND slips "${shown} includes \"${target}\"")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(slips)
+    list(JOIN slips "\n  " text)
+    message(FATAL_ERROR "Includes against the layer directions:\n  ${text}")
+endif()
+message(STATUS "Include directions hold")
