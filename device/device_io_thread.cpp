@@ -121,6 +121,11 @@ void DeviceIoThread::WaitIdle() {
     m_idle.wait(lock, [this] { return m_queue.empty() && !m_busy; });
 }
 
+bool DeviceIoThread::WaitIdleFor(std::chrono::milliseconds limit) {
+    std::unique_lock lock(m_mutex);
+    return m_idle.wait_for(lock, limit, [this] { return m_queue.empty() && !m_busy; });
+}
+
 void DeviceIoThread::RunStatusRead(const Job& job) {
     const StatusRead status = Stopping() ? StatusRead{} : m_link.ReadStatus();
     ToOwner([onStatus = job.onStatus, status] { onStatus(status); });

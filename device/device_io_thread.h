@@ -65,6 +65,8 @@ public:
     void SubmitStatusRead(std::function<void(const StatusRead&)> onRead);
     // Blocks until everything submitted so far has run or been dropped.
     void WaitIdle();
+    // The same, for at most limit; returns whether everything submitted has run or been dropped.
+    bool WaitIdleFor(std::chrono::milliseconds limit);
     // Shutdown: the transaction in progress ends as usual; every other packet submitted, now or later,
     // is dropped at once. Does not wait.
     void Stop();

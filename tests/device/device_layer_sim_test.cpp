@@ -1,5 +1,7 @@
 // The device layer against the simulated mouse: discovery, readers, monitor and model updates, with
 // the write pass of the real writer.
+#include "app/app_state_write_model.h"
+#include "app/device_stack.h"
 #include "device/clock.h"
 #include "device/commands.h"
 #include "device/device_discovery.h"
@@ -7,12 +9,10 @@
 #include "device/device_link.h"
 #include "device/device_report_applier.h"
 #include "device/device_writer.h"
-#include "device/write_model.h"
 #include "device_layer_fakes.h"
 #include "macros/macro_library.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
-#include "settings_write_model.h"
 #include "sim/sim_hid_backend.h"
 #include "tests/doubles/manual_timer.h"
 
@@ -37,7 +37,7 @@ protected:
             SetDefaults(settings.profiles[size_t(i)], i, texts, kSensor);
         BuildSensorDpiTable(kSensor, dpiTable);
     }
-    ~SimDeviceLayerTest() override { discovery.Shutdown(); }
+    ~SimDeviceLayerTest() override { stack.Shutdown(); }
 
     void Start() {
         discovery.RegisterDeviceNotifications();
@@ -70,37 +70,35 @@ protected:
 
     VirtualClock clock;
     SimHidBackend sim;
-    DeviceLink link{sim, clock};
-    DeviceIoThread io{link, DeviceIoThread::Mode::Inline};
-    TextTable texts;
-    SettingsModel settings;
-    SensorDpiTable dpiTable;
+    AppState state{DataFolder::At(QString())}; // the device layer reads and writes no files
+    TextTable& texts = state.texts;
+    SettingsModel& settings = state.settings;
+    SensorDpiTable& dpiTable = state.dpiTable;
     bool active = true;
     bool linked = true;
-    SettingsWriteModel model{settings, dpiTable, texts};
+    AppStateWriteModel model{state};
     RecordingWindow window;
     RecordingSaving saving;
-    ManualTimer writeTimer;
-    DeviceWriter writer{link, io, model, {active, linked}, window, window, saving, writeTimer};
     RecordingLauncher launcher;
-    DeviceReportApplier applier{{settings, dpiTable, texts},      window, window, window, saving, launcher,
-                                [this] { writer.PrimeShadows(); }};
+    ManualTimer writeTimer;
     ManualTimer presenceTimer;
     ManualTimer batteryTimer;
     ManualTimer windowTimer;
-    DeviceMonitor monitor{link,
-                          io,
-                          applier,
-                          writer.Dirty(),
-                          window,
-                          window,
-                          window,
-                          {active, linked},
-                          {presenceTimer, batteryTimer, windowTimer}};
     ManualTimer rescanTimer;
     OwnerCallQueue queue;
-    DeviceDiscovery discovery{sim,    link,   monitor,     window,        window,
-                              window, window, rescanTimer, queue.Poster()};
+    DeviceStack stack{sim,
+                      clock,
+                      model,
+                      {settings, dpiTable, texts},
+                      {active, linked},
+                      {window, window, window, window, saving, launcher},
+                      {writeTimer, presenceTimer, batteryTimer, windowTimer, rescanTimer},
+                      {DeviceIoThread::Mode::Inline, {}, queue.Poster()}};
+    DeviceLink& link = stack.Link();
+    DeviceIoThread& io = stack.Io();
+    DeviceWriter& writer = stack.Writer();
+    DeviceMonitor& monitor = stack.Monitor();
+    DeviceDiscovery& discovery = stack.Discovery();
 };
 
 TEST_F(SimDeviceLayerTest, DpiButtonOnTheMouseMovesTheProfileAndIsNotSentBack) {

@@ -1,5 +1,7 @@
 // The write pass with its packets on the device I/O thread, against the simulated mouse: the owner
 // thread goes on while a batch waits or runs, and the mouse's reports arrive in between.
+#include "app/app_state_write_model.h"
+#include "app/device_stack.h"
 #include "device/commands.h"
 #include "device/device_io_thread.h"
 #include "device/device_link.h"
@@ -9,7 +11,6 @@
 #include "device_layer_fakes.h"
 #include "gated_clock.h"
 #include "io_test_util.h"
-#include "settings_write_model.h"
 #include "sim/sim_hid_backend.h"
 #include "sim_link_fixture.h"
 #include "tests/doubles/manual_timer.h"
@@ -90,34 +91,35 @@ protected:
 
     GatedClock clock;
     SimHidBackend sim;
-    DeviceLink link{sim, clock};
     OwnerQueue owner;
-    DeviceIoThread io{link, DeviceIoThread::Mode::Threaded, owner.Poster()};
-    TextTable texts;
-    SettingsModel settings;
-    SensorDpiTable dpiTable;
+    AppState state{DataFolder::At(QString())}; // the device layer reads and writes no files
+    TextTable& texts = state.texts;
+    SettingsModel& settings = state.settings;
+    SensorDpiTable& dpiTable = state.dpiTable;
     bool active = true;
     bool linked = true;
-    SettingsWriteModel model{settings, dpiTable, texts};
+    AppStateWriteModel model{state};
     RecordingWindow window;
     RecordingSaving saving;
-    ManualTimer writeTimer;
-    DeviceWriter writer{link, io, model, {active, linked}, window, window, saving, writeTimer};
     RecordingLauncher launcher;
-    DeviceReportApplier applier{{settings, dpiTable, texts},      window, window, window, saving, launcher,
-                                [this] { writer.PrimeShadows(); }};
+    ManualTimer writeTimer;
     ManualTimer presenceTimer;
     ManualTimer batteryTimer;
     ManualTimer windowTimer;
-    DeviceMonitor monitor{link,
-                          io,
-                          applier,
-                          writer.Dirty(),
-                          window,
-                          window,
-                          window,
-                          {active, linked},
-                          {presenceTimer, batteryTimer, windowTimer}};
+    ManualTimer rescanTimer;
+    DeviceStack stack{sim,
+                      clock,
+                      model,
+                      {settings, dpiTable, texts},
+                      {active, linked},
+                      {window, window, window, window, saving, launcher},
+                      {writeTimer, presenceTimer, batteryTimer, windowTimer, rescanTimer},
+                      {DeviceIoThread::Mode::Threaded, owner.Poster(), owner.Poster()}};
+    DeviceLink& link = stack.Link();
+    DeviceIoThread& io = stack.Io();
+    DeviceWriter& writer = stack.Writer();
+    DeviceReportApplier& applier = stack.Applier();
+    DeviceMonitor& monitor = stack.Monitor();
     HidHandle input;
 };
 
@@ -199,6 +201,23 @@ TEST_F(ThreadedWriteFixture, PacketsForAMouseThatWentGoAgainOnceItIsBack) {
     EXPECT_EQ(WireCommands(), (std::vector<uint8_t>{CMD_SET_POLLING_RATE, CMD_SET_POWER}));
     EXPECT_EQ(sim.State().rateCode, 0x02);
     EXPECT_EQ(sim.State().power[0], 4);
+}
+
+// Quitting right after a change: the batches already queued still reach the connected mouse before
+// the I/O thread stops.
+TEST_F(ThreadedWriteFixture, ShutdownLetsQueuedPacketsReachAConnectedMouse) {
+    Profile().SetOptionInt(kOptPowerDownTime, 4);
+    Pass(WriteGroup::Power);
+    clock.AwaitWaiter(); // the power packet is set and waits for its reply
+    Profile().m_pollingRate.value[0] = kRate500;
+    Pass(WriteGroup::Performance);
+
+    clock.Open();
+    stack.Shutdown();
+    owner.Drain();
+    EXPECT_EQ(WireCommands(), (std::vector<uint8_t>{CMD_SET_POWER, CMD_SET_POLLING_RATE}));
+    EXPECT_EQ(sim.State().rateCode, 0x02) << "500 Hz on the mouse";
+    EXPECT_FALSE(link.AnyChannelOpen());
 }
 
 } // namespace

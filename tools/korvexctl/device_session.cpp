@@ -1,11 +1,6 @@
 #include "device_session.h"
 
-#include "device/device_discovery.h"
-#include "device/device_io_thread.h"
-#include "device/device_link.h"
-#include "device/device_monitor.h"
-#include "device/device_report_applier.h"
-#include "device/device_writer.h"
+#include "app/device_stack.h"
 #include "device/owner_post.h"
 #include "headless_hosts.h"
 #include "mouse_nodes.h"
@@ -16,37 +11,30 @@
 
 #include <QFile>
 
-// Everything that needs the backend, in construction order; destroyed in reverse, so discovery ends
-// the readers before the link and the backend go.
+// The backend, the window's stand-ins and the device layer over them; destroyed in reverse, so the
+// stack shuts down before the backend goes.
 struct DeviceSession::Stack {
     Stack(std::unique_ptr<HidBackend> hid, Clock& clock, ToolModel& model, bool& active, bool& linked,
-          AccessAdvisor* advisorOf)
-        : backend(std::move(hid)), link(*backend, clock), io(link, DeviceIoThread::Mode::Inline),
-          writer(link, io, model, {active, linked}, window, window, saving, writeTimer),
-          applier({model.Settings(), model.State().dpiTable, model.State().texts}, window, window, window,
-                  saving, launcher, [this] { writer.PrimeShadows(); }),
-          monitor(link, io, applier, writer.Dirty(), window, window, window, {active, linked},
-                  {presenceTimer, batteryTimer, windowTimer}),
-          discovery(*backend, link, monitor, window, window, window, window, rescanTimer, queue.Poster(),
-                    advisorOf) {}
+          AccessAdvisor* advisor)
+        : backend(std::move(hid)),
+          device(*backend, clock, model.Writes(),
+                 {model.Settings(), model.State().dpiTable, model.State().texts}, {active, linked},
+                 {window, window, window, window, saving, launcher},
+                 {writeTimer, presenceTimer, batteryTimer, windowTimer, rescanTimer},
+                 {DeviceIoThread::Mode::Inline, {}, queue.Poster(), advisor}) {}
 
     QFile trace;
     std::unique_ptr<HidBackend> backend;
-    DeviceLink link;
-    DeviceIoThread io;
     HeadlessWindow window;
     NoSaving saving;
-    IdleTimer writeTimer;
-    DeviceWriter writer;
     NoLauncher launcher;
-    DeviceReportApplier applier;
+    IdleTimer writeTimer;
     IdleTimer presenceTimer;
     IdleTimer batteryTimer;
     IdleTimer windowTimer;
-    DeviceMonitor monitor;
     IdleTimer rescanTimer;
     OwnerCallQueue queue;
-    DeviceDiscovery discovery;
+    DeviceStack device;
 };
 
 DeviceSession::DeviceSession(ToolModel& model, SessionSpec spec, TransactionListener* listener)
@@ -54,7 +42,7 @@ DeviceSession::DeviceSession(ToolModel& model, SessionSpec spec, TransactionList
 
 DeviceSession::~DeviceSession() {
     if (m_stack) {
-        m_stack->discovery.Shutdown();
+        m_stack->device.Shutdown();
         if (m_sim)
             m_sim->SetTraceSink({});
     }
@@ -94,16 +82,13 @@ QString DeviceSession::Start() {
         });
     }
 
-    m_stack->io.SetListener(m_listener);
-    // The window's start-up order: notifications, shadows primed from the current profile, scan.
-    m_stack->discovery.RegisterDeviceNotifications();
-    m_stack->writer.PrimeShadows();
-    m_stack->discovery.ScanDevices();
+    m_stack->device.Io().SetListener(m_listener);
+    m_stack->device.Start();
     return {};
 }
 
 DeviceSession::Reach DeviceSession::Reachability() const {
-    const DeviceLink& link = m_stack->link;
+    const DeviceLink& link = m_stack->device.Link();
     if (link.WiredOrBleOpen())
         return Reach::Ok;
     if (link.Channel(ConnectionKind::Receiver))
@@ -144,22 +129,22 @@ HidBackend& DeviceSession::Backend() {
     return *m_stack->backend;
 }
 DeviceLink& DeviceSession::Link() {
-    return m_stack->link;
+    return m_stack->device.Link();
 }
 DeviceIoThread& DeviceSession::Io() {
-    return m_stack->io;
+    return m_stack->device.Io();
 }
 DeviceWriter& DeviceSession::Writer() {
-    return m_stack->writer;
+    return m_stack->device.Writer();
 }
 HeadlessWindow& DeviceSession::Window() {
     return m_stack->window;
 }
 DeviceMonitor& DeviceSession::Monitor() {
-    return m_stack->monitor;
+    return m_stack->device.Monitor();
 }
 DeviceDiscovery& DeviceSession::Discovery() {
-    return m_stack->discovery;
+    return m_stack->device.Discovery();
 }
 
 QString KindName(ConnectionKind kind) {

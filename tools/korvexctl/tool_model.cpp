@@ -13,8 +13,3 @@ bool ToolModel::Load() {
     startup.LoadModel();
     return prepared;
 }
-
-ProfileRecord& ToolModel::CurrentProfile() {
-    const int index = m_state.settings.currentProfile;
-    return Profile(index >= 0 && index < kProfiles ? index : 0);
-}

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/app_state.h"
-#include "device/write_model.h"
+#include "app/app_state_write_model.h"
 #include "settings/settings_store.h"
 
 // The window's model, loaded from the data folder exactly as the window loads it at start-up: the
 // folder and shipped language files, the language, the macro library, the settings file with the five
 // profiles, and the sensor's DPI table.
-class ToolModel final : public WriteModel {
+class ToolModel {
 public:
     static constexpr int kProfiles = 5;
 
@@ -22,17 +22,17 @@ public:
     SettingsStore& Store() { return m_store; }
     ProfileRecord& Profile(int index) { return m_state.settings.profiles[size_t(index)]; }
 
-    // WriteModel
-    ProfileRecord& CurrentProfile() override;
-    int CurrentProfileIndex() const override { return m_state.settings.currentProfile; }
-    uint16_t SensorId() const override { return m_state.settings.sensorId; }
-    const SensorDpiTable& DpiTable() const override { return m_state.dpiTable; }
-    const MacroLibrary& Library() const override { return m_state.macros; }
-    const TextTable& Texts() const override { return m_state.texts; }
-    bool& MacrosChanged() override { return m_macrosChanged; }
+    // What the write pass reads of the state.
+    WriteModel& Writes() { return m_writes; }
+    ProfileRecord& CurrentProfile() { return m_writes.CurrentProfile(); }
+    int CurrentProfileIndex() const { return m_writes.CurrentProfileIndex(); }
+    uint16_t SensorId() const { return m_writes.SensorId(); }
+    const SensorDpiTable& DpiTable() const { return m_writes.DpiTable(); }
+    const MacroLibrary& Library() const { return m_writes.Library(); }
+    const TextTable& Texts() const { return m_writes.Texts(); }
 
 private:
     AppState m_state;
     SettingsStore m_store;
-    bool m_macrosChanged = false;
+    AppStateWriteModel m_writes{m_state};
 };

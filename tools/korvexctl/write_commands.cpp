@@ -117,8 +117,8 @@ int RunReset(ToolRun& run, const QStringList& args) {
         return kExitFailed;
     ToolModel& model = *run.Model();
     ResetRoles roles(run, model, session->Window());
-    FactoryReset reset(session->Link(), session->Io(), session->Writer(), model, roles, session->Window(),
-                       roles);
+    FactoryReset reset(session->Link(), session->Io(), session->Writer(), model.Writes(), roles,
+                       session->Window(), roles);
     if (!reset.FromResetButton())
         return run.Fail(QStringLiteral("reset cancelled; nothing was changed"));
     if (!roles.saved)

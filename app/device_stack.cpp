@@ -1,0 +1,35 @@
+#include "app/device_stack.h"
+
+DeviceStack::DeviceStack(HidBackend& backend, Clock& clock, WriteModel& writeModel, ReportModel reportModel,
+                         WindowFlags flags, DeviceStackHosts hosts, DeviceStackTimers timers,
+                         DeviceStackOptions options)
+    : m_backend(backend), m_link(backend, clock), m_io(m_link, options.mode, std::move(options.ioPost)),
+      m_writer(m_link, m_io, writeModel, flags, hosts.notices, hosts.views, hosts.saving, timers.write),
+      m_applier(reportModel, hosts.status, hosts.notices, hosts.views, hosts.saving, hosts.launcher,
+                [this] { m_writer.PrimeShadows(); }),
+      m_monitor(m_link, m_io, m_applier, m_writer.Dirty(), hosts.status, hosts.presence, hosts.notices, flags,
+                {timers.presence, timers.battery, timers.window}),
+      m_discovery(backend, m_link, m_monitor, hosts.status, hosts.presence, hosts.notices, hosts.views,
+                  timers.rescan, std::move(options.readerPost), options.advisor) {}
+
+DeviceStack::~DeviceStack() {
+    if (!m_shutDown)
+        Shutdown();
+}
+
+void DeviceStack::Start() {
+    m_discovery.RegisterDeviceNotifications();
+    m_writer.PrimeShadows();
+    m_discovery.ScanDevices();
+}
+
+void DeviceStack::Shutdown() {
+    m_shutDown = true;
+    // Batches for a mouse that is gone are dropped by the I/O thread at once, so the wait ends early
+    // then too; it is skipped when no channel is open.
+    if (m_link.AnyChannelOpen())
+        m_io.WaitIdleFor(kShutdownDrainLimit);
+    m_io.Stop();
+    m_io.WaitIdle();
+    m_discovery.Shutdown();
+}
