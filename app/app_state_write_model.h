@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/app_state.h"
-#include "device/write_model.h"
+#include "device/write/write_model.h"
 
 // The write pass's view of the application state: the current profile of the settings model (the
 // first one while the stored index is out of range), the sensor and its DPI table, the macro library

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/saving.h"
+#include "device/roles/saving.h"
 #include "timing/timer.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "app/startup_sequence.h"
 
 #include "app/app_state.h"
-#include "device/device_monitor.h"
+#include "device/discovery/device_monitor.h"
 #include "macros/macro_library_file.h"
 
 StartupSequence::StartupSequence(AppState& state, StartupSteps& steps, QString languageSource)

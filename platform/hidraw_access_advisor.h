@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/device_discovery.h"
+#include "device/discovery/device_discovery.h"
 #include "platform/hidraw_backend.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/hid_backend.h"
+#include "device/transport/hid_backend.h"
 
 #include <cstdint>
 #include <functional>

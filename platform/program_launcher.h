@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/program_launcher.h"
+#include "device/roles/program_launcher.h"
 
 // Runs exactly the given path as a detached process, without arguments and without a shell, so
 // nothing in the path is interpreted.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/connection_kind.h"
-#include "device/hid_backend.h"
+#include "device/discovery/connection_kind.h"
+#include "device/transport/hid_backend.h"
 #include "sim/sim_mouse.h"
 
 #include <condition_variable>

@@ -1,8 +1,8 @@
 // Prints the command packets of a profile with factory settings: every setting as the exact bytes
 // that go to the mouse (with sequence numbers as a fresh link would give them).
 // Usage: korvex-packets [SENSOR_ID_HEX]
-#include "device/command_packet.h"
-#include "device/commands.h"
+#include "device/commands/command_packet.h"
+#include "device/commands/commands.h"
 #include "settings/number_text.h"
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "macros/macro_library.h"
-#include "macros/macro_record.h"
+#include "settings/macro_record.h"
 #include "ui/control_base.h"
 #include "ui/skin_image.h"
 

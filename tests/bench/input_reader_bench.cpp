@@ -4,7 +4,7 @@
 //
 // The node is a FIFO opened by the hidraw backend. Every record written is 32 bytes, the reader's
 // buffer length, so each read takes exactly one report, as a read on a hidraw node does.
-#include "device/input_reader.h"
+#include "device/transport/input_reader.h"
 #include "platform/hidraw_backend.h"
 
 #include <benchmark/benchmark.h>

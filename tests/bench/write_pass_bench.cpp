@@ -1,10 +1,10 @@
 // A full write pass of a profile whose six buttons hold six different 125-action macros: the host's
 // CPU time on virtual time, and the wall time on the real clock against the sum of the waits the
 // protocol mandates.
-#include "device/device_io_thread.h"
-#include "device/device_link.h"
-#include "device/device_writer.h"
-#include "device/write_model.h"
+#include "device/transport/device_io_thread.h"
+#include "device/transport/device_link.h"
+#include "device/write/device_writer.h"
+#include "device/write/write_model.h"
 #include "macros/function_codes.h"
 #include "macros/macro_library.h"
 #include "settings/profile_record.h"

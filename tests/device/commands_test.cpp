@@ -1,5 +1,5 @@
-#include "device/command_packet.h"
-#include "device/commands.h"
+#include "device/commands/command_packet.h"
+#include "device/commands/commands.h"
 #include "macros/device_macro_image.h"
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"

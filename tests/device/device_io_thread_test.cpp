@@ -1,6 +1,6 @@
-#include "device/device_io_thread.h"
+#include "device/transport/device_io_thread.h"
 
-#include "device/commands.h"
+#include "device/commands/commands.h"
 #include "gated_clock.h"
 #include "io_test_util.h"
 #include "sim_link_fixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/device_state_report.h"
-#include "device/program_launcher.h"
+#include "device/commands/device_state_report.h"
+#include "device/roles/program_launcher.h"
 #include "tests/doubles/recording_window.h"
 
 #include <QString>

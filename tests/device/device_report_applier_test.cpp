@@ -1,4 +1,4 @@
-#include "device/device_report_applier.h"
+#include "device/discovery/device_report_applier.h"
 
 #include "device_layer_fakes.h"
 #include "settings/profile_record.h"

@@ -1,6 +1,6 @@
-#include "device/device_writer.h"
+#include "device/write/device_writer.h"
 
-#include "device/commands.h"
+#include "device/commands/commands.h"
 #include "io_test_util.h"
 #include "macros/device_macro_image.h"
 #include "macros/function_codes.h"

@@ -1,6 +1,6 @@
-#include "device/factory_reset.h"
+#include "device/commands/factory_reset.h"
 
-#include "device/commands.h"
+#include "device/commands/commands.h"
 #include "write_fixture.h"
 
 #include <gtest/gtest.h>

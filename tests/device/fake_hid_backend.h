@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/connection_kind.h"
-#include "device/device_state_report.h"
-#include "device/hid_backend.h"
+#include "device/discovery/connection_kind.h"
+#include "device/commands/device_state_report.h"
+#include "device/transport/hid_backend.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "device/input_reader.h"
+#include "device/transport/input_reader.h"
 
 #include "device_layer_fakes.h"
 #include "fake_hid_backend.h"

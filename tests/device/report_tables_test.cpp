@@ -1,6 +1,6 @@
-#include "device/device_state_report.h"
-#include "device/report_tables.h"
-#include "device/status_report.h"
+#include "device/commands/device_state_report.h"
+#include "device/commands/report_tables.h"
+#include "device/commands/status_report.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/clock.h"
-#include "device/device_link.h"
+#include "device/transport/clock.h"
+#include "device/transport/device_link.h"
 #include "sim/sim_hid_backend.h"
 
 #include <gtest/gtest.h>

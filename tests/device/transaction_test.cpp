@@ -1,4 +1,4 @@
-#include "device/commands.h"
+#include "device/commands/commands.h"
 #include "sim_link_fixture.h"
 #include "tests/support/case_name.h"
 

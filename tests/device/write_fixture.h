@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/device_io_thread.h"
-#include "device/device_writer.h"
-#include "device/write_model.h"
+#include "device/transport/device_io_thread.h"
+#include "device/write/device_writer.h"
+#include "device/write/write_model.h"
 #include "macros/function_codes.h"
 #include "macros/macro_library.h"
 #include "settings/profile_record.h"

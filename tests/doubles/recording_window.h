@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/saving.h"
-#include "device/window_roles.h"
+#include "device/roles/saving.h"
+#include "device/roles/window_roles.h"
 #include "settings/sensor_dpi_table.h"
 
 #include <QString>

@@ -1,10 +1,10 @@
 // Input and status reports from the mouse: any bytes it sends must change the model only within its
 // ranges, and the model must still build every command without reading outside an array.
 
-#include "device/commands.h"
-#include "device/device_report_applier.h"
-#include "device/device_state_report.h"
-#include "device/status_report.h"
+#include "device/commands/commands.h"
+#include "device/discovery/device_report_applier.h"
+#include "device/commands/device_state_report.h"
+#include "device/commands/status_report.h"
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"
 #include "settings/settings_store.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/connection_kind.h"
+#include "device/discovery/connection_kind.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "command_names.h"
 
-#include "device/command_packet.h"
+#include "device/commands/command_packet.h"
 
 #include <array>
 

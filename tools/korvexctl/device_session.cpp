@@ -1,7 +1,7 @@
 #include "device_session.h"
 
 #include "app/device_stack.h"
-#include "device/owner_post.h"
+#include "device/transport/owner_post.h"
 #include "headless_hosts.h"
 #include "mouse_nodes.h"
 #include "platform/hidraw_access_advisor.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/clock.h"
-#include "device/connection_kind.h"
-#include "device/transaction_listener.h"
+#include "device/transport/clock.h"
+#include "device/discovery/connection_kind.h"
+#include "device/transport/transaction_listener.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/program_launcher.h"
-#include "device/saving.h"
-#include "device/window_roles.h"
+#include "device/roles/program_launcher.h"
+#include "device/roles/saving.h"
+#include "device/roles/window_roles.h"
 #include "timing/timer.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/clock.h"
+#include "device/transport/clock.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/device_writer.h"
+#include "device/write/device_writer.h"
 
 #include <QString>
 #include <QStringList>

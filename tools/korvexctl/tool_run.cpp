@@ -1,6 +1,6 @@
 #include "tool_run.h"
 
-#include "device/device_writer.h"
+#include "device/write/device_writer.h"
 #include "platform/single_instance.h"
 #include "settings/data_folder.h"
 #include "settings/profile_file.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli_options.h"
-#include "device/device_writer.h"
+#include "device/write/device_writer.h"
 #include "device_session.h"
 #include "korvexctl.h"
 #include "settings/data_folder_lock.h"

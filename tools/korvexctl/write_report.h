@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/transaction_listener.h"
+#include "device/transport/transaction_listener.h"
 
 #include <QString>
 #include <QStringList>

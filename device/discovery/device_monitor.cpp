@@ -1,0 +1,163 @@
+#include "device/discovery/device_monitor.h"
+
+#include "device/transport/device_io_thread.h"
+#include "device/transport/device_link.h"
+#include "device/discovery/device_report_applier.h"
+#include "device/write/device_writer.h"
+#include "device/commands/report_tables.h"
+#include "device/commands/status_report.h"
+
+namespace {
+
+constexpr int kLinkShownHidden = 1;
+constexpr int kLinkShownVisible = 2;
+constexpr int kPhaseStep = 25;
+constexpr int kPhaseMax = 100;
+constexpr int kFullBattery = 100;
+
+} // namespace
+
+DeviceMonitor::DeviceMonitor(DeviceLink& link, DeviceIoThread& io, DeviceReportApplier& applier,
+                             const DirtyFlags& dirty, StatusDisplay& status, WindowPresence& presence,
+                             UserNotices& notices, WindowFlags window, MonitorTimers timers)
+    : m_link(link), m_io(io), m_applier(applier), m_dirty(dirty), m_status(status), m_presence(presence),
+      m_notices(notices), m_window(window), m_timers(timers) {}
+
+DeviceMonitor::~DeviceMonitor() {
+    *m_alive = nullptr;
+    m_timers.presence.Stop();
+    m_timers.battery.Stop();
+    m_timers.window.Stop();
+}
+
+void DeviceMonitor::RequestStatus() {
+    m_io.SubmitStatusRead([alive = std::weak_ptr<DeviceMonitor*>(m_alive)](const StatusRead& read) {
+        const auto self = alive.lock();
+        if (self && *self)
+            (*self)->OnStatus(read);
+    });
+}
+
+void DeviceMonitor::OnStatus(const StatusRead& read) {
+    if (!read.ok || !read.channel)
+        return;
+    const auto status = ParseStatusReport(read.bytes);
+    if (!status)
+        return;
+    if (*read.channel == ConnectionKind::Wired) {
+        m_state.m_firmwareFlagA = status->firmwareFlagA;
+        m_state.m_firmwareFlagB = status->firmwareFlagB;
+    }
+    m_window.linked = status->linked;
+    if (!m_window.active) {
+        m_state.m_bAutoShown = true;
+        m_window.active = true;
+        m_presence.ShowWindowNormal();
+    } else if (!status->linked && m_state.m_bAutoShown) {
+        // Once: nothing sets the auto-shown mark again while the window stays active.
+        m_state.m_bAutoShown = false;
+        m_presence.MinimiseWindow();
+    }
+}
+
+void DeviceMonitor::RestoreRequest() {
+    if (m_window.active && m_window.linked)
+        m_presence.ShowWindowNormal();
+    else
+        RequestStatus();
+}
+
+void DeviceMonitor::OnInputReport(ConnectionKind kind, const InputReport& bytes, KindPresence present) {
+    if (m_state.m_skipReports > 0) {
+        --m_state.m_skipReports;
+        return;
+    }
+    const DeviceStateReport report = DeviceStateReport::FromBytes(bytes);
+    if (report.reportId != REPORT_DEVICE_STATE)
+        return;
+    if (kind == ConnectionKind::Receiver) {
+        const bool link = report.link != 0;
+        HandleReceiverLink(link, present);
+        if (!link)
+            return;
+    }
+    // A user change of the performance group that is not yet on the mouse (dirty, or its packets
+    // still queued or being sent) is not overwritten by the mouse's older state.
+    if (m_dirty.Unsent(WriteGroup::Performance))
+        return;
+    ApplyBattery(report);
+    const uint8_t oldClass = m_state.m_rateClass;
+    m_state.m_rateClass = RateClassFromReport(report.maxRateClass, kind, oldClass);
+    m_applier.Apply(report, kind, m_state.m_rateClass, m_state.m_rateClass != oldClass);
+}
+
+void DeviceMonitor::HandleReceiverLink(bool link, KindPresence present) {
+    const bool receiverOnly = !present.wired && !present.ble;
+    if (receiverOnly) {
+        const bool linked = m_window.linked;
+        if (link != linked || (!link && m_state.m_linkShownState != kLinkShownVisible))
+            StartPresenceCheck(kPresenceOnLinkChange);
+    }
+    m_window.linked = link;
+    if (!link && receiverOnly && !m_dirty.Unsent(WriteGroup::Performance)) {
+        m_state.m_batteryLevel = 0;
+        m_state.m_chargeState = 0;
+    }
+}
+
+void DeviceMonitor::ApplyBattery(const DeviceStateReport& report) {
+    m_state.m_batteryLevel = report.battery;
+    if (report.chargeState == kChargeCharging) {
+        m_state.m_chargeState = kChargeCharging;
+    } else if (report.chargeState == kChargeFull) {
+        m_state.m_chargeState = kChargeFull;
+        m_state.m_batteryLevel = kFullBattery;
+    } else {
+        m_state.m_chargeState = 0;
+    }
+}
+
+void DeviceMonitor::StartPresenceCheck(std::chrono::milliseconds delay) {
+    m_timers.presence.StartOnce(delay, [this] { PresenceCheck(); });
+}
+
+void DeviceMonitor::PresenceCheck() {
+    m_timers.presence.Stop();
+    int state = kLinkShownHidden;
+    if (!m_link.WiredOrBleOpen()) {
+        if (!m_link.Channel(ConnectionKind::Receiver)) {
+            m_notices.ShowAttention(kNoDeviceText);
+            return;
+        }
+        state = m_window.linked ? kLinkShownHidden : kLinkShownVisible;
+    }
+    if (state != m_state.m_linkShownState) {
+        m_state.m_linkShownState = state;
+        m_status.SetLinkTextVisible(state == kLinkShownVisible);
+    }
+}
+
+void DeviceMonitor::StartBatteryDisplay() {
+    m_timers.battery.StartRepeating(kBatteryPeriod, [this] { BatteryDisplay(); });
+}
+
+void DeviceMonitor::BatteryDisplay() {
+    if (!m_window.active)
+        return;
+    if (m_state.m_batteryLevel > kFullBattery)
+        m_state.m_batteryLevel = 0;
+    m_state.m_batteryPhase += kPhaseStep;
+    if (m_state.m_batteryPhase > kPhaseMax)
+        m_state.m_batteryPhase = kPhaseStep;
+    m_status.ShowBattery(m_state.m_batteryLevel, m_state.m_chargeState, m_state.m_batteryPhase,
+                         QString::asprintf("%d%%", m_state.m_batteryLevel));
+}
+
+void DeviceMonitor::StartWindowTimer() {
+    m_timers.window.StartRepeating(kWindowTimerPeriod, [this] { WindowTimer(); });
+}
+
+void DeviceMonitor::WindowTimer() {
+    if (!m_window.active)
+        m_presence.HideWindow();
+}

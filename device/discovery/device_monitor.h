@@ -1,0 +1,109 @@
+#pragma once
+
+#include "device/discovery/connection_kind.h"
+#include "device/commands/device_state_report.h"
+#include "device/roles/window_flags.h"
+#include "device/roles/window_roles.h"
+#include "timing/timer.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+class DeviceIoThread;
+class DeviceLink;
+class DeviceReportApplier;
+struct DirtyFlags;
+struct StatusRead;
+
+// The monitor fields of the device link.
+struct MonitorState {
+    int m_batteryLevel = 100;
+    uint8_t m_chargeState = 0;
+    uint8_t m_rateClass = 1;
+    int m_skipReports = 0;
+    int m_linkShownState = 0; // 0 at start, then 1 (link text hidden) or 2 (shown)
+    uint8_t m_firmwareFlagA = 0;
+    uint8_t m_firmwareFlagB = 0;
+    bool m_bAutoShown = false;
+    int m_batteryPhase = 0; // charging animation: 25, 50, 75, 100
+};
+
+// Which kinds the last scan found.
+struct KindPresence {
+    bool wired = false;
+    bool ble = false;
+    bool receiver = false;
+};
+
+// The timers the monitor runs, each keyed by its window timer id.
+struct MonitorTimers {
+    Timer& presence; // 80, one-shot
+    Timer& battery;  // 110, repeating
+    Timer& window;   // 40, repeating
+};
+
+// Status, battery and connection monitoring, and the window visibility that hangs on them. Owner
+// thread only: input reports arrive here through the readers' owner post, status replies through the
+// device I/O thread's.
+class DeviceMonitor {
+public:
+    static constexpr std::chrono::milliseconds kWindowTimerPeriod{100};
+    static constexpr std::chrono::milliseconds kPresenceAtStart{2000};
+    static constexpr std::chrono::milliseconds kPresenceAfterScan{1000};
+    static constexpr std::chrono::milliseconds kPresenceOnLinkChange{100};
+    static constexpr std::chrono::milliseconds kBatteryPeriod{1000};
+    static constexpr int kNoDeviceText = 155;
+    static constexpr int kSkipAfterProfileSwitch = 2;
+
+    DeviceMonitor(DeviceLink& link, DeviceIoThread& io, DeviceReportApplier& applier, const DirtyFlags& dirty,
+                  StatusDisplay& status, WindowPresence& presence, UserNotices& notices, WindowFlags window,
+                  MonitorTimers timers);
+    ~DeviceMonitor();
+    DeviceMonitor(const DeviceMonitor&) = delete;
+    DeviceMonitor& operator=(const DeviceMonitor&) = delete;
+
+    // Reads the status report on the active channel; the reply is parsed when it arrives.
+    void RequestStatus();
+    // The status parse: signature, firmware flags (cable only), link flag, auto-show and minimise.
+    void OnStatus(const StatusRead& read);
+    // A second instance's restore request, the tray's double click and its open command.
+    void RestoreRequest();
+
+    // One input report of kind, with the kinds the last scan found.
+    void OnInputReport(ConnectionKind kind, const InputReport& bytes, KindPresence present);
+    // A profile switch: the next reports (of any kind) are discarded.
+    void SkipReports(int count = kSkipAfterProfileSwitch) { m_state.m_skipReports = count; }
+
+    // Timer 80, one-shot; restarted by each start.
+    void StartPresenceCheck(std::chrono::milliseconds delay);
+    void PresenceCheck();
+    // Timer 110, periodic.
+    void StartBatteryDisplay();
+    void BatteryDisplay();
+    // Timer 40, periodic: hides the window while it may not be shown.
+    void StartWindowTimer();
+    void WindowTimer();
+
+    const MonitorState& State() const { return m_state; }
+    bool WindowActive() const { return m_window.active; }
+    bool Linked() const { return m_window.linked; }
+    void SetWindowActive(bool active) { m_window.active = active; }
+
+private:
+    void HandleReceiverLink(bool link, KindPresence present);
+    void ApplyBattery(const DeviceStateReport& report);
+
+    DeviceLink& m_link;
+    DeviceIoThread& m_io;
+    DeviceReportApplier& m_applier;
+    const DirtyFlags& m_dirty;
+    StatusDisplay& m_status;
+    WindowPresence& m_presence;
+    UserNotices& m_notices;
+    WindowFlags m_window;
+    MonitorTimers m_timers;
+    MonitorState m_state;
+    // Status replies posted after this monitor is gone find it expired.
+    std::shared_ptr<DeviceMonitor*> m_alive = std::make_shared<DeviceMonitor*>(this);
+};
