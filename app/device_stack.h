@@ -1,17 +1,17 @@
 #pragma once
 
-#include "device/transport/clock.h"
 #include "device/discovery/device_discovery.h"
-#include "device/transport/device_io_thread.h"
-#include "device/transport/device_link.h"
 #include "device/discovery/device_monitor.h"
 #include "device/discovery/device_report_applier.h"
-#include "device/write/device_writer.h"
-#include "device/transport/owner_post.h"
 #include "device/roles/program_launcher.h"
 #include "device/roles/saving.h"
 #include "device/roles/window_flags.h"
 #include "device/roles/window_roles.h"
+#include "device/transport/clock.h"
+#include "device/transport/device_io_thread.h"
+#include "device/transport/device_link.h"
+#include "device/transport/owner_post.h"
+#include "device/write/device_writer.h"
 #include "device/write/write_model.h"
 #include "timing/timer.h"
 

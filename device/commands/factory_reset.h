@@ -1,10 +1,10 @@
 #pragma once
 
+#include "device/roles/saving.h"
+#include "device/roles/window_roles.h"
 #include "device/transport/device_io_thread.h"
 #include "device/transport/device_link.h"
 #include "device/write/device_writer.h"
-#include "device/roles/saving.h"
-#include "device/roles/window_roles.h"
 #include "device/write/write_model.h"
 
 // The two factory-reset flows: the mouse goes back to its factory settings, and so does the current

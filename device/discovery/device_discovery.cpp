@@ -1,7 +1,7 @@
 #include "device/discovery/device_discovery.h"
 
-#include "device/transport/device_link.h"
 #include "device/commands/report_tables.h"
+#include "device/transport/device_link.h"
 
 #include <QDebug>
 #include <QStringList>

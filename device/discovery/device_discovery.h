@@ -2,10 +2,10 @@
 
 #include "device/discovery/connection_kind.h"
 #include "device/discovery/device_monitor.h"
+#include "device/roles/window_roles.h"
 #include "device/transport/hid_backend.h"
 #include "device/transport/input_reader.h"
 #include "device/transport/owner_post.h"
-#include "device/roles/window_roles.h"
 #include "timing/timer.h"
 
 #include <QString>

@@ -1,11 +1,11 @@
 #include "device/discovery/device_monitor.h"
 
-#include "device/transport/device_io_thread.h"
-#include "device/transport/device_link.h"
-#include "device/discovery/device_report_applier.h"
-#include "device/write/device_writer.h"
 #include "device/commands/report_tables.h"
 #include "device/commands/status_report.h"
+#include "device/discovery/device_report_applier.h"
+#include "device/transport/device_io_thread.h"
+#include "device/transport/device_link.h"
+#include "device/write/device_writer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/discovery/connection_kind.h"
 #include "device/commands/device_state_report.h"
+#include "device/discovery/connection_kind.h"
 #include "device/roles/window_flags.h"
 #include "device/roles/window_roles.h"
 #include "timing/timer.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/transport/clock.h"
 #include "device/commands/command_packet.h"
 #include "device/discovery/connection_kind.h"
+#include "device/transport/clock.h"
 #include "device/transport/hid_backend.h"
 #include "device/transport/transaction_listener.h"
 

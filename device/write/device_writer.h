@@ -1,11 +1,11 @@
 #pragma once
 
-#include "device/transport/device_io_thread.h"
-#include "device/transport/device_link.h"
 #include "device/roles/saving.h"
-#include "device/write/shadow_set.h"
 #include "device/roles/window_flags.h"
 #include "device/roles/window_roles.h"
+#include "device/transport/device_io_thread.h"
+#include "device/transport/device_link.h"
+#include "device/write/shadow_set.h"
 #include "device/write/write_model.h"
 #include "timing/timer.h"
 

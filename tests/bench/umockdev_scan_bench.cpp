@@ -3,11 +3,11 @@
 // without umockdev-wrapper, it starts itself again under it.
 #include "../platform/mocked_nodes.h"
 
-#include "device/transport/clock.h"
 #include "device/discovery/device_discovery.h"
+#include "device/discovery/device_report_applier.h"
+#include "device/transport/clock.h"
 #include "device/transport/device_io_thread.h"
 #include "device/transport/device_link.h"
-#include "device/discovery/device_report_applier.h"
 #include "device/write/device_writer.h"
 #include "platform/hidraw_backend.h"
 #include "settings/settings_store.h"

@@ -1,10 +1,10 @@
 #include "device/discovery/device_discovery.h"
 
-#include "device/transport/clock.h"
 #include "device/commands/commands.h"
+#include "device/discovery/device_report_applier.h"
+#include "device/transport/clock.h"
 #include "device/transport/device_io_thread.h"
 #include "device/transport/device_link.h"
-#include "device/discovery/device_report_applier.h"
 #include "device/write/device_writer.h"
 #include "device_layer_fakes.h"
 #include "fake_hid_backend.h"

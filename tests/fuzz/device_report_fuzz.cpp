@@ -2,9 +2,9 @@
 // ranges, and the model must still build every command without reading outside an array.
 
 #include "device/commands/commands.h"
-#include "device/discovery/device_report_applier.h"
 #include "device/commands/device_state_report.h"
 #include "device/commands/status_report.h"
+#include "device/discovery/device_report_applier.h"
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"
 #include "settings/settings_store.h"

@@ -2,9 +2,9 @@
 // what it sends (the packet trace) and what it writes (the data folder).
 #include "korvexctl.h"
 
-#include "device/transport/clock.h"
 #include "device/commands/command_packet.h"
 #include "device/commands/commands.h"
+#include "device/transport/clock.h"
 #include "macros/macro_library.h"
 #include "macros/macro_transfer.h"
 #include "platform/single_instance.h"

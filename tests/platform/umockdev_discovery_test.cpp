@@ -3,14 +3,14 @@
 
 #include "mocked_mouse.h"
 
-#include "device/transport/clock.h"
 #include "device/commands/commands.h"
 #include "device/discovery/device_discovery.h"
+#include "device/discovery/device_report_applier.h"
+#include "device/transport/clock.h"
 #include "device/transport/device_io_thread.h"
 #include "device/transport/device_link.h"
-#include "device/discovery/device_report_applier.h"
-#include "device/write/device_writer.h"
 #include "device/transport/owner_post.h"
+#include "device/write/device_writer.h"
 #include "platform/hidraw_backend.h"
 #include "platform/hotplug_notifier.h"
 #include "settings/settings_store.h"

@@ -1,8 +1,8 @@
 // devices and status: what is connected and what the mouse says about itself.
-#include "device/discovery/device_discovery.h"
-#include "device/transport/device_io_thread.h"
-#include "device/discovery/device_monitor.h"
 #include "device/commands/status_report.h"
+#include "device/discovery/device_discovery.h"
+#include "device/discovery/device_monitor.h"
+#include "device/transport/device_io_thread.h"
 #include "mouse_nodes.h"
 #include "tool_commands.h"
 #include "tool_run.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/transport/clock.h"
 #include "device/discovery/connection_kind.h"
+#include "device/transport/clock.h"
 #include "device/transport/transaction_listener.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 // The commands that change the current profile and send it: set, apply and reset.
-#include "device/write/device_writer.h"
 #include "device/commands/factory_reset.h"
+#include "device/write/device_writer.h"
 #include "headless_hosts.h"
 #include "setting_args.h"
 #include "tool_commands.h"
