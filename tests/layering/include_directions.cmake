@@ -26,6 +26,10 @@ set(KORVEX_INCLUDE_RULES
     "macros/gui|macros,settings,ui"
     "settings/gui|settings,ui"
     "device/gui|device,settings,macros,timing,ui"
+    # The window's sections and hosts sit on the skin framework and the model.
+    "pages|app,device,settings,macros,timing,ui"
+    # The window program's assembly: everything, the Linux layer and the simulated mouse included.
+    "app/gui|app,device,settings,macros,timing,ui,pages,platform,sim"
 )
 
 set(KORVEX_CHECKED_FOLDERS)

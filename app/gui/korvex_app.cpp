@@ -1,0 +1,312 @@
+#include "app/gui/korvex_app.h"
+
+#include "app/app_state.h"
+#include "app/app_state_write_model.h"
+#include "app/deferred_save.h"
+#include "app/device_stack.h"
+#include "app/startup_sequence.h"
+#include "device/commands/factory_reset.h"
+#include "device/transport/clock.h"
+#include "device/transport/owner_post.h"
+#include "pages/button_list_area.h"
+#include "pages/empty_section.h"
+#include "pages/main_window.h"
+#include "pages/power_area.h"
+#include "pages/profile_area.h"
+#include "pages/status_area.h"
+#include "pages/window_hosts.h"
+#include "platform/hidraw_access_advisor.h"
+#include "platform/hidraw_backend.h"
+#include "platform/program_launcher.h"
+#include "settings/data_folder_lock.h"
+#include "settings/program_settings.h"
+#include "sim/sim_hid_backend.h"
+#include "timing/qt_timer.h"
+#include "ui/ui_globals.h"
+#include "ui/ui_metrics.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QUrl>
+
+namespace {
+
+DataFolder FolderOf(const WindowOptions& options) {
+    return options.dataDir.isEmpty() ? DataFolder::FromEnvironment() : DataFolder::At(options.dataDir);
+}
+
+QString VersionText() {
+    return QStringLiteral("Version:%1").arg(QCoreApplication::applicationVersion());
+}
+
+// Opens a web page of the link buttons; only web addresses are handed to the desktop.
+void OpenWebPage(const QString& address) {
+    const QUrl url(address);
+    if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
+        QDesktopServices::openUrl(url);
+}
+
+} // namespace
+
+// Everything the program holds, in construction order; destroyed in reverse, so the device stack
+// ends before the window and the backend go.
+struct KorvexApp::Parts : StartupSteps {
+    Parts(KorvexApp& app, const WindowOptions& options);
+
+    // StartupSteps
+    double ComputeUiScale() override;
+    void CreateControls() override;
+    void PlaceAndShowWindow() override;
+    void ResetRunState() override;
+    void AddTrayIcon() override {}
+    void ApplyStartVisibility(bool minimise) override;
+    void RefreshPages() override { window.RefreshAll(); }
+    void RegisterDeviceNotifications() override {}
+    void PrimeShadows() override {}
+    // The device's three steps run in their order as one: notifications, shadows, scan.
+    void ScanDevices() override { device->Start(); }
+    void SetBackground() override {}
+    void StartTimer(WindowTimerId id, std::chrono::milliseconds interval) override;
+
+    void Quit();
+    void FactoryReset();
+    void Restore();
+
+    KorvexApp& app;
+    const WindowOptions& options;
+    AppState state;
+    ProgramSettings programSettings;
+    DataFolderLock writerLock;
+    SettingsStore store;
+    AppStateWriteModel writeModel;
+    bool linkedFlag = false;
+
+    QtTimer writeTimer;
+    QtTimer presenceTimer;
+    QtTimer batteryTimer;
+    QtTimer windowTimer;
+    QtTimer rescanTimer;
+    QtTimer saveTimer;
+    DeferredSave saving;
+    DetachedProgramLauncher launcher;
+
+    CKorvexDlg window;
+    StatusArea* statusArea = nullptr;
+    WindowPresenceHost presence;
+    NoticesHost notices;
+    ViewsHost views;
+
+    SteadyClock clock;
+    std::unique_ptr<HidBackend> backend;
+    SimHidBackend* simulator = nullptr;
+    std::unique_ptr<AccessAdvisor> advisor;
+    std::unique_ptr<DeviceStack> device;
+};
+
+KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
+    : app(owner), options(opts), state(FolderOf(opts)), writerLock(state.folder),
+      store(state.folder, state.settings, state.texts), writeModel(state),
+      saving(
+          saveTimer, [this] { store.SaveSettingsAndProfiles(); },
+          [this](SaveScope scope) {
+              switch (scope) {
+              case SaveScope::SettingsFile:
+                  return store.SaveAppConfig();
+              case SaveScope::AllProfiles:
+                  return store.SaveAllProfiles();
+              case SaveScope::CurrentProfile:
+                  return store.SaveProfileFile(
+                      state.settings.currentProfile,
+                      state.settings.config.ProfileSlotPath(state.settings.currentProfile));
+              }
+              return false;
+          }),
+      window(state, {}, {}), presence(
+                                 window, [] { return false; }, [this] { Quit(); }),
+      notices(window, state, [] {}), views(window) {}
+
+double KorvexApp::Parts::ComputeUiScale() {
+    if (options.scale > 0) {
+        SetUiScale(float(options.scale));
+    } else {
+        InitUiMetrics(QGuiApplication::primaryScreen());
+    }
+    return g_uiScale;
+}
+
+void KorvexApp::Parts::CreateControls() {
+    SetUiScale(float(state.uiScale));
+    ApplyUiFont(state.font);
+    // The design size becomes the window size with the scale now known.
+    window.SetDesignSize(1127, 740);
+    window.OnInitDialog();
+    window.setWindowTitle(QStringLiteral("Korvex Mouse"));
+}
+
+void KorvexApp::Parts::PlaceAndShowWindow() {
+    // Centred on the work area; at the top left corner when the window is larger.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size = window.WindowSize();
+        window.move(area.left() + std::max(0, (area.width() - size.width()) / 2),
+                    area.top() + std::max(0, (area.height() - size.height()) / 2));
+    }
+    if (options.screenshot.isEmpty())
+        window.show();
+}
+
+void KorvexApp::Parts::ResetRunState() {
+    g_openDialogs.fill(nullptr);
+    window.ClearTransientState();
+}
+
+void KorvexApp::Parts::ApplyStartVisibility(bool minimise) {
+    if (minimise && options.screenshot.isEmpty())
+        presence.MinimiseWindow();
+}
+
+void KorvexApp::Parts::StartTimer(WindowTimerId id, std::chrono::milliseconds interval) {
+    switch (id) {
+    case WindowTimerId::kHideWindow:
+        device->Monitor().StartWindowTimer();
+        break;
+    case WindowTimerId::kPresenceCheck:
+        device->Monitor().StartPresenceCheck(interval);
+        break;
+    default:
+        break;
+    }
+}
+
+void KorvexApp::Parts::Quit() {
+    CloseOpenDialogs();
+    QCoreApplication::quit();
+}
+
+void KorvexApp::Parts::Restore() {
+    // Without any mouse the status request cannot show the window, so a user who asks for the window
+    // gets it anyway.
+    if (!(state.windowActive && state.linked) && !device->Link().AnyChannelOpen()) {
+        state.windowActive = true;
+        presence.ShowWindowNormal();
+        return;
+    }
+    device->Monitor().RestoreRequest();
+}
+
+KorvexApp::KorvexApp(WindowOptions options) : m_options(std::move(options)) {}
+
+KorvexApp::~KorvexApp() {
+    Shutdown();
+}
+
+QString KorvexApp::Start() {
+    m_parts = std::make_unique<Parts>(*this, m_options);
+    Parts& p = *m_parts;
+
+    // The writer lock of the data folder, after the single-instance lock the caller took.
+    const DataFolderLock::Result locked = p.writerLock.Acquire(std::chrono::seconds(5), [] {});
+    if (locked == DataFolderLock::Result::TimedOut)
+        return QStringLiteral("another program (korvexctl?) is writing the data folder %1; try again when it "
+                              "has finished")
+            .arg(p.state.folder.Root());
+    if (locked == DataFolderLock::Result::Failed)
+        return p.writerLock.ErrorText();
+
+    p.programSettings.Load(p.state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
+
+    WindowConfig config;
+    config.showAllSections =
+        m_options.allSections || p.programSettings.IntValue(ProgramSettings::kShowHiddenSections) == 1;
+    config.supportText = p.programSettings.Value(ProgramSettings::kSupportText);
+    config.productPageUrl = p.programSettings.Value(ProgramSettings::kProductPageUrl);
+    config.manualUrl = p.programSettings.Value(ProgramSettings::kManualUrl);
+    config.versionText = VersionText();
+    p.window.SetConfig(config);
+    p.window.SetActions({[&p] { p.Quit(); }, [&p] { p.presence.HideWindow(); }, [&p] { p.Restore(); },
+                         [&p] { p.FactoryReset(); }, OpenWebPage});
+
+    // The left column's areas, then the right column's sections in column order.
+    auto status = std::make_unique<StatusArea>(
+        p.state,
+        StatusArea::Listeners{
+            [&p](const SensorDpiTable& table) { p.window.SetLiftOffCapable(table.liftOffFlag != 0); }, {}});
+    p.statusArea = status.get();
+    p.window.AddSection(std::make_unique<ButtonListArea>(p.state));
+    p.window.AddSection(std::move(status));
+    p.window.AddSection(std::make_unique<ProfileArea>(p.state));
+    p.window.AddSection(std::make_unique<PowerArea>(p.state));
+    for (const SectionInfo& info : kSections)
+        p.window.AddSection(std::make_unique<EmptySection>(info.layer), info.id);
+
+    if (m_options.simulate) {
+        auto simulated = std::make_unique<SimHidBackend>();
+        p.simulator = simulated.get();
+        for (ConnectionKind kind : m_options.simKinds)
+            p.simulator->Connect(kind);
+        p.backend = std::move(simulated);
+    } else {
+        auto hidraw = std::make_unique<HidrawBackend>(kMouseVendorId);
+        p.advisor = std::make_unique<HidrawAccessAdvisor>(*hidraw);
+        p.backend = std::move(hidraw);
+    }
+    p.device = std::make_unique<DeviceStack>(
+        *p.backend, p.clock, p.writeModel, ReportModel{p.state.settings, p.state.dpiTable, p.state.texts},
+        WindowFlags{p.state.windowActive, p.state.linked},
+        DeviceStackHosts{*p.statusArea, p.notices, p.presence, p.views, p.saving, p.launcher},
+        DeviceStackTimers{p.writeTimer, p.presenceTimer, p.batteryTimer, p.windowTimer, p.rescanTimer},
+        DeviceStackOptions{DeviceIoThread::Mode::Threaded, QueuedOwnerPost(&p.window),
+                           QueuedOwnerPost(&p.window), p.advisor.get()});
+
+    StartupSequence(p.state, p).Run();
+    return {};
+}
+
+void KorvexApp::Parts::FactoryReset() {
+    // The reset flow lives with the device layer; the window only starts it.
+    ::FactoryReset reset(device->Link(), device->Io(), device->Writer(), writeModel, notices, views, saving);
+    reset.FromResetButton();
+}
+
+void KorvexApp::Shutdown() {
+    if (m_shutDown || !m_parts)
+        return;
+    m_shutDown = true;
+    Parts& p = *m_parts;
+    CloseOpenDialogs();
+    p.window.hide();
+    p.saving.Flush();
+    if (p.device)
+        p.device->Shutdown();
+}
+
+void KorvexApp::RestoreRequest() {
+    m_parts->Restore();
+}
+
+CKorvexDlg& KorvexApp::Window() {
+    return m_parts->window;
+}
+
+AppState& KorvexApp::State() {
+    return m_parts->state;
+}
+
+DeviceStack& KorvexApp::Device() {
+    return *m_parts->device;
+}
+
+SimHidBackend* KorvexApp::Simulator() {
+    return m_parts->simulator;
+}
+
+bool KorvexApp::WaitForLink(int milliseconds) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!(m_parts->state.linked && m_parts->state.windowActive) && elapsed.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return m_parts->state.linked;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/window_options.h"
+
+#include <QString>
+
+#include <memory>
+
+class CKorvexDlg;
+class SimHidBackend;
+struct AppState;
+class DeviceStack;
+
+// The window program assembled: the model, our own settings, the window with its sections, the
+// device stack over the real or the simulated mouse, the timers and the deferred save. Start runs the
+// start-up order; Shutdown the exit order (save, let queued packets reach the mouse, close).
+class KorvexApp {
+public:
+    explicit KorvexApp(WindowOptions options);
+    ~KorvexApp();
+    KorvexApp(const KorvexApp&) = delete;
+    KorvexApp& operator=(const KorvexApp&) = delete;
+
+    // Takes the data folder's writer lock, then runs the start-up sequence. Returns an error text when
+    // the program cannot run.
+    QString Start();
+    // The exit steps; also run by the destructor when not yet run.
+    void Shutdown();
+
+    // A second start asked for the window (message 2999).
+    void RestoreRequest();
+
+    CKorvexDlg& Window();
+    AppState& State();
+    DeviceStack& Device();
+    // The simulated mouse, when the program runs with one.
+    SimHidBackend* Simulator();
+
+    // Runs the event loop until the mouse answered its first status request or the time is up (for
+    // screenshots and tests); returns whether it answered.
+    bool WaitForLink(int milliseconds);
+
+private:
+    struct Parts;
+    WindowOptions m_options;
+    std::unique_ptr<Parts> m_parts;
+    bool m_shutDown = false;
+};

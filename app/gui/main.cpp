@@ -1,0 +1,77 @@
+// The window program: configures the gaming mouse through its window, tray icon and on-screen display.
+
+#include "app/gui/korvex_app.h"
+#include "app/window_options.h"
+#include "pages/main_window.h"
+#include "platform/single_instance.h"
+#include "ui/ui_metrics.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+int Fail(const QString& message) {
+    std::fprintf(stderr, "korvex: %s\n", qPrintable(message));
+    return 1;
+}
+
+// Renders the window after start-up, with the requested sections open, to a PNG.
+int WriteScreenshot(KorvexApp& app, const WindowOptions& options) {
+    app.WaitForLink(1500);
+    CKorvexDlg& window = app.Window();
+    for (SectionId id : options.openSections) {
+        if (!window.Sections().IsOpen(id))
+            window.ClickHeader(id);
+    }
+    const QImage image = window.Render();
+    if (!image.save(options.screenshot, "PNG"))
+        return Fail(QStringLiteral("cannot write %1").arg(options.screenshot));
+    std::printf("%s\n", qPrintable(options.screenshot));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    WindowOptions options;
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const QString error = ParseWindowOptions(args, options);
+    if (!error.isEmpty())
+        return Fail(error);
+    if (options.help) {
+        std::printf("%s", qPrintable(WindowUsage()));
+        return 0;
+    }
+    if (options.version) {
+        std::printf("korvex %s\n", KORVEX_VERSION);
+        return 0;
+    }
+    // A screenshot needs no display.
+    if (!options.screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("korvex"));
+    QApplication::setApplicationVersion(QStringLiteral(KORVEX_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);
+    InitModuleDir();
+
+    KorvexApp app(options);
+    const QString startError = app.Start();
+    if (!startError.isEmpty())
+        return Fail(startError);
+
+    if (!options.screenshot.isEmpty())
+        return WriteScreenshot(app, options);
+
+    const int result = QApplication::exec();
+    app.Shutdown();
+    return result;
+}

@@ -1,0 +1,117 @@
+#include "app/window_options.h"
+
+#include <algorithm>
+
+namespace {
+
+// "--name value" or "--name=value".
+bool TakeValue(const QStringList& args, int& i, const QString& name, QString& value, QString& error) {
+    const QString& arg = args[i];
+    if (arg.startsWith(name + u'=')) {
+        value = arg.mid(name.size() + 1);
+    } else if (i + 1 < args.size()) {
+        value = args[++i];
+    } else {
+        error = QStringLiteral("%1 needs a value").arg(name);
+        return false;
+    }
+    if (value.isEmpty())
+        error = QStringLiteral("%1 needs a value").arg(name);
+    return error.isEmpty();
+}
+
+bool Matches(const QString& arg, const QString& name) {
+    return arg == name || arg.startsWith(name + u'=');
+}
+
+QString ParseKinds(const QString& list, std::vector<ConnectionKind>& kinds) {
+    for (const QString& name : list.split(u',')) {
+        const QString trimmed = name.trimmed();
+        const auto info =
+            std::find_if(kConnectionKindTable.begin(), kConnectionKindTable.end(), [&](const auto& k) {
+                return trimmed == QLatin1String(k.name.data(), qsizetype(k.name.size()));
+            });
+        if (info == kConnectionKindTable.end())
+            return QStringLiteral("'%1' is not a connection kind (wired, receiver, ble)").arg(name);
+        if (std::find(kinds.begin(), kinds.end(), info->kind) == kinds.end())
+            kinds.push_back(info->kind);
+    }
+    return {};
+}
+
+} // namespace
+
+QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
+    QString error;
+    for (int i = 0; i < args.size() && error.isEmpty(); ++i) {
+        const QString& arg = args[i];
+        QString value;
+        if (arg == QLatin1String("--simulate")) {
+            options.simulate = true;
+        } else if (arg.startsWith(QLatin1String("--simulate="))) {
+            options.simulate = true;
+            error = ParseKinds(arg.mid(11), options.simKinds);
+        } else if (Matches(arg, QStringLiteral("--data-dir"))) {
+            TakeValue(args, i, QStringLiteral("--data-dir"), options.dataDir, error);
+        } else if (arg == QLatin1String("--all-sections")) {
+            options.allSections = true;
+        } else if (Matches(arg, QStringLiteral("--screenshot"))) {
+            TakeValue(args, i, QStringLiteral("--screenshot"), options.screenshot, error);
+        } else if (Matches(arg, QStringLiteral("--scale"))) {
+            if (TakeValue(args, i, QStringLiteral("--scale"), value, error)) {
+                bool ok = false;
+                options.scale = value.toDouble(&ok);
+                if (!ok || (options.scale != 1 && options.scale != 1.5 && options.scale != 2))
+                    error = QStringLiteral("--scale takes 1, 1.5 or 2");
+            }
+        } else if (Matches(arg, QStringLiteral("--section"))) {
+            if (TakeValue(args, i, QStringLiteral("--section"), value, error)) {
+                if (const auto section = SectionOfText(value))
+                    options.openSections.push_back(*section);
+                else
+                    error = QStringLiteral(
+                                "'%1' is not a section (a header id 3001..3015 or one of dpi, lighting, "
+                                "polling, liftoff, debounce, pointer, sensor, pairing, updates)")
+                                .arg(value);
+            }
+        } else if (Matches(arg, QStringLiteral("--dialog"))) {
+            TakeValue(args, i, QStringLiteral("--dialog"), options.dialog, error);
+        } else if (arg == QLatin1String("--quit-after-first-frame")) {
+            options.quitAfterFirstFrame = true;
+        } else if (arg == QLatin1String("--version")) {
+            options.version = true;
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            options.help = true;
+        } else {
+            error = QStringLiteral("unknown option '%1' (see --help)").arg(arg);
+        }
+    }
+    if (error.isEmpty() && options.simulate && options.simKinds.empty())
+        options.simKinds.push_back(ConnectionKind::Wired);
+    if (error.isEmpty() && options.screenshot.isEmpty() &&
+        (options.scale != 0 || !options.openSections.empty() || !options.dialog.isEmpty()))
+        error = QStringLiteral("--scale, --section and --dialog go with --screenshot");
+    return error;
+}
+
+QString WindowUsage() {
+    return QStringLiteral(
+        "usage: korvex [--simulate[=KINDS]] [--data-dir DIR] [--all-sections]\n"
+        "              [--screenshot FILE [--scale 1|1.5|2] [--section ID]... [--dialog NAME]]\n"
+        "              [--quit-after-first-frame] [--version] [--help]\n"
+        "\n"
+        "Configures the gaming mouse: buttons, macros, DPI, report rate, lighting and power.\n"
+        "\n"
+        "  --simulate[=KINDS]        use the simulated mouse, connected by KINDS (wired, receiver, ble;\n"
+        "                            comma separated; default wired)\n"
+        "  --data-dir DIR            use DIR as the data folder (it holds config/)\n"
+        "  --all-sections            also show the lighting, debounce, pairing and update sections\n"
+        "                            (as ShowHiddenSections=1 in config/Program.ini)\n"
+        "  --screenshot FILE         render the window to a PNG after start-up and exit\n"
+        "  --scale S                 the UI scale of the screenshot\n"
+        "  --section ID              open a section in the screenshot (dpi, polling, liftoff, pointer,\n"
+        "                            sensor, lighting, debounce, pairing, updates, or a header id)\n"
+        "  --dialog NAME             render a dialog or popup over the window ('--dialog help' lists them)\n"
+        "  --quit-after-first-frame  exit once the first frame is painted\n"
+        "  --version                 print the version and exit\n");
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/section_layout.h"
+#include "device/discovery/connection_kind.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The window program's command line.
+struct WindowOptions {
+    bool simulate = false;
+    std::vector<ConnectionKind> simKinds; // the simulated mouse's connections (the cable by default)
+    QString dataDir;                      // empty: the user's data folder
+    bool allSections = false;             // show the lighting, debounce, pairing and update headers
+
+    QString screenshot;                  // render to this PNG and exit
+    double scale = 0;                    // the UI scale of the screenshot (0: from the screen)
+    std::vector<SectionId> openSections; // sections open in the screenshot
+    QString dialog;                      // the dialog or popup rendered over the window
+    bool quitAfterFirstFrame = false;
+
+    bool version = false;
+    bool help = false;
+};
+
+// Parses the arguments after the program name; returns an error text, empty on success.
+QString ParseWindowOptions(const QStringList& args, WindowOptions& options);
+
+QString WindowUsage();

@@ -1,0 +1,69 @@
+#include "pages/power_area.h"
+
+#include "app/app_state.h"
+#include "ui/check_button.h"
+#include "ui/dlg_base.h"
+#include "ui/sector_controls.h"
+#include "ui/static_controls.h"
+#include "ui/ui_metrics.h"
+
+namespace {
+
+constexpr int kTextPowerSaving = 11;
+constexpr int kTextSleepAfter = 266;
+constexpr int kTextMinutes = 267;
+constexpr int kTextMotionWakeup = 271;
+constexpr int kTextMoveLighting = 272;
+// Gauge value 1 is the 3-minute sector, 8 the 10-minute one.
+constexpr int kMinutesOfFirstSector = 3;
+
+} // namespace
+
+PowerArea::PowerArea(const AppState& state) : m_state(state) {}
+
+QString PowerArea::Caption(const AppState& state, int value) {
+    // The caption names the minutes the selected sector shows, not the stored sector number.
+    return QStringLiteral("%1 %2 %3")
+        .arg(state.texts.Text(kTextSleepAfter))
+        .arg(value + kMinutesOfFirstSector - 1)
+        .arg(state.texts.Text(kTextMinutes));
+}
+
+void PowerArea::CreateControls(CDlgBase& dialog) {
+    auto* title = dialog.Create<CCheckButton>(0, 3010, ScaledRect(36, 525, 266, 550),
+                                              m_state.texts.Text(kTextPowerSaving));
+    title->LoadImageFile(kSlotNormal, QStringLiteral("skins\\header2_nr.png"));
+    title->LoadImageFile(kSlotHover, QStringLiteral("skins\\header2_nr.png"));
+    title->SetTextMargins(Scaled(12));
+    title->SetHitTest(false);
+
+    m_gauge = dialog.Create<CPowerManageButton>(0, ScaledRect(81, 550, 221, 634));
+    m_gauge->LoadDefaultImages();
+    m_caption = dialog.Create<CStaticText>(0, kCaptionId, ScaledRect(36, 640, 266, 658), QString(), kTextGrey,
+                                           DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+
+    const auto option = [&](unsigned id, int top, int text) {
+        auto* box = dialog.Create<CCheckButton>(0, id, ScaledRect(50, top, 65, top + 15), QString(), DT_LEFT,
+                                                true, false);
+        box->LoadImageFile(kSlotNormal, QStringLiteral("skins\\check_nr.png"));
+        box->LoadImageFile(kSlotHover, QStringLiteral("skins\\check_ov.png"));
+        box->LoadImageFile(kSlotPressed, QStringLiteral("skins\\check_dn.png"));
+        dialog
+            .Create<CStaticText>(0, 3402, ScaledRect(70, top, 270, top + 18), QString(), kTextGrey,
+                                 DT_LEFT | DT_SINGLELINE | DT_VCENTER, true, false)
+            ->SetDisplayText(m_state.texts.Text(text));
+        return box;
+    };
+    m_moveLighting = option(kMoveLightingId, 658, kTextMoveLighting);
+    m_motionWakeup = option(kMotionWakeupId, 678, kTextMotionWakeup);
+}
+
+void PowerArea::Refresh() {
+    const ProfileRecord& profile = CurrentProfileOf(m_state);
+    const int value = profile.OptionInt(kOptPowerDownTime);
+    m_gauge->SetValue(value);
+    // A stored value outside 1..8 keeps the sector shown before (none at first).
+    m_caption->SetDisplayText(m_gauge->Value() >= 1 ? Caption(m_state, m_gauge->Value()) : QString());
+    m_moveLighting->SetChecked(profile.OptionInt(kOptMoveLightingOnOffMode) == 1);
+    m_motionWakeup->SetChecked(profile.OptionInt(kOptMotionWakeup) == 1);
+}

@@ -1,0 +1,133 @@
+#include "pages/status_area.h"
+
+#include "app/app_state.h"
+#include "ui/battery.h"
+#include "ui/check_button.h"
+#include "ui/dlg_base.h"
+#include "ui/static_controls.h"
+#include "ui/ui_metrics.h"
+
+namespace {
+
+constexpr int kTextBattery = 9;
+constexpr int kTextNotLinked = 284;
+// The legend's three lines: battery full, medium, low.
+constexpr int kTextLegend[] = {120, 121, 122};
+constexpr const char* kLegendPictures[] = {"battery_green", "battery_orange", "battery_red"};
+
+// The connection icon sits centred under the mouse picture.
+constexpr int kIconLeft = 553;
+constexpr int kIconTop = 574;
+constexpr int kIconSize = 24;
+
+} // namespace
+
+StatusArea::StatusArea(AppState& state, Listeners listeners)
+    : m_state(state), m_listeners(std::move(listeners)) {}
+
+void StatusArea::CreateControls(CDlgBase& dialog) {
+    m_dialog = &dialog;
+    const TextTable& texts = m_state.texts;
+
+    m_bodyBlack = dialog.Create<CStaticImage>(0, 3391, ScaledRect(457, 171, 672, 569));
+    m_bodyBlack->LoadImageFile(kSlotNormal, QStringLiteral("skins\\mouse\\mouse_nr.png"));
+    m_bodyWhite = dialog.Create<CStaticImage>(0, 3390, ScaledRect(457, 171, 672, 569));
+    m_bodyWhite->LoadImageFile(kSlotNormal, QStringLiteral("skins\\mouse\\mouse_wt.png"));
+    dialog.Create<CStaticImage>(0, 3400, ScaledRect(552, 570, 582, 590), QString(), true, false)
+        ->LoadImageFile(kSlotNormal, QStringLiteral("skins\\device name.png"));
+
+    const auto icon = [&](unsigned id, const char* picture) {
+        auto* image = dialog.Create<CStaticImage>(
+            0, id, ScaledRect(kIconLeft, kIconTop, kIconLeft + kIconSize, kIconTop + kIconSize), QString(),
+            true, false);
+        image->LoadImageFile(kSlotNormal, QStringLiteral("skins\\%1.png").arg(QLatin1String(picture)));
+        return image;
+    };
+    m_wired = icon(3409, "Status_Wired");
+    m_wireless = icon(3410, "Status_Wireless");
+    m_ble = icon(3408, "Status_BLE");
+
+    m_linkText = dialog.Create<CStaticText>(0, 3024, ScaledRect(470, 600, 670, 618), QString(), kTextYellow,
+                                            DT_CENTER | DT_SINGLELINE | DT_VCENTER, true, false);
+    m_linkText->SetDisplayText(texts.Text(kTextNotLinked));
+
+    auto* title =
+        dialog.Create<CCheckButton>(0, 3007, ScaledRect(36, 398, 266, 423), texts.Text(kTextBattery));
+    title->LoadImageFile(kSlotNormal, QStringLiteral("skins\\header2_nr.png"));
+    title->LoadImageFile(kSlotHover, QStringLiteral("skins\\header2_nr.png"));
+    title->SetTextMargins(Scaled(12));
+    title->SetHitTest(false);
+
+    m_battery = dialog.Create<CBattery>(0, ScaledRect(80, 433, 110, 494));
+    m_battery->LoadDefaultImages();
+    m_percent = dialog.Create<CStaticText>(0, 3405, ScaledRect(115, 480, 155, 498), QString(), kTextWhite,
+                                           DT_LEFT | DT_SINGLELINE | DT_VCENTER, true, false);
+    m_percent->SetDisplayText(QStringLiteral("100%"));
+    m_percent->SetFont(Scaled(14), QStringLiteral("Tahoma"));
+
+    for (int line = 0; line < 3; ++line) {
+        const int top = 441 + 21 * line;
+        dialog.Create<CStaticImage>(0, 3401, ScaledRect(165, top, 173, top + 8))
+            ->LoadImageFile(kSlotNormal,
+                            QStringLiteral("skins\\%1.png").arg(QLatin1String(kLegendPictures[line])));
+        dialog
+            .Create<CStaticText>(0, 3402, ScaledRect(180, top - 2, 320, top + 16), QString(), kTextGrey,
+                                 DT_LEFT | DT_SINGLELINE | DT_VCENTER)
+            ->SetDisplayText(texts.Text(kTextLegend[line]));
+    }
+}
+
+void StatusArea::Refresh() {
+    // Colour 0 shows the white body, colour 1 the black one (as the mouse reports it).
+    const uint8_t colour = m_state.settings.mouseColor;
+    ShowBodyPictures(colour == 0, colour == 1);
+}
+
+void StatusArea::SetStatusIcon(std::optional<ConnectionKind> kind) {
+    if (!m_wired)
+        return;
+    m_wired->SetVisible(kind == ConnectionKind::Wired);
+    m_wireless->SetVisible(kind == ConnectionKind::Receiver);
+    m_ble->SetVisible(kind == ConnectionKind::Ble);
+    m_dialog->InvalidateRect(ScaledRect(kIconLeft, kIconTop, kIconLeft + kIconSize, kIconTop + kIconSize));
+}
+
+void StatusArea::EnableReportRateButtons(int count) {
+    if (m_listeners.reportRateButtons)
+        m_listeners.reportRateButtons(count);
+}
+
+void StatusArea::SetLinkTextVisible(bool visible) {
+    if (!m_linkText)
+        return;
+    m_linkText->SetVisible(visible);
+    m_dialog->InvalidateRect(m_linkText->GetRect());
+}
+
+void StatusArea::ShowBattery(int level, int chargeState, int phase, const QString& text) {
+    if (!m_battery)
+        return;
+    // Charge state 1 is charging (the fill follows the animation phase), 2 is full.
+    m_battery->SetMode(chargeState == 1   ? CBattery::kCharging
+                       : chargeState == 2 ? CBattery::kFull
+                                          : CBattery::kNormal);
+    m_battery->SetLevel(level);
+    m_battery->SetChargingLevel(phase);
+    m_percent->SetDisplayText(text);
+    m_percent->SetVisible(true);
+    m_dialog->InvalidateRect(m_battery->GetRect());
+    m_dialog->InvalidateRect(m_percent->GetRect());
+}
+
+void StatusArea::ShowBodyPictures(bool white, bool black) {
+    if (!m_bodyWhite)
+        return;
+    m_bodyWhite->SetVisible(white);
+    m_bodyBlack->SetVisible(black);
+    m_dialog->InvalidateRect(m_bodyWhite->GetRect());
+}
+
+void StatusArea::SensorTableChanged(const SensorDpiTable& table) {
+    if (m_listeners.sensorTableChanged)
+        m_listeners.sensorTableChanged(table);
+}

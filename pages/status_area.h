@@ -1,0 +1,50 @@
+#pragma once
+
+#include "device/roles/window_roles.h"
+#include "ui/section.h"
+
+#include <functional>
+
+struct AppState;
+class CBattery;
+class CStaticImage;
+class CStaticText;
+
+// The status area of the main window: the mouse pictures in its two body colours, the connection
+// icons, the receiver's link text, and the battery with its percentage and legend. It shows what the
+// device monitor reports and hands the sensor and report-rate news to whoever owns those sections.
+class StatusArea final : public Section, public StatusDisplay {
+public:
+    struct Listeners {
+        std::function<void(const SensorDpiTable&)> sensorTableChanged;
+        std::function<void(int)> reportRateButtons;
+    };
+
+    StatusArea(AppState& state, Listeners listeners);
+
+    int Layer() const override { return 0; }
+    void CreateControls(CDlgBase& dialog) override;
+    void MapMessages(CDlgBase&) override {}
+    // The body pictures follow the stored mouse colour.
+    void Refresh() override;
+
+    void SetStatusIcon(std::optional<ConnectionKind> kind) override;
+    void EnableReportRateButtons(int count) override;
+    void SetLinkTextVisible(bool visible) override;
+    void ShowBattery(int level, int chargeState, int phase, const QString& text) override;
+    void ShowBodyPictures(bool white, bool black) override;
+    void SensorTableChanged(const SensorDpiTable& table) override;
+
+private:
+    AppState& m_state;
+    Listeners m_listeners;
+    CDlgBase* m_dialog = nullptr;
+    CStaticImage* m_bodyBlack = nullptr; // 3391
+    CStaticImage* m_bodyWhite = nullptr; // 3390
+    CStaticImage* m_wired = nullptr;     // 3409
+    CStaticImage* m_wireless = nullptr;  // 3410
+    CStaticImage* m_ble = nullptr;       // 3408
+    CStaticText* m_linkText = nullptr;   // 3024
+    CBattery* m_battery = nullptr;       // 3406
+    CStaticText* m_percent = nullptr;    // 3405
+};

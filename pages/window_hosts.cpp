@@ -1,0 +1,97 @@
+#include "pages/window_hosts.h"
+
+#include "app/app_state.h"
+#include "pages/main_window.h"
+#include "ui/attention_dlg.h"
+#include "ui/ui_globals.h"
+
+namespace {
+
+constexpr int kTextNotice = 150;
+constexpr int kTextResetQuestion = 140;
+
+} // namespace
+
+WindowPresenceHost::WindowPresenceHost(CKorvexDlg& window, std::function<bool()> trayAvailable,
+                                       std::function<void()> quit)
+    : m_window(window), m_trayAvailable(std::move(trayAvailable)), m_quit(std::move(quit)) {}
+
+void WindowPresenceHost::ShowWindowNormal() {
+    m_minimisedForHide = false;
+    m_window.showNormal();
+    m_window.raise();
+    m_window.activateWindow();
+}
+
+void WindowPresenceHost::MinimiseWindow() {
+    m_window.showMinimized();
+}
+
+void WindowPresenceHost::HideWindow() {
+    if (m_trayAvailable && m_trayAvailable()) {
+        if (m_window.isVisible())
+            m_window.hide();
+        return;
+    }
+    if (!m_minimisedForHide && !m_window.isMinimized()) {
+        m_minimisedForHide = true;
+        m_window.showMinimized();
+    }
+}
+
+void WindowPresenceHost::CloseSubDialogs() {
+    CloseOpenDialogs();
+}
+
+void WindowPresenceHost::QuitProgram() {
+    if (m_quit)
+        m_quit();
+}
+
+NoticesHost::NoticesHost(CKorvexDlg& window, const AppState& state, std::function<void()> showOsd)
+    : m_window(window), m_state(state), m_showOsd(std::move(showOsd)) {}
+
+NoticesHost::~NoticesHost() = default;
+
+void NoticesHost::ShowNotice(const QString& message) {
+    // A new notice replaces the one on screen.
+    m_attention =
+        std::make_unique<CAttentionDlg>(m_state.texts.Text(kTextNotice), message, &m_window, m_state.texts);
+    m_attention->ShowModeless(true);
+}
+
+void NoticesHost::ShowAttention(int textNumber) {
+    ShowNotice(m_state.texts.Text(textNumber));
+}
+
+void NoticesHost::ShowProgress(int, uint64_t) {
+    // The write goes on in the background and the window stays usable; there is no progress dialog
+    // yet, so nothing is shown.
+}
+
+void NoticesHost::ShowOnScreenDisplay() {
+    if (m_showOsd)
+        m_showOsd();
+}
+
+void NoticesHost::ShowAccessProblem(const QString& message) {
+    ShowNotice(message);
+}
+
+bool NoticesHost::ConfirmFactoryReset() {
+    CAttentionDlg question(m_state.texts.Text(kTextNotice), m_state.texts.Text(kTextResetQuestion), &m_window,
+                           m_state.texts);
+    return question.DoModal() == IDOK;
+}
+
+void ViewsHost::Refresh() {
+    m_window.RefreshAll();
+}
+
+void ViewsHost::Repaint() {
+    m_window.InvalidateAll();
+}
+
+void ViewsHost::ClearTransientPageState() {
+    m_window.ClearTransientState();
+}

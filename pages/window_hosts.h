@@ -1,0 +1,73 @@
+#pragma once
+
+#include "device/roles/window_roles.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+struct AppState;
+class CAttentionDlg;
+class CKorvexDlg;
+
+// The device layer's roles, each handled by the part of the window it concerns. The status display
+// is the status area's own (pages/status_area.h).
+
+// The window on the desktop. Without a notification area a hidden window could not be reached again,
+// so hiding becomes minimising there.
+class WindowPresenceHost final : public WindowPresence {
+public:
+    WindowPresenceHost(CKorvexDlg& window, std::function<bool()> trayAvailable, std::function<void()> quit);
+
+    void ShowWindowNormal() override;
+    void MinimiseWindow() override;
+    void HideWindow() override;
+    void CloseSubDialogs() override;
+    void QuitProgram() override;
+
+private:
+    CKorvexDlg& m_window;
+    std::function<bool()> m_trayAvailable;
+    std::function<void()> m_quit;
+    // Hiding without a tray minimises once, so the user can still restore the window by hand.
+    bool m_minimisedForHide = false;
+};
+
+// Notices: the attention notice (one at a time, modeless and topmost), the on-screen display and the
+// factory reset question.
+class NoticesHost final : public UserNotices {
+public:
+    NoticesHost(CKorvexDlg& window, const AppState& state, std::function<void()> showOsd);
+    ~NoticesHost() override;
+
+    void ShowAttention(int textNumber) override;
+    void ShowProgress(int textNumber, uint64_t batch) override;
+    void ShowOnScreenDisplay() override;
+    void ShowAccessProblem(const QString& message) override;
+    bool ConfirmFactoryReset() override;
+
+    // The notice on screen, if any.
+    CAttentionDlg* Attention() const { return m_attention.get(); }
+
+private:
+    void ShowNotice(const QString& message);
+
+    CKorvexDlg& m_window;
+    const AppState& m_state;
+    std::function<void()> m_showOsd;
+    std::unique_ptr<CAttentionDlg> m_attention;
+};
+
+// The views of the model are the window's sections.
+class ViewsHost final : public ModelViews {
+public:
+    explicit ViewsHost(CKorvexDlg& window) : m_window(window) {}
+
+    void Refresh() override;
+    void Repaint() override;
+    void ClearTransientPageState() override;
+
+private:
+    CKorvexDlg& m_window;
+};

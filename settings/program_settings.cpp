@@ -1,0 +1,56 @@
+#include "settings/program_settings.h"
+
+#include "settings/number_text.h"
+#include "settings/stored_text.h"
+#include "settings/text_file.h"
+
+const std::array<ProgramSettings::Entry, ProgramSettings::kKeyCount>& ProgramSettings::Entries() {
+    static const std::array<Entry, kKeyCount> entries{{
+        {"ShowHiddenSections", "0"},
+        {"SupportText", "support@korvex.example"},
+        {"ProductPageUrl", "https://korvex.example/mouse"},
+        {"ManualUrl", "https://korvex.example/mouse/manual"},
+    }};
+    return entries;
+}
+
+ProgramSettings::ProgramSettings() {
+    for (int i = 0; i < kKeyCount; ++i)
+        m_values[size_t(i)] = QString::fromLatin1(Entries()[size_t(i)].defaultValue);
+}
+
+bool ProgramSettings::Load(const QString& path) {
+    std::optional<TextFileReader> reader = TextFileReader::Open(path);
+    if (!reader)
+        return false;
+    QString line;
+    if (!reader->ReadLine(line) || line != QStringLiteral("[Setting]"))
+        return false;
+    while (reader->ReadLine(line)) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 1)
+            continue;
+        const QString name = line.left(equals);
+        for (int i = 0; i < kKeyCount; ++i)
+            if (name == QLatin1String(Entries()[size_t(i)].name))
+                m_values[size_t(i)] = line.mid(equals + 1);
+    }
+    return true;
+}
+
+bool ProgramSettings::Save(const QString& path) const {
+    TextFileWriter writer;
+    writer.AddLine(QStringLiteral("[Setting]"));
+    for (int i = 0; i < kKeyCount; ++i) {
+        // A line break inside a value would split the entry and shift every line after it.
+        QString value = m_values[size_t(i)];
+        if (HoldsLineBreak(value))
+            value = QString::fromLatin1(Entries()[size_t(i)].defaultValue);
+        writer.AddLine(QLatin1String(Entries()[size_t(i)].name) + QLatin1Char('=') + value);
+    }
+    return writer.Commit(path);
+}
+
+int ProgramSettings::IntValue(Key key) const {
+    return DecimalPrefix(m_values[size_t(key)]);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// Our own settings beside config.ini ("config/Program.ini", same text conventions: "[Setting]", then
+// name=value lines). config.ini keeps its 18 entries untouched; whatever this program adds goes here.
+// Missing entries take their defaults; unknown lines are dropped on the next save.
+class ProgramSettings {
+public:
+    enum Key : int {
+        kShowHiddenSections = 0, // 1: the lighting, debounce, pairing and update headers are shown too
+        kSupportText,            // the support contact the access sequence shows
+        kProductPageUrl,         // link button 3503
+        kManualUrl,              // link button 3505
+        kKeyCount,
+    };
+
+    struct Entry {
+        const char* name;
+        const char* defaultValue;
+    };
+    static const std::array<Entry, kKeyCount>& Entries();
+
+    static constexpr const char* kFileName = "Program.ini";
+
+    ProgramSettings();
+
+    // Reads the file; entries the file lacks (or a file that cannot be read) keep their defaults.
+    // Returns whether the file was read.
+    bool Load(const QString& path);
+    // Writes every entry; false when the file cannot be written.
+    bool Save(const QString& path) const;
+
+    QString Value(Key key) const { return m_values[size_t(key)]; }
+    void SetValue(Key key, const QString& value) { m_values[size_t(key)] = value; }
+    // The value as a decimal number; 0 when it does not start with one.
+    int IntValue(Key key) const;
+
+private:
+    std::array<QString, kKeyCount> m_values;
+};

@@ -1,0 +1,252 @@
+#include "app/app_state.h"
+#include "pages/button_list_area.h"
+#include "pages/empty_section.h"
+#include "pages/main_window.h"
+#include "pages/power_area.h"
+#include "pages/status_area.h"
+#include "ui/check_button.h"
+#include "ui/combo_button.h"
+#include "ui/section.h"
+#include "ui/sector_controls.h"
+#include "ui/static_controls.h"
+#include "ui/ui_globals.h"
+#include "ui/ui_metrics.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A section with one control in its layer that records what the window asks of it.
+class RecordingSection final : public Section {
+public:
+    RecordingSection(int layer, unsigned controlId) : m_layer(layer), m_controlId(controlId) {}
+
+    int Layer() const override { return m_layer; }
+    void CreateControls(CDlgBase& dialog) override {
+        control = dialog.Create<CStaticText>(m_layer, m_controlId, ScaledRect(0, 0, 10, 10), QString(),
+                                             kTextGrey, DT_LEFT);
+    }
+    void MapMessages(CDlgBase& dialog) override {
+        dialog.MapMessage(m_controlId, [this](uintptr_t, intptr_t) -> intptr_t {
+            ++notified;
+            return 0;
+        });
+    }
+    void Refresh() override { ++refreshed; }
+    void Place(int x, int y) override { placedAt = QPoint(x, y); }
+
+    CStaticText* control = nullptr;
+    int refreshed = 0;
+    int notified = 0;
+    QPoint placedAt{-1, -1};
+
+private:
+    int m_layer;
+    unsigned m_controlId;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        SetUiScale(1);
+        state.settings.config = AppConfig::Defaults(state.folder);
+        for (int i = 0; i < 5; ++i)
+            SetDefaults(state.settings.profiles[size_t(i)], i, state.texts, 0x3311);
+        for (const SectionInfo& info : kSections)
+            state.texts.SetText(info.textNumber, QString::fromLatin1(info.name));
+    }
+
+    // Adds a recording section for every right-column section, then creates the controls.
+    void Build(bool showAll = false) {
+        WindowConfig config;
+        config.showAllSections = showAll;
+        window.SetConfig(config);
+        for (const SectionInfo& info : kSections) {
+            auto section = std::make_unique<RecordingSection>(info.layer, 9000 + unsigned(info.layer));
+            sections[info.layer] = section.get();
+            window.AddSection(std::move(section), info.id);
+        }
+        window.EnsureControlsCreated();
+    }
+
+    QTemporaryDir dir;
+    AppState state{DataFolder::At(dir.path())};
+    CKorvexDlg window{state, {}, {}};
+    std::array<RecordingSection*, 10> sections{};
+};
+
+TEST_F(MainWindowTest, HeaderClickOpensItsLayerAndTheRoomRuleClosesThePointerSection) {
+    Build();
+    window.ClickHeader(SectionId::Pointer); // DPI and pointer open
+    ASSERT_TRUE(window.Sections().IsOpen(SectionId::Pointer));
+    EXPECT_TRUE(sections[3]->control->IsShown());
+
+    window.ClickHeader(SectionId::PollingRate);
+    EXPECT_TRUE(window.Sections().IsOpen(SectionId::Dpi));
+    EXPECT_TRUE(window.Sections().IsOpen(SectionId::PollingRate));
+    EXPECT_FALSE(window.Sections().IsOpen(SectionId::Pointer));
+    EXPECT_TRUE(sections[1]->control->IsShown());  // DPI
+    EXPECT_TRUE(sections[4]->control->IsShown());  // polling rate
+    EXPECT_FALSE(sections[3]->control->IsShown()); // pointer
+    // Each click refreshed every section once.
+    EXPECT_EQ(sections[8]->refreshed, 2);
+}
+
+TEST_F(MainWindowTest, SectionsArePlacedUnderTheirHeadersAndTheHiddenOnesAreNot) {
+    Build();
+    EXPECT_EQ(sections[4]->placedAt, QPoint(kHeaderX, 37 + 30 + 196)); // polling under open DPI
+    EXPECT_EQ(sections[2]->placedAt, QPoint(-1, -1));                  // lighting: header hidden
+    EXPECT_FALSE(window.HeaderRect(SectionId::Lighting).has_value());
+    window.ClickHeader(SectionId::Dpi); // closes DPI: everything moves up
+    EXPECT_EQ(sections[4]->placedAt, QPoint(kHeaderX, 67));
+    EXPECT_EQ(window.HeaderRect(SectionId::PollingRate)->top, 67);
+}
+
+TEST_F(MainWindowTest, LiftOffHeaderFollowsTheSensorAndPointerMovesUp) {
+    Build();
+    EXPECT_FALSE(window.HeaderRect(SectionId::LiftOff).has_value()); // no capability known yet
+    const int pointerWithout = window.HeaderRect(SectionId::Pointer)->top;
+    window.SetLiftOffCapable(true);
+    ASSERT_TRUE(window.HeaderRect(SectionId::LiftOff).has_value());
+    EXPECT_EQ(window.HeaderRect(SectionId::Pointer)->top, pointerWithout + 30);
+    window.ClickHeader(SectionId::LiftOff);
+    window.SetLiftOffCapable(false);
+    EXPECT_FALSE(window.Sections().IsOpen(SectionId::LiftOff));
+    EXPECT_FALSE(sections[5]->control->IsShown());
+}
+
+TEST_F(MainWindowTest, EverySectionShownPlacesTheSeedsHiddenHeaders) {
+    Build(true);
+    for (SectionId id : {SectionId::Lighting, SectionId::Debounce, SectionId::Pairing, SectionId::Updates})
+        EXPECT_TRUE(window.HeaderRect(id).has_value()) << unsigned(id);
+    window.ClickHeader(SectionId::Updates);
+    EXPECT_TRUE(window.Sections().IsOpen(SectionId::Updates));
+    EXPECT_TRUE(sections[9]->control->IsShown());
+}
+
+TEST_F(MainWindowTest, ANotificationReachesTheSectionThatOwnsTheControlOnly) {
+    Build();
+    window.SendMessage(9000 + 4, 0, CtrlEvent_Clicked);
+    EXPECT_EQ(sections[4]->notified, 1);
+    for (int layer : {1, 2, 3, 5, 6, 7, 8, 9})
+        EXPECT_EQ(sections[size_t(layer)]->notified, 0) << layer;
+}
+
+TEST_F(MainWindowTest, RefreshSetsTheProfileTabFromTheSettingsAndRefreshesEverySection) {
+    Build();
+    state.settings.config.SetCurrentProfile(3);
+    window.RefreshAll();
+    EXPECT_EQ(g_profileTabIndex, 3);
+    for (int layer = 1; layer <= 9; ++layer)
+        EXPECT_EQ(sections[size_t(layer)]->refreshed, 1) << layer;
+}
+
+TEST_F(MainWindowTest, CloseMinimiseRestoreAndLinksRunTheirActions) {
+    std::vector<QString> calls;
+    window.SetActions({[&] { calls.push_back("quit"); }, [&] { calls.push_back("hide"); },
+                       [&] { calls.push_back("restore"); }, [&] { calls.push_back("reset"); },
+                       [&](const QString& url) { calls.push_back(url); }});
+    WindowConfig config;
+    config.productPageUrl = QStringLiteral("https://example.org/p");
+    window.SetConfig(config);
+    window.EnsureControlsCreated();
+    window.SendMessage(CKorvexDlg::kCloseId, 0, CtrlEvent_Clicked);
+    window.SendMessage(CKorvexDlg::kMinimiseId, 0, CtrlEvent_Clicked);
+    window.SendMessage(CKorvexDlg::kMinimiseAltId, 0, CtrlEvent_Clicked);
+    window.SendMessage(CKorvexDlg::kRestoreMessage);
+    window.SendMessage(CKorvexDlg::kFactoryResetId, 0, CtrlEvent_Pressed); // only clicks act
+    window.SendMessage(CKorvexDlg::kFactoryResetId, 0, CtrlEvent_Clicked);
+    window.SendMessage(CKorvexDlg::kProductLinkId, 0, CtrlEvent_Clicked);
+    EXPECT_EQ(calls,
+              (std::vector<QString>{"quit", "hide", "hide", "restore", "reset", "https://example.org/p"}));
+}
+
+TEST_F(MainWindowTest, LeftColumnAreasShowTheCurrentProfile) {
+    auto buttons = std::make_unique<ButtonListArea>(state);
+    ButtonListArea* list = buttons.get();
+    auto power = std::make_unique<PowerArea>(state);
+    window.AddSection(std::move(buttons));
+    window.AddSection(std::move(power));
+    window.EnsureControlsCreated();
+
+    ProfileRecord& profile = state.settings.profiles[1];
+    profile.Button(2)->name = QStringLiteral("Burst");
+    profile.SetOptionInt(kOptPowerDownTime, 4);
+    profile.SetOptionInt(kOptMotionWakeup, 1);
+    state.settings.currentProfile = 1;
+    window.RefreshAll();
+
+    EXPECT_EQ(list->Combo(2)->SelectedText(), QStringLiteral("Burst"));
+    EXPECT_EQ(list->Combo(0)->SelectedText(), profile.Button(0)->name);
+    EXPECT_FALSE(list->Combo(6)->IsVisible()); // buttons 7 to 9 are not offered
+    auto* gauge = window.FindControlAs<CPowerManageButton>(PowerArea::kGaugeId);
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->Value(), 4);
+    auto* caption = window.FindControlAs<CStaticText>(PowerArea::kCaptionId);
+    EXPECT_TRUE(caption->DisplayText().contains(QStringLiteral("6"))) << caption->DisplayText().toStdString();
+    auto* wakeup = window.FindControlAs<CCheckButton>(PowerArea::kMotionWakeupId);
+    EXPECT_TRUE(wakeup->IsChecked());
+    EXPECT_FALSE(window.FindControlAs<CCheckButton>(PowerArea::kMoveLightingId)->IsChecked());
+}
+
+TEST_F(MainWindowTest, StatusAreaShowsOneConnectionIconAndTheBodyOfTheStoredColour) {
+    auto area = std::make_unique<StatusArea>(state, StatusArea::Listeners{});
+    StatusArea* status = area.get();
+    window.AddSection(std::move(area));
+    window.EnsureControlsCreated();
+
+    status->SetStatusIcon(ConnectionKind::Receiver);
+    EXPECT_FALSE(window.FindControl(3409)->IsVisible());
+    EXPECT_TRUE(window.FindControl(3410)->IsVisible());
+    EXPECT_FALSE(window.FindControl(3408)->IsVisible());
+    status->SetStatusIcon(std::nullopt);
+    EXPECT_FALSE(window.FindControl(3410)->IsVisible());
+
+    state.settings.mouseColor = 1;
+    window.RefreshAll();
+    EXPECT_TRUE(window.FindControl(3391)->IsVisible());
+    EXPECT_FALSE(window.FindControl(3390)->IsVisible());
+
+    status->ShowBattery(40, 0, 25, QStringLiteral("40%"));
+    EXPECT_EQ(window.FindControlAs<CStaticText>(3405)->DisplayText(), QStringLiteral("40%"));
+    EXPECT_TRUE(window.FindControl(3405)->IsVisible());
+}
+
+TEST_F(MainWindowTest, EnterAndEscapeAreSwallowedAndTheAccessSequenceOpensTheSupportNotice) {
+    WindowConfig config;
+    config.supportText = QStringLiteral("call us");
+    window.SetConfig(config);
+    window.EnsureControlsCreated();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    bool noticeSeen = false;
+    // The notice is modal: a timer of its event loop looks at it and closes it.
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (g_openDialogs[0]) {
+            noticeSeen = true;
+            CloseOpenDialogs();
+        }
+    });
+    watcher.start(5);
+    // Keys reach the window's pre-translation through its native window, as real key presses do.
+    QWindow* native = window.windowHandle();
+    QTest::keyClick(native, Qt::Key_Escape);
+    QTest::keyClick(native, Qt::Key_Return);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(noticeSeen);
+    for (Qt::Key key : {Qt::Key_K, Qt::Key_O, Qt::Key_R, Qt::Key_V, Qt::Key_X, Qt::Key_K, Qt::Key_O, Qt::Key_R,
+                        Qt::Key_V, Qt::Key_X})
+        QTest::keyClick(native, key);
+    EXPECT_TRUE(noticeSeen);
+    window.hide();
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "settings/program_settings.h"
+#include "settings/text_file.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProgramSettingsTest, MissingFileKeepsDefaultsAndSaveReadsBack) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Program.ini"));
+    ProgramSettings settings;
+    EXPECT_FALSE(settings.Load(path));
+    EXPECT_EQ(settings.IntValue(ProgramSettings::kShowHiddenSections), 0);
+    EXPECT_TRUE(settings.Value(ProgramSettings::kProductPageUrl).startsWith(QStringLiteral("https://")));
+
+    settings.SetValue(ProgramSettings::kShowHiddenSections, QStringLiteral("1"));
+    settings.SetValue(ProgramSettings::kSupportText, QStringLiteral("Ring 555-0100"));
+    ASSERT_TRUE(settings.Save(path));
+    ProgramSettings again;
+    ASSERT_TRUE(again.Load(path));
+    EXPECT_EQ(again.IntValue(ProgramSettings::kShowHiddenSections), 1);
+    EXPECT_EQ(again.Value(ProgramSettings::kSupportText), QStringLiteral("Ring 555-0100"));
+}
+
+TEST(ProgramSettingsTest, EntriesTheFileLacksKeepTheirDefaultsAndUnknownLinesAreIgnored) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Program.ini"));
+    TextFileWriter writer;
+    writer.AddLines({QStringLiteral("[Setting]"), QStringLiteral("Unknown=3"), QStringLiteral("=x"),
+                     QStringLiteral("ShowHiddenSections=1")});
+    ASSERT_TRUE(writer.Commit(path));
+    ProgramSettings settings;
+    ASSERT_TRUE(settings.Load(path));
+    EXPECT_EQ(settings.IntValue(ProgramSettings::kShowHiddenSections), 1);
+    EXPECT_EQ(settings.Value(ProgramSettings::kManualUrl),
+              ProgramSettings().Value(ProgramSettings::kManualUrl));
+}
+
+TEST(ProgramSettingsTest, AValueWithALineBreakIsNotWrittenAsTwoLines) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Program.ini"));
+    ProgramSettings settings;
+    settings.SetValue(ProgramSettings::kSupportText, QStringLiteral("a\nShowHiddenSections=1"));
+    ASSERT_TRUE(settings.Save(path));
+    ProgramSettings again;
+    ASSERT_TRUE(again.Load(path));
+    EXPECT_EQ(again.IntValue(ProgramSettings::kShowHiddenSections), 0);
+    EXPECT_FALSE(again.Value(ProgramSettings::kSupportText).contains(QLatin1Char('\n')));
+}
+
+TEST(ProgramSettingsTest, AFileWithoutTheHeaderIsNotRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Program.ini"));
+    TextFileWriter writer;
+    writer.AddLines({QStringLiteral("ShowHiddenSections=1")});
+    ASSERT_TRUE(writer.Commit(path));
+    ProgramSettings settings;
+    EXPECT_FALSE(settings.Load(path));
+    EXPECT_EQ(settings.IntValue(ProgramSettings::kShowHiddenSections), 0);
+}
+
+} // namespace
