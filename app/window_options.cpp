@@ -86,6 +86,8 @@ QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
             error = QStringLiteral("unknown option '%1' (see --help)").arg(arg);
         }
     }
+    if (!options.screenshot.isEmpty())
+        options.showWindow = false;
     if (error.isEmpty() && options.simulate && options.simKinds.empty())
         options.simKinds.push_back(ConnectionKind::Wired);
     if (error.isEmpty() && options.screenshot.isEmpty() &&

@@ -20,6 +20,8 @@ struct WindowOptions {
     std::vector<SectionId> openSections; // sections open in the screenshot
     QString dialog;                      // the dialog or popup rendered over the window
     bool quitAfterFirstFrame = false;
+    // Whether start-up shows the window (a screenshot run renders it unseen).
+    bool showWindow = true;
 
     bool version = false;
     bool help = false;

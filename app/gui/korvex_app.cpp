@@ -154,7 +154,7 @@ void KorvexApp::Parts::PlaceAndShowWindow() {
         window.move(area.left() + std::max(0, (area.width() - size.width()) / 2),
                     area.top() + std::max(0, (area.height() - size.height()) / 2));
     }
-    if (options.screenshot.isEmpty())
+    if (options.showWindow)
         window.show();
 }
 
@@ -164,7 +164,7 @@ void KorvexApp::Parts::ResetRunState() {
 }
 
 void KorvexApp::Parts::ApplyStartVisibility(bool minimise) {
-    if (minimise && options.screenshot.isEmpty())
+    if (minimise && options.showWindow)
         presence.MinimiseWindow();
 }
 
@@ -183,7 +183,10 @@ void KorvexApp::Parts::StartTimer(WindowTimerId id, std::chrono::milliseconds in
 
 void KorvexApp::Parts::Quit() {
     CloseOpenDialogs();
-    QCoreApplication::quit();
+    if (app.m_quitHandler)
+        app.m_quitHandler();
+    else
+        QCoreApplication::quit();
 }
 
 void KorvexApp::Parts::Restore() {

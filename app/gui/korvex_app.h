@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CKorvexDlg;
@@ -29,6 +30,9 @@ public:
 
     // A second start asked for the window (message 2999).
     void RestoreRequest();
+    // What ending the program does (the close button, the tray's exit, the loss of the last mouse);
+    // by default it ends the event loop.
+    void SetQuitHandler(std::function<void()> handler) { m_quitHandler = std::move(handler); }
 
     CKorvexDlg& Window();
     AppState& State();
@@ -45,4 +49,5 @@ private:
     WindowOptions m_options;
     std::unique_ptr<Parts> m_parts;
     bool m_shutDown = false;
+    std::function<void()> m_quitHandler;
 };

@@ -242,8 +242,8 @@ TEST_F(MainWindowTest, EnterAndEscapeAreSwallowedAndTheAccessSequenceOpensTheSup
     QTest::keyClick(native, Qt::Key_Return);
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(noticeSeen);
-    for (Qt::Key key : {Qt::Key_K, Qt::Key_O, Qt::Key_R, Qt::Key_V, Qt::Key_X, Qt::Key_K, Qt::Key_O, Qt::Key_R,
-                        Qt::Key_V, Qt::Key_X})
+    for (Qt::Key key : {Qt::Key_K, Qt::Key_O, Qt::Key_R, Qt::Key_V, Qt::Key_X, Qt::Key_K, Qt::Key_O,
+                        Qt::Key_R, Qt::Key_V, Qt::Key_X})
         QTest::keyClick(native, key);
     EXPECT_TRUE(noticeSeen);
     window.hide();

@@ -1,0 +1,103 @@
+#include "app/app_state.h"
+#include "app/device_stack.h"
+#include "app/gui/korvex_app.h"
+#include "device/write/device_writer.h"
+#include "pages/main_window.h"
+#include "sim/sim_hid_backend.h"
+#include "ui/ui_metrics.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+
+namespace {
+
+// Runs the event loop until done() holds or the time is up (the device I/O thread and the input
+// readers hand their results to the window through it).
+bool RunUntil(const std::function<bool()>& done, int milliseconds = 3000) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done() && elapsed.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+class KorvexAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        savedModuleDir = g_moduleDir;
+        g_moduleDir = QStringLiteral(KORVEX_SKIN_DIR) + QStringLiteral("/../");
+        options.dataDir = dir.path();
+        options.showWindow = false;
+        options.scale = 1;
+    }
+    void TearDown() override { g_moduleDir = savedModuleDir; }
+
+    void Start(std::vector<ConnectionKind> kinds) {
+        options.simulate = true; // with no kinds: a simulated mouse that is not connected
+        options.simKinds = std::move(kinds);
+        app = std::make_unique<KorvexApp>(options);
+        app->SetQuitHandler([this] { ++quits; });
+        ASSERT_TRUE(app->Start().isEmpty());
+    }
+
+    QTemporaryDir dir;
+    QString savedModuleDir;
+    WindowOptions options;
+    std::unique_ptr<KorvexApp> app;
+    int quits = 0;
+};
+
+TEST_F(KorvexAppTest, TheMousesOwnDpiPressChangesTheModelAndNothingIsSentBack) {
+    // A simulated mouse that is not connected yet: the test connects it, so the first scan finds it.
+    Start({ConnectionKind::Wired});
+    ASSERT_TRUE(app->WaitForLink(3000));
+    SimHidBackend& sim = *app->Simulator();
+    std::atomic<int> sets{0};
+    sim.SetTraceSink([&sets](const std::string&) { ++sets; });
+    // The mouse holds the profile's DPI levels once they were sent (a fresh simulated mouse has none
+    // enabled, so its button would not move): the user changes a level, which sends them all.
+    ProfileRecord& profile = CurrentProfileOf(app->State());
+    profile.SetDpiStepX(1, uint16_t(profile.DpiStepX(1) + 1));
+    app->Device().Writer().MarkDirty(WriteGroup::Performance);
+    app->Device().Writer().WritePass();
+    ASSERT_TRUE(RunUntil(
+        [&] { return sets.load() > 0 && !app->Device().Writer().Dirty().Unsent(WriteGroup::Performance); }));
+    RunUntil([] { return false; }, 100);
+    sets = 0;
+
+    const int before = CurrentProfileOf(app->State()).CurrentDpiLevel();
+    // The first press reaches the level the program takes as the last one reported: no change yet.
+    sim.PressDpiButton();
+    sim.PressDpiButton();
+    ASSERT_TRUE(RunUntil([&] { return CurrentProfileOf(app->State()).CurrentDpiLevel() != before; }));
+    // Let a write pass run if anything (wrongly) scheduled one.
+    RunUntil([] { return false; }, 200);
+    EXPECT_EQ(sets.load(), 0);
+    sim.SetTraceSink({});
+}
+
+TEST_F(KorvexAppTest, LosingTheLastMouseEndsTheProgram) {
+    Start({ConnectionKind::Wired});
+    ASSERT_TRUE(app->WaitForLink(3000));
+    app->Simulator()->Disconnect(ConnectionKind::Wired);
+    EXPECT_TRUE(RunUntil([&] { return quits > 0; }));
+}
+
+TEST_F(KorvexAppTest, AskingForTheWindowWithoutAnyMouseShowsItAnyway) {
+    Start({});
+    RunUntil([] { return false; }, 100);
+    EXPECT_FALSE(app->State().windowActive);
+    app->RestoreRequest();
+    EXPECT_TRUE(app->State().windowActive);
+    EXPECT_TRUE(app->Window().isVisible());
+    app->Window().hide();
+}
+
+} // namespace
