@@ -91,7 +91,8 @@ QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
     if (error.isEmpty() && options.simulate && options.simKinds.empty())
         options.simKinds.push_back(ConnectionKind::Wired);
     if (error.isEmpty() && options.screenshot.isEmpty() &&
-        (options.scale != 0 || !options.openSections.empty() || !options.dialog.isEmpty()))
+        (options.scale != 0 || !options.openSections.empty() ||
+         (!options.dialog.isEmpty() && options.dialog != QLatin1String("help"))))
         error = QStringLiteral("--scale, --section and --dialog go with --screenshot");
     return error;
 }

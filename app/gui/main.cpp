@@ -1,6 +1,7 @@
 // The window program: configures the gaming mouse through its window, tray icon and on-screen display.
 
 #include "app/gui/korvex_app.h"
+#include "app/gui/screenshot_dialogs.h"
 #include "app/window_options.h"
 #include "pages/main_window.h"
 #include "platform/single_instance.h"
@@ -28,12 +29,35 @@ int WriteScreenshot(KorvexApp& app, const WindowOptions& options) {
         if (!window.Sections().IsOpen(id))
             window.ClickHeader(id);
     }
-    const QImage image = window.Render();
+    QImage image = window.Render();
+    if (!options.dialog.isEmpty()) {
+        const QString error = RenderWithDialog(app, options.dialog, image);
+        if (!error.isEmpty())
+            return Fail(error);
+    }
     if (!image.save(options.screenshot, "PNG"))
         return Fail(QStringLiteral("cannot write %1").arg(options.screenshot));
     std::printf("%s\n", qPrintable(options.screenshot));
     return 0;
 }
+
+// Ends the program right after the window's first frame was painted (start-up measurements).
+class FirstFrameQuit : public QObject {
+public:
+    explicit FirstFrameQuit(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            // Queued: the paint this event starts finishes first.
+            QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+        }
+        return false;
+    }
+
+private:
+    bool m_done = false;
+};
 
 } // namespace
 
@@ -47,6 +71,10 @@ int main(int argc, char* argv[]) {
         return Fail(error);
     if (options.help) {
         std::printf("%s", qPrintable(WindowUsage()));
+        return 0;
+    }
+    if (options.dialog == QLatin1String("help")) {
+        std::printf("Dialogs for --dialog:\n%s", qPrintable(ScreenshotDialogList()));
         return 0;
     }
     if (options.version) {
@@ -70,6 +98,8 @@ int main(int argc, char* argv[]) {
 
     if (!options.screenshot.isEmpty())
         return WriteScreenshot(app, options);
+    if (options.quitAfterFirstFrame)
+        new FirstFrameQuit(&app.Window());
 
     const int result = QApplication::exec();
     app.Shutdown();

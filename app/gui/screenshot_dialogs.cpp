@@ -1,0 +1,60 @@
+#include "app/gui/screenshot_dialogs.h"
+
+#include "app/app_state.h"
+#include "app/gui/korvex_app.h"
+#include "pages/main_window.h"
+#include "ui/attention_dlg.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kTextNotice = 150;
+constexpr int kTextNoMouse = 155;
+
+// A dialog centred over the window, as it opens.
+QPoint Centred(const QImage& window, const QImage& dialog) {
+    return {(window.width() - dialog.width()) / 2, (window.height() - dialog.height()) / 2};
+}
+
+QImage RenderMessage(KorvexApp& app, QPoint& position) {
+    const AppState& state = app.State();
+    CAttentionDlg notice(state.texts.Text(kTextNotice), state.texts.Text(kTextNoMouse), &app.Window(),
+                         state.texts);
+    notice.OnInitDialog();
+    const QImage picture = notice.Render();
+    position = Centred(app.Window().Render(), picture);
+    return picture;
+}
+
+} // namespace
+
+const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
+    static const std::vector<ScreenshotDialog> dialogs{
+        {"message", "the attention notice (no mouse found)", RenderMessage},
+    };
+    return dialogs;
+}
+
+QString RenderWithDialog(KorvexApp& app, const QString& name, QImage& picture) {
+    for (const ScreenshotDialog& dialog : ScreenshotDialogs()) {
+        if (name != QLatin1String(dialog.name))
+            continue;
+        picture = app.Window().Render();
+        QPoint position;
+        const QImage over = dialog.render(app, position);
+        QPainter painter(&picture);
+        painter.drawImage(position, over);
+        return {};
+    }
+    return QStringLiteral("'%1' is not a dialog; --dialog help lists them").arg(name);
+}
+
+QString ScreenshotDialogList() {
+    QString list;
+    for (const ScreenshotDialog& dialog : ScreenshotDialogs())
+        list += QStringLiteral("  %1  %2\n")
+                    .arg(QLatin1String(dialog.name), -10)
+                    .arg(QLatin1String(dialog.description));
+    return list;
+}
