@@ -1,0 +1,41 @@
+// The yardstick of the start-up benchmark: a frameless 1127 x 740 Qt window that paints one scaled
+// picture and ends after its first frame. Usage: minimal_window PICTURE
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+class MinimalWindow : public QWidget {
+public:
+    explicit MinimalWindow(QImage picture) : m_picture(std::move(picture)) {
+        setWindowFlags(Qt::FramelessWindowHint);
+        setFixedSize(1127, 740);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), m_picture);
+        if (!m_painted) {
+            m_painted = true;
+            QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+        }
+    }
+
+private:
+    QImage m_picture;
+    bool m_painted = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    MinimalWindow window(QImage(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString()));
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Start-up to the first painted frame: the window program with the simulated mouse against a minimal
+# Qt window of the same size that paints one scaled picture, both measured in this run (median of
+# RUNS starts each). Goal: korvex takes at most 1.5 times as long.
+# Usage: tests/bench/startup_bench.sh [BUILD_DIR] (default build/dev); QT_QPA_PLATFORM is kept when
+# set (run it under Xvfb or Wayland for a real display), else offscreen.
+set -euo pipefail
+build=${1:-build/dev}
+runs=${RUNS:-15}
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+median_ms() {
+    local times=()
+    for _ in $(seq "$runs"); do
+        local start end
+        start=$(date +%s%N)
+        "$@" >/dev/null 2>&1
+        end=$(date +%s%N)
+        times+=($(((end - start) / 1000000)))
+    done
+    printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+}
+
+# The first start writes the default settings; measure the usual start after it.
+"$build/korvex" --simulate --data-dir "$data" --quit-after-first-frame >/dev/null 2>&1
+program=$(median_ms "$build/korvex" --simulate --data-dir "$data" --quit-after-first-frame)
+minimal=$(median_ms "$build/tests/minimal_window" "$build/skins/resources/bitmap_364.bmp")
+echo "korvex first frame: ${program} ms, minimal Qt window: ${minimal} ms (median of $runs, $QT_QPA_PLATFORM)"
+awk -v p="$program" -v m="$minimal" 'BEGIN { r = p / m; printf "ratio %.2f (goal at most 1.50)\n", r; exit (r > 1.5) }'
