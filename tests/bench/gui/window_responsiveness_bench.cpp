@@ -71,12 +71,8 @@ void BM_EventLoopGapDuringMacroPass(benchmark::State& bench) {
         probe.start(1);
         const qint64 start = clock.elapsed();
         std::atomic<int> packets{0};
-        app.Simulator()->SetTraceSink([&packets](const std::string& l) {
-            ++packets;
-            fprintf(stderr, "%s\n", l.c_str());
-        });
-        const uint64_t batch = writer.WritePass();
-        fprintf(stderr, "batch %llu\n", (unsigned long long)batch);
+        app.Simulator()->SetTraceSink([&packets](const std::string&) { ++packets; });
+        writer.WritePass();
         // The macro images belong to no group: the pass is over when the I/O thread is idle.
         DeviceIoThread& io = app.Device().Io();
         while (!io.WaitIdleFor(std::chrono::milliseconds(0)) && clock.elapsed() - start < 60000)
