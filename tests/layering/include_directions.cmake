@@ -26,6 +26,8 @@ set(KORVEX_INCLUDE_RULES
     "macros/gui|macros,settings,ui"
     "settings/gui|settings,ui"
     "device/gui|device,settings,macros,timing,ui"
+    # The window program's process start takes its single instance from the Linux layer.
+    "app/gui|app,platform"
 )
 
 set(KORVEX_CHECKED_FOLDERS)
