@@ -26,6 +26,8 @@ public:
     // True when this process now holds the lock; false when another live process does.
     bool TryAcquire();
     bool Held() const { return m_lock.isLocked(); }
+    // Why the last TryAcquire failed: LockFailedError when another live process holds the lock.
+    QLockFile::LockError Error() const { return m_lock.error(); }
     void Release() { m_lock.unlock(); }
 
 private:

@@ -3,18 +3,13 @@
 // without umockdev-wrapper, it starts itself again under it.
 #include "../platform/mocked_nodes.h"
 
+#include "app/device_stack.h"
 #include "device/discovery/device_discovery.h"
-#include "device/discovery/device_report_applier.h"
 #include "device/transport/clock.h"
 #include "device/transport/device_io_thread.h"
-#include "device/transport/device_link.h"
-#include "device/write/device_writer.h"
+#include "device/transport/owner_post.h"
 #include "platform/hidraw_backend.h"
-#include "settings/settings_store.h"
-#include "settings/text_table.h"
-
-#include "../device/device_layer_fakes.h"
-#include "tests/doubles/manual_timer.h"
+#include "tests/doubles/stack_doubles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-using namespace devlayer_test;
 
 constexpr int kInterfaces = 40;
 
@@ -75,23 +68,12 @@ void BM_ScanOverFortyInterfaces(benchmark::State& state) {
         return;
     }
     VirtualClock clock;
-    DeviceLink link(backend, clock);
-    DeviceIoThread io(link, DeviceIoThread::Mode::Inline);
-    TextTable texts;
-    SettingsModel settings;
-    SensorDpiTable dpiTable;
-    RecordingWindow window;
-    RecordingSaving saving;
-    RecordingLauncher launcher;
-    DeviceReportApplier applier({settings, dpiTable, texts}, window, window, window, saving, launcher, [] {});
-    DirtyFlags dirty;
-    bool active = false, linked = false;
-    ManualTimer presence, rescan;
-    ManualTimer battery, windowTimer;
-    DeviceMonitor monitor(link, io, applier, dirty, window, window, window, {active, linked},
-                          {presence, battery, windowTimer});
+    StackModel model;
+    StackWindow host;
     OwnerCallQueue queue;
-    DeviceDiscovery discovery(backend, link, monitor, window, window, window, window, rescan, queue.Poster());
+    DeviceStack stack(backend, clock, model.writes, model.Reports(), host.Flags(), host.Hosts(),
+                      host.Timers(), {DeviceIoThread::Mode::Inline, {}, queue.Poster()});
+    DeviceDiscovery& discovery = stack.Discovery();
     discovery.ScanDevices(); // the cable appears: channel and reader open
     if (!discovery.Present(ConnectionKind::Wired)) {
         state.SkipWithError("the cable was not found");
@@ -115,7 +97,7 @@ void BM_ScanOverFortyInterfaces(benchmark::State& state) {
     state.counters["scan_in_listings"] = scan / listing;
     if (!discovery.Present(ConnectionKind::Wired))
         state.SkipWithError("the cable was lost");
-    discovery.Shutdown();
+    stack.Shutdown();
 }
 
 } // namespace

@@ -1,18 +1,19 @@
 // A full write pass of a profile whose six buttons hold six different 125-action macros: the host's
 // CPU time on virtual time, and the wall time on the real clock against the sum of the waits the
 // protocol mandates.
+#include "app/device_stack.h"
 #include "device/transport/device_io_thread.h"
 #include "device/transport/device_link.h"
+#include "device/transport/owner_post.h"
 #include "device/write/device_writer.h"
-#include "device/write/write_model.h"
 #include "macros/function_codes.h"
 #include "macros/macro_library.h"
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"
 #include "settings/text_table.h"
 #include "sim/sim_hid_backend.h"
-#include "tests/doubles/recording_window.h"
-#include "timing/timer.h"
+#include "tests/doubles/stack_doubles.h"
+#include "timing/idle_timer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,11 +24,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class BenchModel : public WriteModel {
-public:
+constexpr uint16_t kSensor = 0x3311;
+
+// The current profile's six buttons hold six different 125-action macros of the library.
+struct BenchModel : StackModel {
     BenchModel() {
-        BuildSensorDpiTable(0x3311, table);
-        SetDefaults(profile, 0, texts, 0x3311);
+        state.settings.sensorId = kSensor;
+        BuildSensorDpiTable(kSensor, state.dpiTable);
+        ProfileRecord& profile = writes.CurrentProfile();
+        SetDefaults(profile, 0, state.texts, kSensor);
+        MacroLibrary& library = state.macros;
         for (int b = 0; b < ProfileRecord::kButtons; ++b) {
             MacroLocation where;
             library.AddMacro(MacroLocation::None(), QStringLiteral("m%1").arg(b), &where);
@@ -44,26 +50,6 @@ public:
             button.macro.CopyIntoButton(&macro);
         }
     }
-    ProfileRecord& CurrentProfile() override { return profile; }
-    int CurrentProfileIndex() const override { return 0; }
-    uint16_t SensorId() const override { return 0x3311; }
-    const SensorDpiTable& DpiTable() const override { return table; }
-    const MacroLibrary& Library() const override { return library; }
-    const TextTable& Texts() const override { return texts; }
-    bool& MacrosChanged() override { return macrosChanged; }
-
-    ProfileRecord profile;
-    SensorDpiTable table;
-    MacroLibrary library;
-    TextTable texts;
-    bool macrosChanged = false;
-};
-
-class IdleTimer : public Timer {
-public:
-    void Start(std::chrono::milliseconds, Repeat, std::function<void()>) override {}
-    void Stop() override {}
-    bool IsActive() const override { return false; }
 };
 
 // A peer that takes every packet at once, so only the host's work is measured.
@@ -96,20 +82,37 @@ private:
     std::atomic<int64_t> m_mandated{0};
 };
 
-void MarkEverything(DeviceWriter& writer) {
-    for (auto group :
-         {WriteGroup::Buttons, WriteGroup::Performance, WriteGroup::Power, WriteGroup::SensorOptions})
-        writer.MarkDirty(group);
-}
+// The device stack over one peer, with the cable's command channel open. Nothing here runs an event
+// loop, so its timers never fire; nothing is scanned.
+struct BenchStack {
+    BenchStack(HidBackend& backend, Clock& clock, DeviceIoThread::Mode mode)
+        : stack(backend, clock, model.writes, model.Reports(), host.Flags(), host.Hosts(),
+                {idle, idle, idle, idle, idle}, {mode, {}, queue.Poster()}) {
+        host.active = true;
+        host.linked = true;
+        stack.Link().OpenChannel(ConnectionKind::Wired, SimHidBackend::CommandPath(ConnectionKind::Wired));
+    }
+    // A pass of a writer that knows nothing of what the mouse holds: every group and every macro
+    // differs from its shadow.
+    void FullPass() {
+        DeviceWriter& writer = stack.Writer();
+        writer.Shadows() = ShadowSet{};
+        for (auto group :
+             {WriteGroup::Buttons, WriteGroup::Performance, WriteGroup::Power, WriteGroup::SensorOptions})
+            writer.MarkDirty(group);
+        writer.WritePass();
+    }
+
+    BenchModel model;
+    StackWindow host;
+    IdleTimer idle;
+    OwnerCallQueue queue;
+    DeviceStack stack;
+};
 
 // Host CPU time of one full pass on virtual time. Arg 0: a peer that acknowledges everything; arg 1:
 // the simulated mouse, which decodes every packet.
 void BM_FullWritePassVirtualClock(benchmark::State& state) {
-    BenchModel model;
-    RecordingWindow window;
-    RecordingSaving saving;
-    bool active = true, linked = true;
-    IdleTimer timer;
     VirtualClock clock;
     std::unique_ptr<HidBackend> backend;
     if (state.range(0) == 0) {
@@ -119,16 +122,11 @@ void BM_FullWritePassVirtualClock(benchmark::State& state) {
         sim->Connect(ConnectionKind::Wired);
         backend = std::move(sim);
     }
-    DeviceLink link(*backend, clock);
-    link.OpenChannel(ConnectionKind::Wired, SimHidBackend::CommandPath(ConnectionKind::Wired));
-    DeviceIoThread io(link, DeviceIoThread::Mode::Inline);
+    BenchStack bench(*backend, clock, DeviceIoThread::Mode::Inline);
     int64_t virtualMs = 0;
     for (auto _ : state) {
-        // A writer with empty shadows: every group and every macro differs from what it knows.
-        DeviceWriter writer(link, io, model, {active, linked}, window, window, saving, timer);
-        MarkEverything(writer);
         const auto before = clock.Now();
-        writer.WritePass();
+        bench.FullPass();
         virtualMs = (clock.Now() - before).count();
         benchmark::ClobberMemory();
     }
@@ -139,26 +137,17 @@ BENCHMARK(BM_FullWritePassVirtualClock)->Arg(0)->Arg(1)->Unit(benchmark::kMicros
 // Wall time of the same pass on the real clock, sent by the device I/O thread, against the sum of
 // its mandated waits.
 void BM_FullWritePassRealClock(benchmark::State& state) {
-    BenchModel model;
-    RecordingWindow window;
-    RecordingSaving saving;
-    bool active = true, linked = true;
-    IdleTimer timer;
     CountingClock clock;
     SimHidBackend sim;
     sim.Connect(ConnectionKind::Wired);
-    DeviceLink link(sim, clock);
-    link.OpenChannel(ConnectionKind::Wired, SimHidBackend::CommandPath(ConnectionKind::Wired));
-    DeviceIoThread io(link, DeviceIoThread::Mode::Threaded);
+    BenchStack bench(sim, clock, DeviceIoThread::Mode::Threaded);
     double wallMs = 0;
     int64_t mandatedMs = 0;
     for (auto _ : state) {
-        DeviceWriter writer(link, io, model, {active, linked}, window, window, saving, timer);
-        MarkEverything(writer);
         const int64_t mandatedBefore = clock.MandatedMs();
         const auto start = std::chrono::steady_clock::now();
-        writer.WritePass();
-        io.WaitIdle();
+        bench.FullPass();
+        bench.stack.Io().WaitIdle();
         wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         mandatedMs += clock.MandatedMs() - mandatedBefore;
     }

@@ -1,16 +1,13 @@
 #include "device/discovery/device_discovery.h"
 
+#include "app/device_stack.h"
 #include "device/commands/commands.h"
-#include "device/discovery/device_report_applier.h"
 #include "device/transport/clock.h"
 #include "device/transport/device_io_thread.h"
 #include "device/transport/device_link.h"
-#include "device/write/device_writer.h"
 #include "device_layer_fakes.h"
 #include "fake_hid_backend.h"
-#include "settings/settings_store.h"
-#include "settings/text_table.h"
-#include "tests/doubles/manual_timer.h"
+#include "tests/doubles/stack_doubles.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -40,19 +37,17 @@ std::string Node(ConnectionKind kind) {
     return "/dev/hidraw" + std::to_string(FakeHidBackend::NodeOfKind(kind));
 }
 
-class DiscoveryTest : public testing::Test {
+// Discovery in the device stack, on the fake backend, with the window's timers fired by hand.
+class DiscoveryTest : public testing::Test, protected StackWindow {
 protected:
     DiscoveryTest() {
         settings.profiles[0].m_pollingRate.value = {3, 0, 0};
         for (ConnectionKind kind : {kWired, kBle, kReceiver})
             backend.SetStatusReply(kind, LinkedStatus());
     }
-    ~DiscoveryTest() override { discovery.Shutdown(); }
+    ~DiscoveryTest() override { stack.Shutdown(); }
 
-    void Start() {
-        discovery.RegisterDeviceNotifications();
-        discovery.ScanDevices();
-    }
+    void Start() { stack.Start(); }
     // Runs what the workers posted until the condition holds (or a generous limit passes).
     bool DrainUntil(const std::function<bool()>& done) {
         const auto limit = std::chrono::steady_clock::now() + 10s;
@@ -78,34 +73,15 @@ protected:
 
     FakeHidBackend backend;
     VirtualClock clock;
-    DeviceLink link{backend, clock};
-    DeviceIoThread io{link, DeviceIoThread::Mode::Inline};
-    TextTable texts;
-    SettingsModel settings;
-    SensorDpiTable dpiTable;
-    RecordingWindow window;
-    RecordingSaving saving;
-    RecordingLauncher launcher;
-    DeviceReportApplier applier{{settings, dpiTable, texts}, window, window, window, saving, launcher, [] {}};
-    DirtyFlags dirty;
-    bool active = false;
-    bool linked = false;
-    ManualTimer presenceTimer;
-    ManualTimer batteryTimer;
-    ManualTimer windowTimer;
-    DeviceMonitor monitor{link,
-                          io,
-                          applier,
-                          dirty,
-                          window,
-                          window,
-                          window,
-                          {active, linked},
-                          {presenceTimer, batteryTimer, windowTimer}};
-    ManualTimer rescanTimer;
+    StackModel model;
+    SettingsModel& settings = model.state.settings;
     OwnerCallQueue queue;
-    DeviceDiscovery discovery{backend, link,   monitor,     window,        window,
-                              window,  window, rescanTimer, queue.Poster()};
+    DeviceStack stack{backend, clock,   model.writes, model.Reports(),
+                      Flags(), Hosts(), Timers(),     {DeviceIoThread::Mode::Inline, {}, queue.Poster()}};
+    DeviceLink& link = stack.Link();
+    DeviceIoThread& io = stack.Io();
+    DeviceMonitor& monitor = stack.Monitor();
+    DeviceDiscovery& discovery = stack.Discovery();
 };
 
 TEST_F(DiscoveryTest, CableAndReceiverTogetherUseTheCable) {
@@ -294,25 +270,16 @@ public:
 TEST(DiscoveryAccess, TheAdvisorGetsTheInterfacesThatFailed) {
     FakeHidBackend backend;
     VirtualClock clock;
-    DeviceLink link{backend, clock};
-    DeviceIoThread io{link, DeviceIoThread::Mode::Inline};
-    TextTable texts;
-    SettingsModel settings;
-    SensorDpiTable dpiTable;
-    RecordingWindow window;
-    RecordingSaving saving;
-    RecordingLauncher launcher;
-    DeviceReportApplier applier{{settings, dpiTable, texts}, window, window, window, saving, launcher, [] {}};
-    DirtyFlags dirty;
-    bool active = false, linked = false;
-    ManualTimer presence, rescan;
-    ManualTimer battery, windowTimer;
-    DeviceMonitor monitor{
-        link, io, applier, dirty, window, window, window, {active, linked}, {presence, battery, windowTimer}};
+    StackModel model;
+    StackWindow host;
     OwnerCallQueue queue;
     FixedAdvisor advisor;
-    DeviceDiscovery discovery{backend, link,   monitor, window,         window,
-                              window,  window, rescan,  queue.Poster(), &advisor};
+    DeviceStack stack{backend,       clock,
+                      model.writes,  model.Reports(),
+                      host.Flags(),  host.Hosts(),
+                      host.Timers(), {DeviceIoThread::Mode::Inline, {}, queue.Poster(), &advisor}};
+    RecordingWindow& window = host.window;
+    DeviceDiscovery& discovery = stack.Discovery();
 
     backend.Plug(ConnectionKind::Receiver);
     const std::string command = FakeHidBackend::CommandPath(ConnectionKind::Receiver);

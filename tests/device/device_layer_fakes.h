@@ -1,7 +1,6 @@
 #pragma once
 
 #include "device/commands/device_state_report.h"
-#include "device/roles/program_launcher.h"
 #include "tests/doubles/recording_window.h"
 
 #include <QString>
@@ -15,15 +14,6 @@
 // Test doubles of the device layer tests, in a namespace of their own so that their names never
 // meet other tests' helpers.
 namespace devlayer_test {
-
-class RecordingLauncher final : public ProgramLauncher {
-public:
-    bool Launch(const QString& program) override {
-        launched.push_back(program);
-        return true;
-    }
-    std::vector<QString> launched;
-};
 
 // Input report 4 with the fields a test sets.
 inline InputReport StateReport(std::function<void(DeviceStateReport&)> edit) {

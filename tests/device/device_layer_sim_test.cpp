@@ -1,6 +1,5 @@
 // The device layer against the simulated mouse: discovery, readers, monitor and model updates, with
 // the write pass of the real writer.
-#include "app/app_state_write_model.h"
 #include "app/device_stack.h"
 #include "device/commands/commands.h"
 #include "device/discovery/device_discovery.h"
@@ -14,7 +13,7 @@
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
 #include "sim/sim_hid_backend.h"
-#include "tests/doubles/manual_timer.h"
+#include "tests/doubles/stack_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +28,11 @@ using namespace std::chrono_literals;
 
 constexpr uint16_t kSensor = 0x3311; // the simulated mouse's sensor code 0x11
 
-class SimDeviceLayerTest : public testing::Test {
+class SimDeviceLayerTest : public testing::Test, protected StackWindow {
 protected:
     SimDeviceLayerTest() {
+        active = true;
+        linked = true;
         settings.sensorId = kSensor;
         for (int i = 0; i < 5; ++i)
             SetDefaults(settings.profiles[size_t(i)], i, texts, kSensor);
@@ -70,30 +71,13 @@ protected:
 
     VirtualClock clock;
     SimHidBackend sim;
-    AppState state{DataFolder::At(QString())}; // the device layer reads and writes no files
-    TextTable& texts = state.texts;
-    SettingsModel& settings = state.settings;
-    SensorDpiTable& dpiTable = state.dpiTable;
-    bool active = true;
-    bool linked = true;
-    AppStateWriteModel model{state};
-    RecordingWindow window;
-    RecordingSaving saving;
-    RecordingLauncher launcher;
-    ManualTimer writeTimer;
-    ManualTimer presenceTimer;
-    ManualTimer batteryTimer;
-    ManualTimer windowTimer;
-    ManualTimer rescanTimer;
+    StackModel model;
+    TextTable& texts = model.state.texts;
+    SettingsModel& settings = model.state.settings;
+    SensorDpiTable& dpiTable = model.state.dpiTable;
     OwnerCallQueue queue;
-    DeviceStack stack{sim,
-                      clock,
-                      model,
-                      {settings, dpiTable, texts},
-                      {active, linked},
-                      {window, window, window, window, saving, launcher},
-                      {writeTimer, presenceTimer, batteryTimer, windowTimer, rescanTimer},
-                      {DeviceIoThread::Mode::Inline, {}, queue.Poster()}};
+    DeviceStack stack{sim,     clock,   model.writes, model.Reports(),
+                      Flags(), Hosts(), Timers(),     {DeviceIoThread::Mode::Inline, {}, queue.Poster()}};
     DeviceLink& link = stack.Link();
     DeviceIoThread& io = stack.Io();
     DeviceWriter& writer = stack.Writer();

@@ -1,15 +1,13 @@
 #include "device/discovery/device_monitor.h"
 
-#include "device/discovery/device_report_applier.h"
+#include "app/device_stack.h"
 #include "device/transport/clock.h"
 #include "device/transport/device_io_thread.h"
 #include "device/transport/device_link.h"
 #include "device/write/device_writer.h"
 #include "device_layer_fakes.h"
 #include "fake_hid_backend.h"
-#include "settings/settings_store.h"
-#include "settings/text_table.h"
-#include "tests/doubles/manual_timer.h"
+#include "tests/doubles/stack_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +28,9 @@ std::vector<uint8_t> StatusReply(const char* signature, uint8_t link, uint8_t fl
 constexpr KindPresence kReceiverOnly{false, false, true};
 constexpr KindPresence kCableAndReceiver{true, false, true};
 
-class MonitorTest : public testing::Test {
+// The monitor in the device stack. The tests hand it reports and status replies themselves; nothing
+// is scanned, so no reader runs.
+class MonitorTest : public testing::Test, protected StackWindow {
 protected:
     MonitorTest() {
         settings.profiles[0].m_pollingRate.value = {3, 0, 0};
@@ -45,32 +45,14 @@ protected:
 
     FakeHidBackend backend;
     VirtualClock clock;
-    DeviceLink link{backend, clock};
-    DeviceIoThread io{link, DeviceIoThread::Mode::Inline};
-    TextTable texts;
-    SettingsModel settings;
-    SensorDpiTable dpiTable;
-    RecordingWindow window;
-    RecordingSaving saving;
-    RecordingLauncher launcher;
-    int primes = 0;
-    DeviceReportApplier applier{{settings, dpiTable, texts}, window, window, window, saving, launcher,
-                                [this] { ++primes; }};
-    DirtyFlags dirty;
-    bool active = false;
-    bool linked = false;
-    ManualTimer presenceTimer;
-    ManualTimer batteryTimer;
-    ManualTimer windowTimer;
-    DeviceMonitor monitor{link,
-                          io,
-                          applier,
-                          dirty,
-                          window,
-                          window,
-                          window,
-                          {active, linked},
-                          {presenceTimer, batteryTimer, windowTimer}};
+    StackModel model;
+    SettingsModel& settings = model.state.settings;
+    OwnerCallQueue queue;
+    DeviceStack stack{backend, clock,   model.writes, model.Reports(),
+                      Flags(), Hosts(), Timers(),     {DeviceIoThread::Mode::Inline, {}, queue.Poster()}};
+    DeviceLink& link = stack.Link();
+    DeviceWriter& writer = stack.Writer();
+    DeviceMonitor& monitor = stack.Monitor();
 };
 
 TEST_F(MonitorTest, BatteryAndChargeStateAreShownWithTheirRules) {
@@ -239,7 +221,7 @@ TEST_F(MonitorTest, ReportsAfterAProfileSwitchAreSkippedTwice) {
 }
 
 TEST_F(MonitorTest, PendingPerformanceChangeIsNotOverwrittenByTheMouse) {
-    dirty.m_bPerformanceDirty = true;
+    writer.MarkDirty(WriteGroup::Performance);
     Report(ConnectionKind::Wired, StateReport([](auto& r) {
                r.dpiLevel = 5;
                r.battery = 12;
@@ -253,7 +235,12 @@ TEST_F(MonitorTest, PendingPerformanceChangeIsNotOverwrittenByTheMouse) {
     Report(ConnectionKind::Receiver, StateReport([](auto& r) { r.link = 0; }), kReceiverOnly);
     EXPECT_EQ(monitor.State().m_batteryLevel, 100);
 
-    dirty.m_bPerformanceDirty = false;
+    // The change reaches the mouse; from then on its reports are taken again.
+    Open(ConnectionKind::Wired);
+    active = true;
+    ASSERT_NE(writer.WritePass(), 0u);
+    active = false;
+    ASSERT_FALSE(writer.Dirty().Unsent(WriteGroup::Performance));
     Report(ConnectionKind::Wired, StateReport([](auto& r) { r.dpiLevel = 5; }), kCableAndReceiver);
     EXPECT_EQ(settings.profiles[0].currentDPILevel, 5);
     EXPECT_EQ(window.onScreenDisplays, 1);

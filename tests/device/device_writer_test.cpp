@@ -100,11 +100,11 @@ TEST_F(DeviceWriterTest, ChangesWithinTheTimerGiveOnePass) {
     writer.ScheduleWrite(WriteGroup::Performance);
     Profile().SetOptionInt(kOptMotionWakeup, 0);
     writer.ScheduleWrite(WriteGroup::Power);
-    EXPECT_EQ(timer.starts, 2);
-    EXPECT_EQ(timer.interval, 20ms);
-    EXPECT_EQ(timer.repeat, Timer::Repeat::Once);
+    EXPECT_EQ(writeTimer.starts, 2);
+    EXPECT_EQ(writeTimer.interval, 20ms);
+    EXPECT_EQ(writeTimer.repeat, Timer::Repeat::Once);
     EXPECT_EQ(FireAndTrace(), (Commands{CMD_SET_POLLING_RATE, CMD_SET_POWER}));
-    EXPECT_FALSE(timer.Fire()) << "one pass for both changes";
+    EXPECT_FALSE(writeTimer.Fire()) << "one pass for both changes";
     EXPECT_EQ(saving.saveRestarts, 1);
 }
 
@@ -113,7 +113,7 @@ TEST_F(DeviceWriterTest, PassRequestsProgressSaveAndRefresh) {
     io.SetListener(&listener);
     Profile().m_pollingRate.value[0] = 1;
     writer.ScheduleWrite(WriteGroup::Performance);
-    timer.Fire();
+    writeTimer.Fire();
     ASSERT_EQ(window.progress.size(), 1u);
     EXPECT_EQ(window.progress[0].first, 146);
     ASSERT_EQ(listener.outcomes.size(), 1u);
@@ -138,7 +138,7 @@ TEST_F(DeviceWriterTest, ApplyWithMacroButtonsSendsEveryMacroAgain) {
     model.AssignMacro(2, model.AddMacro("a", 3));
     model.AssignMacro(3, model.AddMacro("b", 9));
     writer.ScheduleWrite(WriteGroup::Buttons);
-    timer.Fire();
+    writeTimer.Fire();
     window.progress.clear();
     writer.MarkDirty(WriteGroup::Buttons);
     writer.MarkDirty(WriteGroup::Performance);
@@ -265,7 +265,7 @@ TEST_F(DeviceWriterTest, AnEditedLibraryMacroSurvivesAPriming) {
     const int32_t key = model.AddMacro("a", 2);
     model.AssignMacro(1, key);
     writer.ScheduleWrite(WriteGroup::Buttons);
-    timer.Fire();
+    writeTimer.Fire();
 
     MacroRecord& macro = *model.library.FindMacroByKeyIndex(key)->macro;
     for (uint8_t vk : {uint8_t{0x43}, uint8_t{0x44}}) {

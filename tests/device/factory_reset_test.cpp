@@ -41,7 +41,7 @@ protected:
         EXPECT_EQ(PassTrace(), Commands{});
     }
 
-    FactoryReset reset{link, io, writer, model, window, window, saving};
+    FactoryReset reset{link, io, writer, model.writes, window, window, saving};
     int macroSlot = 0;
 };
 

@@ -33,6 +33,14 @@ inline std::vector<TracedPacket> ParseTrace(const std::vector<std::string>& line
     return packets;
 }
 
+// The command byte of each packet.
+inline std::vector<uint8_t> CommandsOf(const std::vector<TracedPacket>& packets) {
+    std::vector<uint8_t> commands;
+    for (const auto& p : packets)
+        commands.push_back(p.Command());
+    return commands;
+}
+
 // A DeviceLink talking to the simulated mouse on virtual time.
 class SimLinkFixture : public ::testing::Test {
 protected:
@@ -51,12 +59,7 @@ protected:
         });
     }
     std::vector<TracedPacket> Packets() const { return ParseTrace(sim.Trace()); }
-    std::vector<uint8_t> WireCommands() const {
-        std::vector<uint8_t> commands;
-        for (const auto& p : Packets())
-            commands.push_back(p.Command());
-        return commands;
-    }
+    std::vector<uint8_t> WireCommands() const { return CommandsOf(Packets()); }
 
     VirtualClock clock;
     SimHidBackend sim; // declared before the link, which closes its channels on destruction

@@ -1,39 +1,31 @@
 #pragma once
 
+#include "app/device_stack.h"
 #include "device/transport/device_io_thread.h"
 #include "device/write/device_writer.h"
-#include "device/write/write_model.h"
 #include "macros/function_codes.h"
 #include "macros/macro_library.h"
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"
 #include "settings/text_table.h"
 #include "sim_link_fixture.h"
-#include "tests/doubles/manual_timer.h"
-#include "tests/doubles/recording_window.h"
+#include "tests/doubles/stack_doubles.h"
 
-#include <functional>
-#include <utility>
 #include <vector>
 
 inline constexpr uint16_t kTestSensor = 0x3311; // register code = step index
 
-class TestModel : public WriteModel {
-public:
+// Five default profiles for the test sensor, with numbered texts and a macro library to fill.
+struct TestModel : StackModel {
     TestModel() {
         for (int i = 0; i < TextTable::kSize; ++i)
             texts.SetText(i, QStringLiteral("T%1").arg(i));
-        BuildSensorDpiTable(kTestSensor, table);
+        state.settings.sensorId = kTestSensor;
+        BuildSensorDpiTable(kTestSensor, state.dpiTable);
         for (int i = 0; i < 5; ++i)
-            SetDefaults(profiles[static_cast<size_t>(i)], i, texts, kTestSensor);
+            SetDefaults(state.settings.profiles[static_cast<size_t>(i)], i, texts, kTestSensor);
     }
-    ProfileRecord& CurrentProfile() override { return profiles[static_cast<size_t>(index)]; }
-    int CurrentProfileIndex() const override { return index; }
-    uint16_t SensorId() const override { return kTestSensor; }
-    const SensorDpiTable& DpiTable() const override { return table; }
-    const MacroLibrary& Library() const override { return library; }
-    const TextTable& Texts() const override { return texts; }
-    bool& MacrosChanged() override { return macrosChanged; }
+    ProfileRecord& CurrentProfile() { return writes.CurrentProfile(); }
 
     // A library macro of `actions` key presses and releases with a 10 ms delay after each.
     int32_t AddMacro(const QString& name, int deviceActions) {
@@ -56,22 +48,33 @@ public:
         b.macro.CopyIntoButton(library.FindMacroByKeyIndex(macroKeyIndex)->macro.get());
     }
 
-    ProfileSet profiles;
-    int index = 0;
-    SensorDpiTable table;
-    MacroLibrary library;
-    TextTable texts;
-    bool macrosChanged = false;
+    TextTable& texts = state.texts;
+    MacroLibrary& library = state.macros;
+    int& index = state.settings.currentProfile;
+    bool& macrosChanged = writes.MacrosChanged();
 };
 
-// The write pass on the simulated mouse, all on the test thread and virtual time.
-class WriteFixture : public SimLinkFixture {
+// The write pass of the device stack on the simulated mouse, all on the test thread and virtual time.
+// Nothing is scanned: a test plugs the kinds it needs and opens their command channels itself.
+class WriteFixture : public testing::Test, protected StackWindow {
 protected:
+    WriteFixture() {
+        active = true;
+        linked = true;
+    }
+
+    // Connects the kind and opens its command channel.
+    void Plug(ConnectionKind kind) {
+        sim.Connect(kind);
+        ASSERT_TRUE(link.OpenChannel(kind, SimHidBackend::CommandPath(kind)));
+    }
+    std::vector<TracedPacket> Packets() const { return ParseTrace(sim.Trace()); }
+    std::vector<uint8_t> WireCommands() const { return CommandsOf(Packets()); }
     ProfileRecord& Profile() { return model.CurrentProfile(); }
     // Fires the write timer and returns the commands that went on the wire.
     std::vector<uint8_t> FireAndTrace() {
         sim.ClearTrace();
-        timer.Fire();
+        writeTimer.Fire();
         return WireCommands();
     }
     std::vector<uint8_t> PassTrace() {
@@ -80,13 +83,13 @@ protected:
         return WireCommands();
     }
 
+    VirtualClock clock;
+    SimHidBackend sim;
     TestModel model;
-    // The window around the pass: its activity flags, its roles and its deferred save.
-    bool active = true;
-    bool linked = true;
-    RecordingWindow window;
-    RecordingSaving saving;
-    ManualTimer timer; // window timer 30
-    DeviceIoThread io{link, DeviceIoThread::Mode::Inline};
-    DeviceWriter writer{link, io, model, {active, linked}, window, window, saving, timer};
+    OwnerCallQueue queue;
+    DeviceStack stack{sim,     clock,   model.writes, model.Reports(),
+                      Flags(), Hosts(), Timers(),     {DeviceIoThread::Mode::Inline, {}, queue.Poster()}};
+    DeviceLink& link = stack.Link();
+    DeviceIoThread& io = stack.Io();
+    DeviceWriter& writer = stack.Writer();
 };

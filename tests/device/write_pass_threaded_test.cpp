@@ -1,6 +1,5 @@
 // The write pass with its packets on the device I/O thread, against the simulated mouse: the owner
 // thread goes on while a batch waits or runs, and the mouse's reports arrive in between.
-#include "app/app_state_write_model.h"
 #include "app/device_stack.h"
 #include "device/commands/commands.h"
 #include "device/discovery/device_monitor.h"
@@ -13,7 +12,7 @@
 #include "io_test_util.h"
 #include "sim/sim_hid_backend.h"
 #include "sim_link_fixture.h"
-#include "tests/doubles/manual_timer.h"
+#include "tests/doubles/stack_doubles.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +31,11 @@ constexpr uint8_t kRate500 = 2;      // report-rate indices
 constexpr uint8_t kRate1000 = 3;
 constexpr KindPresence kCableOnly{true, false, false};
 
-class ThreadedWriteFixture : public testing::Test {
+class ThreadedWriteFixture : public testing::Test, protected StackWindow {
 protected:
     ThreadedWriteFixture() {
+        active = true;
+        linked = true;
         settings.sensorId = kSensor;
         for (int i = 0; i < 5; ++i)
             SetDefaults(settings.profiles[size_t(i)], i, texts, kSensor);
@@ -92,29 +93,13 @@ protected:
     GatedClock clock;
     SimHidBackend sim;
     OwnerQueue owner;
-    AppState state{DataFolder::At(QString())}; // the device layer reads and writes no files
-    TextTable& texts = state.texts;
-    SettingsModel& settings = state.settings;
-    SensorDpiTable& dpiTable = state.dpiTable;
-    bool active = true;
-    bool linked = true;
-    AppStateWriteModel model{state};
-    RecordingWindow window;
-    RecordingSaving saving;
-    RecordingLauncher launcher;
-    ManualTimer writeTimer;
-    ManualTimer presenceTimer;
-    ManualTimer batteryTimer;
-    ManualTimer windowTimer;
-    ManualTimer rescanTimer;
-    DeviceStack stack{sim,
-                      clock,
-                      model,
-                      {settings, dpiTable, texts},
-                      {active, linked},
-                      {window, window, window, window, saving, launcher},
-                      {writeTimer, presenceTimer, batteryTimer, windowTimer, rescanTimer},
-                      {DeviceIoThread::Mode::Threaded, owner.Poster(), owner.Poster()}};
+    StackModel model;
+    TextTable& texts = model.state.texts;
+    SettingsModel& settings = model.state.settings;
+    SensorDpiTable& dpiTable = model.state.dpiTable;
+    DeviceStack stack{
+        sim,     clock,   model.writes, model.Reports(),
+        Flags(), Hosts(), Timers(),     {DeviceIoThread::Mode::Threaded, owner.Poster(), owner.Poster()}};
     DeviceLink& link = stack.Link();
     DeviceIoThread& io = stack.Io();
     DeviceWriter& writer = stack.Writer();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/roles/program_launcher.h"
 #include "device/roles/saving.h"
 #include "device/roles/window_roles.h"
 #include "settings/sensor_dpi_table.h"
@@ -86,4 +87,14 @@ public:
     int settingsSaves = 0;
     int allProfileSaves = 0;
     int currentProfileSaves = 0;
+};
+
+// The launcher of programs: records what a launch key asked to start.
+class RecordingLauncher final : public ProgramLauncher {
+public:
+    bool Launch(const QString& program) override {
+        launched.push_back(program);
+        return true;
+    }
+    std::vector<QString> launched;
 };

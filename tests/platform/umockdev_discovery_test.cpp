@@ -3,19 +3,16 @@
 
 #include "mocked_mouse.h"
 
+#include "app/device_stack.h"
 #include "device/commands/commands.h"
 #include "device/discovery/device_discovery.h"
-#include "device/discovery/device_report_applier.h"
 #include "device/transport/clock.h"
 #include "device/transport/device_io_thread.h"
 #include "device/transport/device_link.h"
 #include "device/transport/owner_post.h"
-#include "device/write/device_writer.h"
 #include "platform/hidraw_backend.h"
 #include "platform/hotplug_notifier.h"
-#include "settings/settings_store.h"
-#include "settings/text_table.h"
-#include "tests/doubles/manual_timer.h"
+#include "tests/doubles/stack_doubles.h"
 
 #include "../device/device_layer_fakes.h"
 
@@ -33,6 +30,18 @@ using namespace devlayer_test;
 
 class UmockdevDiscoveryTest : public MockedMouseBed {
 protected:
+    // The device stack over the hidraw backend, its readers and hotplug events handed to the owner
+    // through the event loop.
+    struct Stack : StackWindow {
+        Stack(HidrawBackend& backend, QObject& owner)
+            : device(backend, clock, model.writes, model.Reports(), Flags(), Hosts(), Timers(),
+                     {DeviceIoThread::Mode::Inline, {}, QueuedOwnerPost(&owner)}) {}
+
+        VirtualClock clock;
+        StackModel model;
+        DeviceStack device;
+    };
+
     // Runs the event loop until done holds; false when it does not within a generous limit.
     static bool RunUntil(const std::function<bool()>& done) {
         QElapsedTimer timer;
@@ -59,28 +68,17 @@ TEST_F(UmockdevDiscoveryTest, MouseFromUdevToTheModelAndAway) {
     HidrawBackend backend(kMouseVendorId);
     HotplugNotifier notifier(backend);
     ASSERT_TRUE(notifier.Watching());
-    VirtualClock clock;
-    DeviceLink link(backend, clock);
-    DeviceIoThread io(link, DeviceIoThread::Mode::Inline);
-    TextTable texts;
-    SettingsModel settings;
+    Stack stack(backend, owner);
+    SettingsModel& settings = stack.model.state.settings;
     settings.profiles[0].m_pollingRate.value = {3, 0, 0};
-    SensorDpiTable dpiTable;
-    RecordingWindow window;
-    RecordingSaving saving;
-    RecordingLauncher launcher;
-    DeviceReportApplier applier({settings, dpiTable, texts}, window, window, window, saving, launcher, [] {});
-    DirtyFlags dirty;
-    bool active = false, linked = false;
-    ManualTimer presence, rescan;
-    ManualTimer battery, windowTimer;
-    DeviceMonitor monitor(link, io, applier, dirty, window, window, window, {active, linked},
-                          {presence, battery, windowTimer});
-    DeviceDiscovery discovery(backend, link, monitor, window, window, window, window, rescan,
-                              QueuedOwnerPost(&owner));
+    RecordingWindow& window = stack.window;
+    const bool& active = stack.active;
+    const bool& linked = stack.linked;
+    DeviceLink& link = stack.device.Link();
+    DeviceMonitor& monitor = stack.device.Monitor();
+    DeviceDiscovery& discovery = stack.device.Discovery();
 
-    discovery.RegisterDeviceNotifications();
-    discovery.ScanDevices();
+    stack.device.Start();
     ASSERT_TRUE(discovery.Present(ConnectionKind::Wired));
     EXPECT_EQ(discovery.Record(ConnectionKind::Wired).commandPath, "/dev/hidraw0#vid_04f3&pid_026e&col02");
     EXPECT_EQ(discovery.Record(ConnectionKind::Wired).inputPath, "/dev/hidraw0#vid_04f3&pid_026e&col03");
@@ -117,7 +115,7 @@ TEST_F(UmockdevDiscoveryTest, MouseFromUdevToTheModelAndAway) {
     RemoveDevice(receiverDevice);
     ASSERT_TRUE(RunUntil([&] { return window.quits == 1; }));
     EXPECT_FALSE(active);
-    discovery.Shutdown();
+    stack.device.Shutdown();
     EXPECT_FALSE(discovery.ReaderRunning(ConnectionKind::Receiver));
 }
 
@@ -133,26 +131,10 @@ TEST_F(UmockdevDiscoveryTest, QuickUnplugAndReplugKeepsCommandsFlowing) {
 
     HidrawBackend backend(kMouseVendorId);
     HotplugNotifier notifier(backend);
-    VirtualClock clock;
-    DeviceLink link(backend, clock);
-    DeviceIoThread io(link, DeviceIoThread::Mode::Inline);
-    TextTable texts;
-    SettingsModel settings;
-    SensorDpiTable dpiTable;
-    RecordingWindow window;
-    RecordingSaving saving;
-    RecordingLauncher launcher;
-    DeviceReportApplier applier({settings, dpiTable, texts}, window, window, window, saving, launcher, [] {});
-    DirtyFlags dirty;
-    bool active = false, linked = false;
-    ManualTimer presence, rescan;
-    ManualTimer battery, windowTimer;
-    DeviceMonitor monitor(link, io, applier, dirty, window, window, window, {active, linked},
-                          {presence, battery, windowTimer});
-    DeviceDiscovery discovery(backend, link, monitor, window, window, window, window, rescan,
-                              QueuedOwnerPost(&owner));
-    discovery.RegisterDeviceNotifications();
-    discovery.ScanDevices();
+    Stack stack(backend, owner);
+    RecordingWindow& window = stack.window;
+    DeviceDiscovery& discovery = stack.device.Discovery();
+    stack.device.Start();
     ASSERT_TRUE(discovery.Present(ConnectionKind::Wired));
 
     // Out and back in before the event loop runs: the removal and the arrival are handled together.
@@ -162,10 +144,10 @@ TEST_F(UmockdevDiscoveryTest, QuickUnplugAndReplugKeepsCommandsFlowing) {
     ASSERT_TRUE(RunUntil([&] { return window.icons.size() >= 3; })) << "a scan for each event";
     ASSERT_TRUE(RunUntil([&] { return discovery.ReaderRunning(ConnectionKind::Wired); }));
 
-    io.Submit({IoStep::Command(BuildFactoryReset())});
+    stack.device.Io().Submit({IoStep::Command(BuildFactoryReset())});
     std::lock_guard lock(returned.mutex);
     EXPECT_EQ(returned.featuresSet.size(), 1u) << "the packet went out on the first try";
-    discovery.Shutdown();
+    stack.device.Shutdown();
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "device/roles/program_launcher.h"
 #include "device/roles/saving.h"
 #include "device/roles/window_roles.h"
-#include "timing/timer.h"
+#include "timing/idle_timer.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,14 +14,6 @@
 // The window's side of the device layer for a program without a window. The tool runs one command
 // and ends, so timers never fire, nothing is shown, and what the window would show is recorded for
 // the command to report.
-
-// A timer of the event loop the tool does not run: started and stopped, never fired.
-class IdleTimer final : public Timer {
-public:
-    void Start(std::chrono::milliseconds, Repeat, std::function<void()>) override {}
-    void Stop() override {}
-    bool IsActive() const override { return false; }
-};
 
 // The window's roles: records access problems and attention notices; nothing else is shown.
 class HeadlessWindow final : public StatusDisplay,
