@@ -287,7 +287,9 @@ void KorvexApp::Shutdown() {
 }
 
 void KorvexApp::RestoreRequest() {
-    m_parts->Restore();
+    // The window's own message for the request, as a second start sends it.
+    if (m_parts && m_parts->device)
+        m_parts->window.SendMessage(CKorvexDlg::kRestoreMessage);
 }
 
 CKorvexDlg& KorvexApp::Window() {

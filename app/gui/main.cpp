@@ -1,5 +1,6 @@
 // The window program: configures the gaming mouse through its window, tray icon and on-screen display.
 
+#include "app/gui/instance_channel.h"
 #include "app/gui/korvex_app.h"
 #include "app/gui/screenshot_dialogs.h"
 #include "app/window_options.h"
@@ -92,6 +93,23 @@ int main(int argc, char* argv[]) {
     InitModuleDir();
 
     KorvexApp app(options);
+    // One window per user: a later start asks the running one to come forward and ends. A screenshot
+    // run shows nothing and may run beside the window (with a data folder of its own).
+    InstanceChannel instance;
+    if (options.screenshot.isEmpty()) {
+        switch (instance.Start([&app] { app.RestoreRequest(); })) {
+        case InstanceChannel::Role::First:
+            if (!instance.ErrorText().isEmpty())
+                std::fprintf(stderr, "korvex: %s\n", qPrintable(instance.ErrorText()));
+            break;
+        case InstanceChannel::Role::Second:
+            if (!instance.ErrorText().isEmpty())
+                std::fprintf(stderr, "korvex: %s\n", qPrintable(instance.ErrorText()));
+            return 0;
+        case InstanceChannel::Role::Failed:
+            return Fail(instance.ErrorText());
+        }
+    }
     const QString startError = app.Start();
     if (!startError.isEmpty())
         return Fail(startError);
