@@ -4,12 +4,12 @@
 #include "app/app_state_write_model.h"
 #include "app/deferred_save.h"
 #include "app/device_stack.h"
+#include "app/gui/window_sections.h"
 #include "app/startup_sequence.h"
 #include "device/commands/factory_reset.h"
 #include "device/transport/clock.h"
 #include "device/transport/owner_post.h"
 #include "pages/button_list_area.h"
-#include "pages/empty_section.h"
 #include "pages/main_window.h"
 #include "pages/power_area.h"
 #include "pages/profile_area.h"
@@ -50,6 +50,20 @@ void OpenWebPage(const QString& address) {
 }
 
 } // namespace
+
+// Sections schedule writes before the device stack exists (they are built first); the scheduler
+// reaches the writer once it is there.
+class StackWriteScheduler final : public WriteScheduler {
+public:
+    void SetDevice(DeviceStack* device) { m_device = device; }
+    void ScheduleWrite(WriteGroup group) override {
+        if (m_device)
+            m_device->Writer().ScheduleWrite(group);
+    }
+
+private:
+    DeviceStack* m_device = nullptr;
+};
 
 // Everything the program holds, in construction order; destroyed in reverse, so the device stack
 // ends before the window and the backend go.
@@ -92,6 +106,8 @@ struct KorvexApp::Parts : StartupSteps {
     QtTimer saveTimer;
     DeferredSave saving;
     DetachedProgramLauncher launcher;
+    StackWriteScheduler scheduler;
+    DeviceEvents events;
 
     CKorvexDlg window;
     StatusArea* statusArea = nullptr;
@@ -242,8 +258,9 @@ QString KorvexApp::Start() {
     p.window.AddSection(std::move(status));
     p.window.AddSection(std::make_unique<ProfileArea>(p.state));
     p.window.AddSection(std::make_unique<PowerArea>(p.state));
+    SectionContext context{p.state, p.scheduler, p.window, p.events};
     for (const SectionInfo& info : kSections)
-        p.window.AddSection(std::make_unique<EmptySection>(info.layer), info.id);
+        p.window.AddSection(MakeSection(info.id, context), info.id);
 
     if (m_options.simulate) {
         auto simulated = std::make_unique<SimHidBackend>();
@@ -263,6 +280,8 @@ QString KorvexApp::Start() {
         DeviceStackTimers{p.writeTimer, p.presenceTimer, p.batteryTimer, p.windowTimer, p.rescanTimer},
         DeviceStackOptions{DeviceIoThread::Mode::Threaded, QueuedOwnerPost(&p.window),
                            QueuedOwnerPost(&p.window), p.advisor.get()});
+
+    p.scheduler.SetDevice(p.device.get());
 
     StartupSequence(p.state, p).Run();
     return {};

@@ -3,6 +3,7 @@
 #include "device/roles/saving.h"
 #include "device/roles/window_flags.h"
 #include "device/roles/window_roles.h"
+#include "device/roles/write_scheduler.h"
 #include "device/transport/device_io_thread.h"
 #include "device/transport/device_link.h"
 #include "device/write/shadow_set.h"
@@ -14,9 +15,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-
-enum class WriteGroup { Buttons, Performance, Power, SensorOptions };
-inline constexpr int kWriteGroups = 4;
 
 // Groups with an unsent change. The flags are cleared at start-up and by every write pass that
 // reaches the mouse; the pass's packets then travel on the I/O thread, and until a group's packets
