@@ -1,5 +1,6 @@
 #include "skin_pictures.h"
 
+#include "program_icon_picture.h"
 #include "skin_theme.h"
 #include "ui/dial_geometry.h"
 
@@ -546,17 +547,6 @@ void Logo(QPainter& p, const QSize& s) {
     p.fillRect(QRectF(s.width() * 0.2, s.height() - 4, s.width() * 0.6, 2), kAccent);
 }
 
-void Icon(QPainter& p, const QSize& s) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(kPanel);
-    p.drawRoundedRect(Area(s), s.width() * 0.2, s.width() * 0.2);
-    p.setBrush(kAccent);
-    p.drawRoundedRect(QRectF(s.width() * 0.3, s.height() * 0.15, s.width() * 0.4, s.height() * 0.7),
-                      s.width() * 0.2, s.width() * 0.2);
-    p.setPen(QPen(kPanel, s.width() / 24.0));
-    p.drawLine(QPointF(s.width() / 2.0, s.height() * 0.15), QPointF(s.width() / 2.0, s.height() * 0.4));
-}
-
 void SliderThumb(QPainter& p, const QSize& s) {
     const QRectF r = Area(s).adjusted(1, 1, -1, -1);
     p.setPen(QPen(kTextBright, 1.5));
@@ -724,7 +714,11 @@ std::vector<SkinPicture> Build() {
         [](QPainter& p, const QSize& s) { Chevron(p, Area(s).center(), 7, 180, kText, 1.6); });
     add(QStringLiteral("resources/png_187.png"), 12, 12,
         [](QPainter& p, const QSize& s) { Chevron(p, Area(s).center(), 7, 0, kText, 1.6); });
-    add(QStringLiteral("resources/icon_128.png"), 64, 64, Icon);
+    add(QStringLiteral("resources/icon_128.png"), 64, 64, DrawProgramIcon);
+
+    // The program icon at the sizes desktops ask for.
+    for (int side : kProgramIconSizes)
+        add(QStringLiteral("icon/korvex_%1.png").arg(side), side, side, DrawProgramIcon);
     return all;
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include <functional>
+
+class QAction;
+class QIcon;
+class TextTable;
+
+// The program's icon in the notification area, through which the user opens the window or ends the
+// program. Its menu holds text #1 (open), a separator and text #2 (exit).
+class TrayIcon {
+public:
+    static constexpr int kOpenCommand = 2075;
+    static constexpr int kExitCommand = 2076;
+
+    TrayIcon(const TextTable& texts, const QIcon& icon);
+    TrayIcon(const TrayIcon&) = delete;
+    TrayIcon& operator=(const TrayIcon&) = delete;
+
+    // Whether the desktop has a notification area to show the icon in.
+    static bool Available();
+
+    void Show();
+    void Hide();
+
+    // Runs what an activation of the icon does: a single or double click opens the window; the
+    // context click shows the menu (the system tray does that itself); anything else does nothing.
+    void Activate(QSystemTrayIcon::ActivationReason reason);
+
+    std::function<void()> onOpen;
+    std::function<void()> onExit;
+
+    QMenu& Menu() { return m_menu; }
+    QSystemTrayIcon& Icon() { return m_tray; }
+
+private:
+    void RunCommand(int command);
+
+    QMenu m_menu;
+    QSystemTrayIcon m_tray;
+};

@@ -1,0 +1,107 @@
+#include "pages/tray_icon.h"
+
+#include "settings/text_table.h"
+#include "tests/support/case_name.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class TrayIconFixture : public ::testing::Test {
+protected:
+    TrayIconFixture() {
+        tray.onOpen = [this] { ++opens; };
+        tray.onExit = [this] { ++exits; };
+    }
+
+    static TextTable MenuTexts() {
+        TextTable texts;
+        texts.SetText(1, QStringLiteral("Open settings"));
+        texts.SetText(2, QStringLiteral("Exit"));
+        return texts;
+    }
+
+    static QIcon RedIcon() {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::red);
+        return QIcon(pixmap);
+    }
+
+    TrayIcon tray{MenuTexts(), RedIcon()};
+    int opens = 0;
+    int exits = 0;
+};
+
+TEST_F(TrayIconFixture, MenuHoldsOpenSeparatorExit) {
+    const QList<QAction*> actions = tray.Menu().actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Open settings"));
+    EXPECT_EQ(actions[0]->data().toInt(), TrayIcon::kOpenCommand);
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_EQ(actions[2]->text(), QStringLiteral("Exit"));
+    EXPECT_EQ(actions[2]->data().toInt(), TrayIcon::kExitCommand);
+    EXPECT_EQ(tray.Icon().contextMenu(), &tray.Menu());
+    EXPECT_EQ(tray.Icon().toolTip(), QStringLiteral("Gaming Mouse"));
+    EXPECT_EQ(tray.Icon().icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+}
+
+TEST_F(TrayIconFixture, MenuEntriesRunTheirCommand) {
+    const QList<QAction*> actions = tray.Menu().actions();
+    ASSERT_EQ(actions.size(), 3);
+    actions[2]->trigger();
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(opens, 0);
+    actions[0]->trigger();
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(TrayIconFixture, WithoutCallbacksNothingHappens) {
+    tray.onOpen = nullptr;
+    tray.onExit = nullptr;
+    for (QAction* action : tray.Menu().actions())
+        action->trigger();
+    emit tray.Icon().activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_EQ(opens + exits, 0);
+}
+
+// Offscreen there is no notification area; the icon still builds and shows without harm.
+TEST_F(TrayIconFixture, ShowsAndHidesWithOrWithoutANotificationArea) {
+    tray.Show();
+    EXPECT_TRUE(tray.Icon().isVisible());
+    tray.Hide();
+    EXPECT_FALSE(tray.Icon().isVisible());
+}
+
+struct ActivationCase {
+    std::string name;
+    QSystemTrayIcon::ActivationReason reason;
+    int opens;
+};
+
+class TrayActivationTest : public TrayIconFixture, public ::testing::WithParamInterface<ActivationCase> {};
+
+TEST_P(TrayActivationTest, OpensOnSingleOrDoubleClickOnly) {
+    const ActivationCase& c = GetParam();
+    // As the system tray reports it.
+    emit tray.Icon().activated(c.reason);
+    EXPECT_EQ(opens, c.opens);
+    EXPECT_EQ(exits, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrayActivationTest,
+                         ::testing::Values(ActivationCase{"single click", QSystemTrayIcon::Trigger, 1},
+                                           ActivationCase{"double click", QSystemTrayIcon::DoubleClick, 1},
+                                           ActivationCase{"context click", QSystemTrayIcon::Context, 0},
+                                           ActivationCase{"middle click", QSystemTrayIcon::MiddleClick, 0},
+                                           ActivationCase{"unknown", QSystemTrayIcon::Unknown, 0}),
+                         CaseName());
+
+} // namespace
