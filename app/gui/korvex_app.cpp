@@ -5,15 +5,19 @@
 #include "app/deferred_save.h"
 #include "app/device_stack.h"
 #include "app/gui/window_sections.h"
+#include "app/osd_texts.h"
 #include "app/startup_sequence.h"
 #include "device/commands/factory_reset.h"
 #include "device/transport/clock.h"
 #include "device/transport/owner_post.h"
 #include "pages/button_list_area.h"
 #include "pages/main_window.h"
+#include "pages/on_screen_display.h"
 #include "pages/power_area.h"
 #include "pages/profile_area.h"
+#include "pages/program_icon.h"
 #include "pages/status_area.h"
+#include "pages/tray_icon.h"
 #include "pages/window_hosts.h"
 #include "platform/hidraw_access_advisor.h"
 #include "platform/hidraw_backend.h"
@@ -75,7 +79,7 @@ struct KorvexApp::Parts : StartupSteps {
     void CreateControls() override;
     void PlaceAndShowWindow() override;
     void ResetRunState() override;
-    void AddTrayIcon() override {}
+    void AddTrayIcon() override;
     void ApplyStartVisibility(bool minimise) override;
     void RefreshPages() override { window.RefreshAll(); }
     void RegisterDeviceNotifications() override {}
@@ -86,6 +90,7 @@ struct KorvexApp::Parts : StartupSteps {
     void StartTimer(WindowTimerId id, std::chrono::milliseconds interval) override;
 
     void Quit();
+    void ShowOsd();
     void FactoryReset();
     void Restore();
 
@@ -104,12 +109,15 @@ struct KorvexApp::Parts : StartupSteps {
     QtTimer windowTimer;
     QtTimer rescanTimer;
     QtTimer saveTimer;
+    QtTimer osdTimer;
     DeferredSave saving;
     DetachedProgramLauncher launcher;
     StackWriteScheduler scheduler;
     DeviceEvents events;
 
     CKorvexDlg window;
+    std::unique_ptr<TrayIcon> tray;
+    std::unique_ptr<OnScreenDisplay> osd;
     StatusArea* statusArea = nullptr;
     WindowPresenceHost presence;
     NoticesHost notices;
@@ -140,9 +148,10 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
               }
               return false;
           }),
-      window(state, {}, {}), presence(
-                                 window, [] { return false; }, [this] { Quit(); }),
-      notices(window, state, [] {}), views(window) {}
+      window(state, {}, {}),
+      presence(
+          window, [this] { return tray && TrayIcon::Available(); }, [this] { Quit(); }),
+      notices(window, state, [this] { ShowOsd(); }), views(window) {}
 
 double KorvexApp::Parts::ComputeUiScale() {
     if (options.scale > 0) {
@@ -160,6 +169,19 @@ void KorvexApp::Parts::CreateControls() {
     window.SetDesignSize(1127, 740);
     window.OnInitDialog();
     window.setWindowTitle(QStringLiteral("Korvex Mouse"));
+}
+
+void KorvexApp::Parts::AddTrayIcon() {
+    tray = std::make_unique<TrayIcon>(state.texts, ProgramIcon());
+    tray->onOpen = [this] { Restore(); };
+    tray->onExit = [this] { Quit(); };
+    tray->Show();
+}
+
+void KorvexApp::Parts::ShowOsd() {
+    if (!osd)
+        osd = std::make_unique<OnScreenDisplay>(osdTimer, state.uiScale, state.font.face);
+    osd->Show(BuildOsdTexts(CurrentProfileOf(state), state.dpiTable));
 }
 
 void KorvexApp::Parts::PlaceAndShowWindow() {
@@ -303,6 +325,8 @@ void KorvexApp::Shutdown() {
     p.saving.Flush();
     if (p.device)
         p.device->Shutdown();
+    if (p.tray)
+        p.tray->Hide();
 }
 
 void KorvexApp::RestoreRequest() {
@@ -321,6 +345,14 @@ AppState& KorvexApp::State() {
 
 DeviceStack& KorvexApp::Device() {
     return *m_parts->device;
+}
+
+OnScreenDisplay* KorvexApp::Osd() {
+    return m_parts->osd.get();
+}
+
+TrayIcon* KorvexApp::Tray() {
+    return m_parts->tray.get();
 }
 
 SimHidBackend* KorvexApp::Simulator() {

@@ -8,7 +8,9 @@
 #include <memory>
 
 class CKorvexDlg;
+class OnScreenDisplay;
 class SimHidBackend;
+class TrayIcon;
 struct AppState;
 class DeviceStack;
 
@@ -37,6 +39,9 @@ public:
     CKorvexDlg& Window();
     AppState& State();
     DeviceStack& Device();
+    // The on-screen display once it was first shown; the tray icon once start-up added it.
+    OnScreenDisplay* Osd();
+    TrayIcon* Tray();
     // The simulated mouse, when the program runs with one.
     SimHidBackend* Simulator();
 

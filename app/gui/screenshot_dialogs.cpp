@@ -2,7 +2,9 @@
 
 #include "app/app_state.h"
 #include "app/gui/korvex_app.h"
+#include "app/osd_texts.h"
 #include "pages/main_window.h"
+#include "pages/on_screen_display.h"
 #include "ui/attention_dlg.h"
 
 #include <QPainter>
@@ -27,11 +29,23 @@ QImage RenderMessage(KorvexApp& app, QPoint& position) {
     return picture;
 }
 
+// The on-screen display with the current profile's level, DPI and rate, at the window's lower right
+// corner (on the desktop it sits at the screen's).
+QImage RenderOsd(KorvexApp& app, QPoint& position) {
+    const AppState& state = app.State();
+    const QImage picture = RenderOsdImage(BuildOsdTexts(CurrentProfileOf(state), state.dpiTable),
+                                          state.uiScale, state.font.face);
+    const QSize window = app.Window().WindowSize();
+    position = QPoint(window.width() - picture.width(), window.height() - picture.height());
+    return picture;
+}
+
 } // namespace
 
 const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
     static const std::vector<ScreenshotDialog> dialogs{
         {"message", "the attention notice (no mouse found)", RenderMessage},
+        {"osd", "the on-screen display of the DPI level, DPI and report rate", RenderOsd, 128.0 / 255.0},
     };
     return dialogs;
 }
@@ -44,6 +58,7 @@ QString RenderWithDialog(KorvexApp& app, const QString& name, QImage& picture) {
         QPoint position;
         const QImage over = dialog.render(app, position);
         QPainter painter(&picture);
+        painter.setOpacity(dialog.opacity);
         painter.drawImage(position, over);
         return {};
     }

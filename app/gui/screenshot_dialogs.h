@@ -16,6 +16,8 @@ struct ScreenshotDialog {
     const char* description;
     // The picture and its top-left corner in the window's picture.
     std::function<QImage(KorvexApp& app, QPoint& position)> render;
+    // How opaque the picture is drawn (the on-screen display is translucent).
+    double opacity = 1.0;
 };
 
 const std::vector<ScreenshotDialog>& ScreenshotDialogs();

@@ -3,6 +3,8 @@
 #include "app/gui/korvex_app.h"
 #include "device/write/device_writer.h"
 #include "pages/main_window.h"
+#include "pages/on_screen_display.h"
+#include "pages/tray_icon.h"
 #include "sim/sim_hid_backend.h"
 #include "ui/ui_metrics.h"
 
@@ -80,7 +82,23 @@ TEST_F(KorvexAppTest, TheMousesOwnDpiPressChangesTheModelAndNothingIsSentBack) {
     // Let a write pass run if anything (wrongly) scheduled one.
     RunUntil([] { return false; }, 200);
     EXPECT_EQ(sets.load(), 0);
+    // The on-screen display shows the level the mouse reported.
+    ASSERT_NE(app->Osd(), nullptr);
+    EXPECT_TRUE(app->Osd()->Shown());
+    const ProfileRecord& now = CurrentProfileOf(app->State());
+    EXPECT_EQ(app->Osd()->Texts().level, QStringLiteral("DPI-%1").arg(now.CurrentDpiLevel() + 1));
     sim.SetTraceSink({});
+}
+
+TEST_F(KorvexAppTest, TheTrayOpensTheWindowAndItsExitEndsTheProgram) {
+    Start({});
+    ASSERT_NE(app->Tray(), nullptr);
+    EXPECT_FALSE(app->Window().isVisible());
+    app->Tray()->Activate(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(app->Window().isVisible());
+    app->Tray()->onExit();
+    EXPECT_EQ(quits, 1);
+    app->Window().hide();
 }
 
 TEST_F(KorvexAppTest, LosingTheLastMouseEndsTheProgram) {

@@ -4,6 +4,7 @@
 #include "pages/main_window.h"
 #include "pages/power_area.h"
 #include "pages/status_area.h"
+#include "pages/window_hosts.h"
 #include "ui/check_button.h"
 #include "ui/combo_button.h"
 #include "ui/section.h"
@@ -247,6 +248,28 @@ TEST_F(MainWindowTest, EnterAndEscapeAreSwallowedAndTheAccessSequenceOpensTheSup
         QTest::keyClick(native, key);
     EXPECT_TRUE(noticeSeen);
     window.hide();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, HidingWithoutANotificationAreaMinimisesInsteadSoTheWindowStaysReachable) {
+    window.EnsureControlsCreated();
+    bool tray = false;
+    WindowPresenceHost presence(window, [&] { return tray; }, {});
+    presence.ShowWindowNormal();
+    presence.HideWindow();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isMinimized());
+    // The user restores it by hand: the next tick of the hiding timer leaves it alone.
+    window.showNormal();
+    presence.HideWindow();
+    EXPECT_FALSE(window.isMinimized());
+
+    tray = true;
+    presence.HideWindow();
+    EXPECT_FALSE(window.isVisible());
 }
 
 } // namespace
