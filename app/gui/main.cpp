@@ -82,9 +82,15 @@ int main(int argc, char* argv[]) {
         std::printf("korvex %s\n", KORVEX_VERSION);
         return 0;
     }
-    // A screenshot needs no display.
-    if (!options.screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A screenshot needs no display; the window does.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (!options.screenshot.isEmpty())
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        else if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            return Fail(
+                QStringLiteral("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+                               "set); --screenshot FILE renders the window without one"));
+    }
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvex"));
