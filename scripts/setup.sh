@@ -11,6 +11,7 @@ packages=(
     umockdev libumockdev-dev
     xvfb xauth
     fonts-dejavu-core fonts-wqy-microhei
+    desktop-file-utils appstream
 )
 
 missing=()

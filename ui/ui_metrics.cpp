@@ -3,6 +3,8 @@
 #include "settings/language.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 
 float g_uiScale = 1.0f;
@@ -38,7 +40,13 @@ void InitUiMetrics(const QScreen* screen) {
 }
 
 void InitModuleDir() {
-    g_moduleDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    // Built: the skins lie beside the executable. Installed: in <prefix>/share/korvex.
+    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString installed = QDir::cleanPath(beside + QStringLiteral("../share/korvex")) + QLatin1Char('/');
+    g_moduleDir = (!QFileInfo::exists(beside + QStringLiteral("skins")) &&
+                   QFileInfo::exists(installed + QStringLiteral("skins")))
+                      ? installed
+                      : beside;
 }
 
 void ApplyUiFont(const UiFont& font) {

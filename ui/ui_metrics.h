@@ -13,7 +13,7 @@ struct UiFont;
 // SetUiScale (or InitUiMetrics), the font only through ApplyUiFont with the font the language chose.
 extern float g_uiScale;      // 1, 1.5 or 2
 extern float g_dpiFactor;    // logical pixels per inch / 96
-extern QString g_moduleDir;  // the executable's folder, ending in '/'
+extern QString g_moduleDir;  // the folder holding skins/, ending in '/'
 extern QString g_uiFontFace; // UI font chosen with the language
 extern int g_uiFontHeight;   // its cell height in pixels
 extern int g_uiFontCharset;  // 134 for Chinese, else 1
@@ -28,7 +28,7 @@ bool SetUiScale(float scale);
 // Sets g_uiScale from the screen's available size and g_dpiFactor from its logical DPI.
 void InitUiMetrics(const QScreen* screen);
 
-// Sets g_moduleDir to the folder of the running executable.
+// Sets g_moduleDir to the executable's folder, or to <prefix>/share/korvex when installed.
 void InitModuleDir();
 
 // Keeps the UI font the language chose (FontForLanguage, already scaled) for every control and popup

@@ -1,0 +1,42 @@
+#!/bin/sh
+# Installs the build into a temporary prefix and builds the Debian package, installing nothing
+# system-wide: the installed programs run from the prefix (korvexctl with the simulated mouse, the
+# window program rendering a screenshot with the installed skins), the file lists hold what a user
+# expects, and the package's control fields name its dependencies.
+# Usage: check_package.sh BUILD_DIR
+set -eu
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for path in bin/korvex bin/korvexctl share/korvex/skins/resources/bitmap_364.bmp \
+    share/applications/korvex.desktop share/metainfo/io.github.korvex.Korvex.metainfo.xml \
+    share/icons/hicolor/48x48/apps/korvex.png share/icons/hicolor/256x256/apps/korvex.png \
+    share/man/man1/korvex.1 share/man/man1/korvexctl.1 lib/udev/rules.d/70-korvex-mouse.rules; do
+    [ -e "$prefix/$path" ] || fail "the install lacks $path"
+done
+"$prefix/bin/korvexctl" --simulate --data-dir "$work/data" status >/dev/null || fail "installed korvexctl --simulate status failed"
+QT_QPA_PLATFORM=offscreen "$prefix/bin/korvex" --simulate --data-dir "$work/data2" --screenshot "$work/shot.png" \
+    >/dev/null 2>&1 || fail "installed korvex could not render its window"
+# A window drawn without its skins is one flat colour and compresses to almost nothing.
+[ "$(wc -c <"$work/shot.png")" -gt 20000 ] || fail "installed korvex did not find its skins"
+
+if command -v dpkg-deb >/dev/null 2>&1; then
+    (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null) || fail "cpack -G DEB failed"
+    deb=$(ls "$work"/korvex_*.deb)
+    dpkg-deb -c "$deb" | grep -q "./usr/bin/korvex$" || fail "the package lacks /usr/bin/korvex"
+    dpkg-deb -c "$deb" | grep -q "./usr/lib/udev/rules.d/70-korvex-mouse.rules" || fail "the package lacks the udev rule"
+    dpkg-deb -c "$deb" | grep -q "./usr/share/korvex/skins/" || fail "the package lacks the skins"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for dep in libqt6core6 libqt6widgets6 libudev1; do
+        echo "$depends" | grep -q "$dep" || fail "the package does not depend on $dep"
+    done
+    [ "$(dpkg-deb -f "$deb" Package)" = korvex ] || fail "the package is not named korvex"
+    dpkg-deb -I "$deb" postinst | grep -q "udevadm control --reload-rules" || fail "postinst does not reload the udev rules"
+else
+    echo "dpkg-deb not found: the package itself was not checked"
+fi
+echo "install and package checked"
