@@ -108,11 +108,21 @@ void StatusArea::ShowBattery(int level, int chargeState, int phase, const QStrin
     if (!m_battery)
         return;
     // Charge state 1 is charging (the fill follows the animation phase), 2 is full.
-    m_battery->SetMode(chargeState == 1   ? CBattery::kCharging
-                       : chargeState == 2 ? CBattery::kFull
-                                          : CBattery::kNormal);
+    const int mode = chargeState == 1   ? CBattery::kCharging
+                     : chargeState == 2 ? CBattery::kFull
+                                        : CBattery::kNormal;
+    // The display ticks every second; only a change the user can see is painted again (the phase
+    // shows only while charging), so an idle window does not repaint.
+    const bool changed = mode != m_battery->Mode() || level != m_shownLevel ||
+                         text != m_percent->DisplayText() || !m_percent->IsVisible() ||
+                         (mode == CBattery::kCharging && phase != m_shownPhase);
+    m_battery->SetMode(mode);
     m_battery->SetLevel(level);
     m_battery->SetChargingLevel(phase);
+    m_shownLevel = level;
+    m_shownPhase = phase;
+    if (!changed)
+        return;
     m_percent->SetDisplayText(text);
     m_percent->SetVisible(true);
     m_dialog->InvalidateRect(m_battery->GetRect());

@@ -47,4 +47,6 @@ private:
     CStaticText* m_linkText = nullptr;   // 3024
     CBattery* m_battery = nullptr;       // 3406
     CStaticText* m_percent = nullptr;    // 3405
+    int m_shownLevel = -1;
+    int m_shownPhase = -1;
 };

@@ -158,6 +158,17 @@ void DeviceMonitor::StartWindowTimer() {
 }
 
 void DeviceMonitor::WindowTimer() {
-    if (!m_window.active)
+    if (!m_window.active) {
         m_presence.HideWindow();
+        return;
+    }
+    // Once the window may be shown, only SetWindowActive(false) takes that back, and it starts the
+    // timer again: an idle program does not wake ten times a second for nothing.
+    m_timers.window.Stop();
+}
+
+void DeviceMonitor::SetWindowActive(bool active) {
+    m_window.active = active;
+    if (!active && !m_timers.window.IsActive())
+        StartWindowTimer();
 }

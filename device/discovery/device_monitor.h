@@ -81,14 +81,16 @@ public:
     // Timer 110, periodic.
     void StartBatteryDisplay();
     void BatteryDisplay();
-    // Timer 40, periodic: hides the window while it may not be shown.
+    // Timer 40, periodic: hides the window while it may not be shown; it stops once the window may
+    // show.
     void StartWindowTimer();
     void WindowTimer();
 
     const MonitorState& State() const { return m_state; }
     bool WindowActive() const { return m_window.active; }
     bool Linked() const { return m_window.linked; }
-    void SetWindowActive(bool active) { m_window.active = active; }
+    // Clearing the flag starts the window timer again, so the window is hidden while it may not show.
+    void SetWindowActive(bool active);
 
 private:
     void HandleReceiverLink(bool link, KindPresence present);

@@ -291,6 +291,12 @@ TEST_F(MonitorTest, WindowTimerHidesTheWindowWhileInactive) {
     active = true;
     windowTimer.Fire();
     EXPECT_EQ(window.hides, 1);
+    // Active, the timer has nothing to do and stops; clearing the flag starts it again.
+    EXPECT_FALSE(windowTimer.IsActive());
+    monitor.SetWindowActive(false);
+    EXPECT_TRUE(windowTimer.IsActive());
+    windowTimer.Fire();
+    EXPECT_EQ(window.hides, 2);
 }
 
 } // namespace
