@@ -14,6 +14,8 @@
 #include "ui/ui_metrics.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -270,6 +272,54 @@ TEST_F(MainWindowTest, HidingWithoutANotificationAreaMinimisesInsteadSoTheWindow
     tray = true;
     presence.HideWindow();
     EXPECT_FALSE(window.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The number pictures come from a skins folder of the test's own.
+class HighlightTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(skins.isValid());
+        savedModuleDir = g_moduleDir;
+        g_moduleDir = skins.path() + QLatin1Char('/');
+        for (int n : {1, 7}) {
+            QImage number(20, 20, QImage::Format_ARGB32);
+            number.fill(Qt::red);
+            const QString path = skins.path() + QStringLiteral("/skins/mouse/number%1.png").arg(n);
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            ASSERT_TRUE(number.save(path));
+        }
+        window.EnsureControlsCreated();
+    }
+    void TearDown() override { g_moduleDir = savedModuleDir; }
+
+    QRgb PixelAt(QPoint design) {
+        const QImage picture = window.Render();
+        return picture.pixel(Scaled(design.x()) + 5, Scaled(design.y()) + 5);
+    }
+
+    QTemporaryDir skins;
+    QString savedModuleDir;
+};
+
+TEST_F(HighlightTest, TheOpenMenusButtonNumberIsDrawnAtItsPointAndSixHasNone) {
+    const QPoint one(525, 231);
+    const QPoint seven(616, 346);
+    EXPECT_NE(PixelAt(one), qRgb(255, 0, 0));
+    window.SetHighlightedButton(1);
+    EXPECT_EQ(PixelAt(one), qRgb(255, 0, 0));
+    EXPECT_NE(PixelAt(seven), qRgb(255, 0, 0));
+    window.SetHighlightedButton(7);
+    EXPECT_EQ(PixelAt(seven), qRgb(255, 0, 0));
+    EXPECT_NE(PixelAt(one), qRgb(255, 0, 0));
+    // There is no picture of six: nothing is drawn.
+    window.SetHighlightedButton(6);
+    EXPECT_NE(PixelAt(one), qRgb(255, 0, 0));
+    EXPECT_NE(PixelAt(seven), qRgb(255, 0, 0));
 }
 
 } // namespace
