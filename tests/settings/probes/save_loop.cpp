@@ -1,0 +1,34 @@
+// Saves the five profile files and the settings file over and over, alternating between two
+// contents, until it is killed. Usage: save_loop FOLDER
+#include "settings/app_config.h"
+#include "settings/data_folder.h"
+#include "settings/profile_file.h"
+#include "settings/profile_record.h"
+#include "settings/text_table.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    TextTable texts;
+    AppConfig config = AppConfig::Defaults(DataFolder::At(folder));
+    ProfileRecord profile;
+    SetDefaults(profile, 0, texts, 0x3311);
+    std::printf("saving\n");
+    std::fflush(stdout);
+    for (unsigned round = 0;; ++round) {
+        // Rate index 2 (500 Hz) or 3 (1000 Hz); the profile count 3 or 4.
+        profile.m_pollingRate.value[0] = uint8_t(2 + round % 2);
+        config.SetProfileShowCount(int(3 + round % 2));
+        for (int i = 0; i < 5; ++i)
+            WriteProfileFile(profile, folder + QStringLiteral("/default%1.psf").arg(i));
+        config.Write(folder + QStringLiteral("/config.ini"));
+    }
+}
