@@ -5,6 +5,7 @@
 #include "settings/profile_file.h"
 #include "settings/profile_record.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -47,6 +48,34 @@ TEST(CrashDuringSaveTest, AProcessKilledWhileSavingLeavesOnlyWholeFiles) {
             EXPECT_TRUE(count == 3 || count == 4) << "round " << round << " count " << count;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Runs the saver once; returns its exit code.
+int SaveOnce(const QString& folder, int rate, qint64 limit) {
+    QProcess saver;
+    saver.start(QStringLiteral(SAVE_LOOP_BINARY),
+                {folder, QStringLiteral("once"), QString::number(rate), QString::number(limit)});
+    EXPECT_TRUE(saver.waitForFinished(10000));
+    return saver.exitCode();
+}
+
+TEST(FullDiskTest, ASaveThatDoesNotFitFailsAndKeepsThePreviousFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("config"));
+    ASSERT_EQ(SaveOnce(folder, 2, 1 << 20), 0);
+    // A profile file is several kilobytes: 100 bytes fit nothing.
+    EXPECT_EQ(SaveOnce(folder, 3, 100), 1);
+    for (int i = 0; i < 5; ++i) {
+        ProfileRecord saved;
+        ASSERT_TRUE(ReadProfileFile(folder + QStringLiteral("/default%1.psf").arg(i), saved)) << i;
+        EXPECT_EQ(saved.m_pollingRate.value[0], 2) << i;
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 5) << "no temporary file is left behind";
 }
 
 } // namespace
