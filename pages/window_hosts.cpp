@@ -55,6 +55,7 @@ NoticesHost::~NoticesHost() = default;
 
 void NoticesHost::ShowNotice(const QString& message) {
     // A new notice replaces the one on screen.
+    m_lastMessage = message;
     m_attention =
         std::make_unique<CAttentionDlg>(m_state.texts.Text(kTextNotice), message, &m_window, m_state.texts);
     m_attention->ShowModeless(true);

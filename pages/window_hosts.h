@@ -47,8 +47,12 @@ public:
     void ShowAccessProblem(const QString& message) override;
     bool ConfirmFactoryReset() override;
 
-    // The notice on screen, if any.
+    // A notice with a message of the program's own.
+    void ShowMessage(const QString& message) { ShowNotice(message); }
+
+    // The notice on screen, if any, and the message it shows.
     CAttentionDlg* Attention() const { return m_attention.get(); }
+    const QString& LastMessage() const { return m_lastMessage; }
 
 private:
     void ShowNotice(const QString& message);
@@ -57,6 +61,7 @@ private:
     const AppState& m_state;
     std::function<void()> m_showOsd;
     std::unique_ptr<CAttentionDlg> m_attention;
+    QString m_lastMessage;
 };
 
 // The views of the model are the window's sections.

@@ -90,6 +90,8 @@ struct KorvexApp::Parts : StartupSteps {
     void StartTimer(WindowTimerId id, std::chrono::milliseconds interval) override;
 
     void Quit();
+    // The deferred save; when the files cannot be written the user is told (they stay as they were).
+    void SaveOrTell();
     void ShowOsd();
     void FactoryReset();
     void Restore();
@@ -134,7 +136,7 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
     : app(owner), options(opts), state(FolderOf(opts)), writerLock(state.folder),
       store(state.folder, state.settings, state.texts), writeModel(state),
       saving(
-          saveTimer, [this] { store.SaveSettingsAndProfiles(); },
+          saveTimer, [this] { SaveOrTell(); },
           [this](SaveScope scope) {
               switch (scope) {
               case SaveScope::SettingsFile:
@@ -217,6 +219,16 @@ void KorvexApp::Parts::StartTimer(WindowTimerId id, std::chrono::milliseconds in
     default:
         break;
     }
+}
+
+void KorvexApp::Parts::SaveOrTell() {
+    if (store.SaveSettingsAndProfiles())
+        return;
+    notices.ShowMessage(
+        QStringLiteral("The settings could not be saved in %1 (is the disk full or the folder "
+                       "read-only?). The files there are unchanged; the mouse keeps the new "
+                       "settings.")
+            .arg(state.folder.ConfigFolder()));
 }
 
 void KorvexApp::Parts::Quit() {
@@ -345,6 +357,14 @@ AppState& KorvexApp::State() {
 
 DeviceStack& KorvexApp::Device() {
     return *m_parts->device;
+}
+
+NoticesHost& KorvexApp::Notices() {
+    return m_parts->notices;
+}
+
+void KorvexApp::FlushSave() {
+    m_parts->saving.Flush();
 }
 
 OnScreenDisplay* KorvexApp::Osd() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CKorvexDlg;
+class NoticesHost;
 class OnScreenDisplay;
 class SimHidBackend;
 class TrayIcon;
@@ -42,6 +43,9 @@ public:
     // The on-screen display once it was first shown; the tray icon once start-up added it.
     OnScreenDisplay* Osd();
     TrayIcon* Tray();
+    NoticesHost& Notices();
+    // Writes the settings files now when a save is due (as the deferred save does when its wait ends).
+    void FlushSave();
     // The simulated mouse, when the program runs with one.
     SimHidBackend* Simulator();
 

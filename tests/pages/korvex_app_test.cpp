@@ -5,8 +5,12 @@
 #include "pages/main_window.h"
 #include "pages/on_screen_display.h"
 #include "pages/tray_icon.h"
+#include "pages/window_hosts.h"
+
 #include "sim/sim_hid_backend.h"
 #include "ui/ui_metrics.h"
+#include <QDir>
+#include <QFile>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -99,6 +103,25 @@ TEST_F(KorvexAppTest, TheTrayOpensTheWindowAndItsExitEndsTheProgram) {
     app->Tray()->onExit();
     EXPECT_EQ(quits, 1);
     app->Window().hide();
+}
+
+TEST_F(KorvexAppTest, ASaveThatFailsIsToldAndNotTakenForDone) {
+    Start({ConnectionKind::Wired});
+    ASSERT_TRUE(app->WaitForLink(3000));
+    // The config folder is gone and a file stands in its place: nothing can be written there (also
+    // for root, whom permissions would not stop).
+    const QString config = app->State().folder.ConfigFolder();
+    ASSERT_TRUE(QDir(config).removeRecursively());
+    QFile blocker(config.chopped(1));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    CurrentProfileOf(app->State()).SetOptionInt(kOptPowerDownTime, 5);
+    app->Device().Writer().MarkDirty(WriteGroup::Power);
+    app->Device().Writer().WritePass(); // sent to the mouse: the save is due
+    app->FlushSave();
+    EXPECT_TRUE(app->Notices().LastMessage().contains(QStringLiteral("could not be saved")))
+        << app->Notices().LastMessage().toStdString();
+    QFile::remove(config.chopped(1));
 }
 
 TEST_F(KorvexAppTest, LosingTheLastMouseEndsTheProgram) {
