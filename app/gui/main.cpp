@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -42,6 +43,20 @@ int WriteScreenshot(KorvexApp& app, const WindowOptions& options) {
     return 0;
 }
 
+// With KORVEX_LAUNCH_NS (the launch time in nanoseconds of the real-time clock, as `date +%s%N`
+// gives it), prints how long the start took up to now: the start-up benchmark measures the first
+// frame, not the orderly exit that follows it.
+void PrintTimeSinceLaunch() {
+    const QByteArray launch = qgetenv("KORVEX_LAUNCH_NS");
+    if (launch.isEmpty())
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long long nowNs = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+    std::printf("first frame after %lld ms\n", (nowNs - launch.toLongLong()) / 1000000);
+    std::fflush(stdout);
+}
+
 // Ends the program right after the window's first frame was painted (start-up measurements).
 class FirstFrameQuit : public QObject {
 public:
@@ -50,6 +65,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
+            PrintTimeSinceLaunch();
             // Queued: the paint this event starts finishes first.
             QTimer::singleShot(0, [] { QCoreApplication::quit(); });
         }

@@ -11,14 +11,15 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
+# Each program prints the time from its launch to its first painted frame (KORVEX_LAUNCH_NS): the
+# orderly exit that follows is not part of the start.
 median_ms() {
     local times=()
     for _ in $(seq "$runs"); do
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        end=$(date +%s%N)
-        times+=($(((end - start) / 1000000)))
+        local ms
+        ms=$(KORVEX_LAUNCH_NS=$(date +%s%N) "$@" 2>/dev/null | sed -n 's/^first frame after \([0-9]*\) ms$/\1/p')
+        [ -n "$ms" ] || { echo "startup_bench.sh: $1 printed no first frame" >&2; exit 2; }
+        times+=("$ms")
     done
     printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
 }

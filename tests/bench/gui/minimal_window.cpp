@@ -6,7 +6,22 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
+#include <ctime>
+
 namespace {
+
+// As the window program does with KORVEX_LAUNCH_NS: the time from launch to this first frame.
+void PrintTimeSinceLaunch() {
+    const QByteArray launch = qgetenv("KORVEX_LAUNCH_NS");
+    if (launch.isEmpty())
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long long nowNs = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+    std::printf("first frame after %lld ms\n", (nowNs - launch.toLongLong()) / 1000000);
+    std::fflush(stdout);
+}
 
 class MinimalWindow : public QWidget {
 public:
@@ -22,6 +37,7 @@ protected:
         painter.drawImage(rect(), m_picture);
         if (!m_painted) {
             m_painted = true;
+            PrintTimeSinceLaunch();
             QTimer::singleShot(0, [] { QCoreApplication::quit(); });
         }
     }
