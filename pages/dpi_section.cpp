@@ -21,6 +21,7 @@ namespace {
 // Each level's controls, design pixels from the header's top-left corner; level k lies 36 pixels
 // right of level k - 1.
 constexpr int kColumnStep = 36;
+constexpr int kLabelFontHeight = 9;
 constexpr CRect kBarOffset{37, 38, 44, 170};
 constexpr CRect kLabelOffset{28, 175, 54, 186};
 constexpr CRect kOnOffOffset{35, 189, 46, 200};
@@ -78,7 +79,9 @@ void DpiSection::CreateControls(CDlgBase& dialog) {
 
         level.label = dialog.Create<CDPIRadioButton>(Layer(), kLabelId + id,
                                                      PlacedRect(kLabelOffset, k, kHeaderX, kHeaderTop));
-        level.label->LoadImageFile(kSlotNormal, QStringLiteral("skins\\dpi_value.png"));
+        level.label->LoadImageFile(kSlotPressed, QStringLiteral("skins\\dpi_value.png"));
+        // Five digits fit the label's 11-pixel band.
+        level.label->SetFont(Scaled(kLabelFontHeight), QStringLiteral("Tahoma"));
 
         level.onOff = dialog.Create<CCheckButton>(
             Layer(), kOnOffId + id, PlacedRect(kOnOffOffset, k, kHeaderX, kHeaderTop), QString());
