@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <vector>
 
 namespace {
 
 struct DeselectCase {
     const char* name;
     int effect;
-    std::initializer_list<int> selected;
+    std::vector<int> selected;
     int clicked;
     SlotToggle outcome;
 };

@@ -156,6 +156,9 @@ class SetLightingTest : public SettingArgs, public ::testing::WithParamInterface
 TEST_P(SetLightingTest, StoresTheEffectAndItsOwnSettings) {
     const LightingCase& c = GetParam();
     profile.m_lighting.lighting1ModeValue = {4, 7, 7};
+    profile.m_lighting.lighting1Speed.fill(0);
+    profile.m_lighting.lighting1Brightness.fill(0);
+    profile.m_lighting.lighting1Direction.fill(0);
     profile.m_lighting.lighting1Speed[4] = 2;
     const ProfileRecord before = profile;
     const SettingChange change = Set(QString::fromUtf8(c.line));

@@ -219,6 +219,8 @@ TEST_F(DpiSectionTest, ANewSensorGivesTheBarsItsStepCount) {
 }
 
 TEST_F(DpiSectionTest, PlacedUnderTheHeaderWithTheSwatchMovingAlong) {
+    // Placed at the dialog's corner by the fixture: the colour is painted where the button now is.
+    EXPECT_EQ(section.Swatch(3)->PaintRect(), section.Swatch(3)->GetRect());
     section.Place(846, 37);
     EXPECT_EQ(section.Bar(0)->GetRect(), (CRect{883, 75, 890, 207}));
     EXPECT_EQ(section.Label(1)->GetRect(), (CRect{910, 212, 936, 223}));

@@ -22,15 +22,15 @@ constexpr RateEntry kRates[] = {{125, "125HZ"},   {250, "250HZ"},   {500, "500HZ
                                 {2000, "2000HZ"}, {4000, "4000HZ"}, {8000, "8000HZ"}};
 
 SettingChange Usage(const QString& message) {
-    return {{}, message, true};
+    return {{}, message, true, {}};
 }
 
 SettingChange Refused(const QString& message) {
-    return {{}, message, false};
+    return {{}, message, false, {}};
 }
 
 SettingChange Changed(WriteGroup group) {
-    return {{group}, {}, false};
+    return {{group}, {}, false, {}};
 }
 
 bool ToInt(const QString& text, int& value) {
