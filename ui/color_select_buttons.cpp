@@ -12,6 +12,13 @@ void CColorSelectButton::Draw(QPainter& dc, const CRect&) {
     dc.fillRect(m_swatch.ToQRect(), FromColorRef(m_color));
 }
 
+void CColorSelectButton::SetRect(int left, int top, int right, int bottom) {
+    const int dx = left - m_rect.left;
+    const int dy = top - m_rect.top;
+    CSkinnedButton::SetRect(left, top, right, bottom);
+    m_swatch = {m_swatch.left + dx, m_swatch.top + dy, m_swatch.right + dx, m_swatch.bottom + dy};
+}
+
 CColorSelectCheckButton::CColorSelectCheckButton(CDlgBase* parent, unsigned id, const CRect& rect,
                                                  const QString& text, const CRect& swatch, bool shown,
                                                  bool visible, bool disabled)

@@ -9,6 +9,8 @@ public:
                        const CRect& swatch, bool shown = true, bool visible = true, bool disabled = false);
 
     void Draw(QPainter& dc, const CRect& clip) override;
+    // Moves the swatch along with the button.
+    void SetRect(int left, int top, int right, int bottom) override;
     // The swatch may lie outside the button's rectangle.
     CRect PaintRect() const override { return m_rect.United(m_swatch); }
     void SetColor(ColorRefValue color) { m_color = color; }

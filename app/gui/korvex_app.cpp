@@ -284,9 +284,15 @@ QString KorvexApp::Start() {
 
     // The left column's areas, then the right column's sections in column order.
     auto status = std::make_unique<StatusArea>(
-        p.state,
-        StatusArea::Listeners{
-            [&p](const SensorDpiTable& table) { p.window.SetLiftOffCapable(table.liftOffFlag != 0); }, {}});
+        p.state, StatusArea::Listeners{[&p](const SensorDpiTable& table) {
+                                           p.window.SetLiftOffCapable(table.liftOffFlag != 0);
+                                           for (const auto& listener : p.events.sensorTableChanged)
+                                               listener(table);
+                                       },
+                                       [&p](int count) {
+                                           for (const auto& listener : p.events.reportRateButtons)
+                                               listener(count);
+                                       }});
     p.statusArea = status.get();
     p.window.AddSection(std::make_unique<ButtonListArea>(p.state));
     p.window.AddSection(std::move(status));

@@ -5,6 +5,7 @@
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"
 #include "settings/text_table.h"
+#include "tests/support/case_name.h"
 
 #include <QTemporaryDir>
 
@@ -129,6 +130,74 @@ TEST(ButtonFunctionArg, NamesBecomeCodesAndLabels) {
     for (const char* bad : {"fire:4,0", "fire:50", "key:Shift_L", "key:Ctrl+Q+A", "key:", "macro:none",
                             "launch:/no/such/file", "dpi-lock:250", "fire", "key"})
         EXPECT_FALSE(ParseButtonFunction(bad, texts, library).error.isEmpty()) << bad;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingArgs, DpiSaysWhichStepTheTypedValueBecame) {
+    EXPECT_EQ(Set("dpi 2 1234").note, QStringLiteral("DPI level 2 is 1300 DPI"));
+    EXPECT_EQ(Set("dpi 1 99999").note, QStringLiteral("DPI level 1 is 24000 DPI"));
+}
+
+struct LightingCase {
+    const char* name;
+    const char* line;
+    bool usage;
+    int effect;
+    int speed;
+    int brightness;
+    int direction;
+};
+
+class SetLightingTest : public SettingArgs, public ::testing::WithParamInterface<LightingCase> {};
+
+TEST_P(SetLightingTest, StoresTheEffectAndItsOwnSettings) {
+    const LightingCase& c = GetParam();
+    profile.m_lighting.lighting1ModeValue = {4, 7, 7};
+    profile.m_lighting.lighting1Speed.fill(0);
+    profile.m_lighting.lighting1Brightness.fill(0);
+    profile.m_lighting.lighting1Direction.fill(0);
+    profile.m_lighting.lighting1Speed[4] = 2;
+    const ProfileRecord before = profile;
+    const SettingChange change = Set(QString::fromUtf8(c.line));
+    EXPECT_EQ(change.usageError, c.usage);
+    if (c.usage) {
+        EXPECT_EQ(profile.m_lighting.lighting1ModeValue, before.m_lighting.lighting1ModeValue);
+        EXPECT_EQ(profile.m_lighting.lighting1Speed, before.m_lighting.lighting1Speed);
+        EXPECT_EQ(profile.m_lighting.lighting1Brightness, before.m_lighting.lighting1Brightness);
+        return;
+    }
+    EXPECT_EQ(change.groups, std::vector<WriteGroup>{WriteGroup::Performance});
+    const size_t e = size_t(c.effect);
+    EXPECT_EQ(profile.m_lighting.lighting1ModeValue, (std::array<uint8_t, 3>{uint8_t(c.effect), 0, 0}));
+    EXPECT_EQ(profile.m_lighting.lighting1Speed[e], c.speed);
+    EXPECT_EQ(profile.m_lighting.lighting1Brightness[e], c.brightness);
+    EXPECT_EQ(profile.m_lighting.lighting1Direction[e], c.direction);
+    // Another effect's settings stay as they were.
+    EXPECT_EQ(profile.m_lighting.lighting1Speed[4], 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetLightingTest,
+    ::testing::Values(LightingCase{"effect alone", "lighting 2", false, 2, 0, 0, 0},
+                      LightingCase{"speed and brightness as shown", "lighting 3 speed 3 brightness 4", false,
+                                   3, 2, 3, 0},
+                      LightingCase{"direction up", "lighting 1 direction up", false, 1, 0, 0, 1},
+                      LightingCase{"effect 0 is an effect", "lighting 0 speed 1", false, 0, 0, 0, 0},
+                      LightingCase{"effect above 9", "lighting 10", true, 0, 0, 0, 0},
+                      LightingCase{"speed above 3", "lighting 2 speed 4", true, 0, 0, 0, 0},
+                      LightingCase{"brightness 0", "lighting 2 brightness 0", true, 0, 0, 0, 0},
+                      LightingCase{"an option without its value", "lighting 2 speed", true, 0, 0, 0, 0},
+                      LightingCase{"an unknown direction", "lighting 1 direction left", true, 0, 0, 0, 0}),
+    CaseName());
+
+TEST_F(SettingArgs, LightingNamesTheEffectWithItsText) {
+    Set("lighting 3");
+    EXPECT_EQ(profile.m_lighting.lighting1Name, QStringLiteral("T102"));
+    Set("lighting 0");
+    EXPECT_EQ(profile.m_lighting.lighting1Name, QStringLiteral("T109"));
 }
 
 } // namespace

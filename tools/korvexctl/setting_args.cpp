@@ -1,10 +1,12 @@
 #include "setting_args.h"
 
+#include "app/lighting_rules.h"
 #include "button_function_arg.h"
 #include "macros/function_codes.h"
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"
 #include "settings/stored_text.h"
+#include "settings/text_table.h"
 
 #include <array>
 
@@ -20,15 +22,15 @@ constexpr RateEntry kRates[] = {{125, "125HZ"},   {250, "250HZ"},   {500, "500HZ
                                 {2000, "2000HZ"}, {4000, "4000HZ"}, {8000, "8000HZ"}};
 
 SettingChange Usage(const QString& message) {
-    return {{}, message, true};
+    return {{}, message, true, {}};
 }
 
 SettingChange Refused(const QString& message) {
-    return {{}, message, false};
+    return {{}, message, false, {}};
 }
 
 SettingChange Changed(WriteGroup group) {
-    return {{group}, {}, false};
+    return {{group}, {}, false, {}};
 }
 
 bool ToInt(const QString& text, int& value) {
@@ -92,6 +94,44 @@ SettingChange SetDpi(ProfileRecord& p, const QStringList& v, const SensorDpiTabl
     const uint32_t stepY = xy.size() == 2 ? table.StepForDpi(y) : stepX;
     p.SetDpiStepX(level - 1, static_cast<uint16_t>(stepX));
     p.SetDpiStepY(level - 1, static_cast<uint16_t>(stepY));
+    SettingChange change = Changed(WriteGroup::Performance);
+    // The sensor takes whole steps: say which DPI the typed value became.
+    const int dpiX = table.Dpi(stepX);
+    const int dpiY = table.Dpi(stepY);
+    change.note = dpiX == dpiY ? QStringLiteral("DPI level %1 is %2 DPI").arg(level).arg(dpiX)
+                               : QStringLiteral("DPI level %1 is %2x%3 DPI").arg(level).arg(dpiX).arg(dpiY);
+    return change;
+}
+
+// "lighting EFFECT [speed N] [brightness N] [direction up|down]": the effect as the lighting section
+// stores it; speed and brightness as the section shows them (1..3 and 1..4).
+SettingChange SetLighting(ProfileRecord& p, const QStringList& v, const TextTable& texts) {
+    const QString usage = QStringLiteral(
+        "lighting needs an effect 0..9, then optionally speed 1..3, brightness 1..4, direction up|down");
+    int effect = 0;
+    if (v.isEmpty() || v.size() % 2 != 1 || !ToInt(v[0], effect) || effect < 0 ||
+        effect >= LightingSetting::kEffects)
+        return Usage(usage);
+    LightingSetting lighting = p.m_lighting;
+    const size_t row = size_t(effect);
+    for (int i = 1; i + 1 < v.size(); i += 2) {
+        const QString& key = v[i];
+        const QString& value = v[i + 1];
+        int number = 0;
+        if (key == QLatin1String("speed") && ToInt(value, number) && number >= 1 &&
+            number <= kLightingSpeedStops)
+            lighting.lighting1Speed[row] = uint8_t(number - 1);
+        else if (key == QLatin1String("brightness") && ToInt(value, number) && number >= 1 &&
+                 number <= kLightingBrightnessStops)
+            lighting.lighting1Brightness[row] = uint8_t(number - 1);
+        else if (key == QLatin1String("direction") &&
+                 (value == QLatin1String("up") || value == QLatin1String("down")))
+            lighting.lighting1Direction[row] = value == QLatin1String("up") ? 1 : 0;
+        else
+            return Usage(QStringLiteral("'%1 %2' is not a lighting option; %3").arg(key, value, usage));
+    }
+    ChooseLightingEffect(lighting, uint8_t(effect), texts.Text(LightingEffectTextNumber(effect)));
+    p.m_lighting = lighting;
     return Changed(WriteGroup::Performance);
 }
 
@@ -228,6 +268,8 @@ SettingChange ApplySetting(ProfileRecord& p, const QStringList& args, const Sens
         return SetSwitch(p, v, kOptMotionWakeup, WriteGroup::Power, "motion-wake");
     if (name == QLatin1String("button"))
         return SetButton(p, v, texts, library);
+    if (name == QLatin1String("lighting"))
+        return SetLighting(p, v, texts);
     return Usage(QStringLiteral("unknown setting '%1' (see korvexctl set --help)").arg(name));
 }
 
@@ -254,7 +296,9 @@ QString SettingHelp() {
                "  angle-snap on|off, motion-sync on|off, ripple on|off\n"
                "  sleep 1..8              power-down time\n"
                "  motion-wake on|off      wake up on motion\n"
-               "  button N FUNCTION       function of button N (1..6)\n\n"
+               "  button N FUNCTION       function of button N (1..6)\n"
+               "  lighting EFFECT [speed 1..3] [brightness 1..4] [direction up|down]\n"
+               "                          lighting effect 0..9 with its own speed, brightness, direction\n\n"
                "FUNCTION: %1,\n"
                "  dpi-lock:DPI (200..1200 in steps of 100), fire:P1,P2 (P1 5..255, P2 0..255),\n"
                "  key:Ctrl+Shift+A (modifiers Ctrl, Shift, Alt, Win and one key), launch:PATH,\n"

@@ -17,6 +17,7 @@ struct SettingChange {
     std::vector<WriteGroup> groups; // the command groups the change touches
     QString error;                  // non-empty: nothing was changed
     bool usageError = false;        // the arguments were malformed (exit code 2), not merely refused
+    QString note;                   // what the change became, when it differs from what was typed
 };
 
 // Applies one "set SETTING VALUE..." to the profile as the window's controls would store it.

@@ -87,8 +87,9 @@ int RunSet(ToolRun& run, const QStringList& args) {
         return kExitFailed;
 
     model->CurrentProfile() = std::move(changed);
+    const QString saved = QStringLiteral("profile %1 saved").arg(model->CurrentProfileIndex() + 1);
     return run.SendGroups(change.groups,
-                          QStringLiteral("profile %1 saved").arg(model->CurrentProfileIndex() + 1));
+                          change.note.isEmpty() ? saved : change.note + QStringLiteral("; ") + saved);
 }
 
 int RunApply(ToolRun& run, const QStringList& args) {

@@ -1,0 +1,222 @@
+#include "pages/dpi_section.h"
+
+#include "app/app_state.h"
+#include "app/dpi_levels.h"
+#include "app/section_layout.h"
+#include "device/roles/write_scheduler.h"
+#include "pages/color_palette_dlg.h"
+#include "pages/dpi_dialogs.h"
+#include "ui/check_button.h"
+#include "ui/color_select_buttons.h"
+#include "ui/dlg_base.h"
+#include "ui/radio_buttons.h"
+#include "ui/slider_controls.h"
+#include "ui/ui_globals.h"
+#include "ui/ui_metrics.h"
+
+#include <algorithm>
+
+namespace {
+
+// Each level's controls, design pixels from the header's top-left corner; level k lies 36 pixels
+// right of level k - 1.
+constexpr int kColumnStep = 36;
+constexpr int kLabelFontHeight = 9;
+constexpr CRect kBarOffset{37, 38, 44, 170};
+constexpr CRect kLabelOffset{28, 175, 54, 186};
+constexpr CRect kOnOffOffset{35, 189, 46, 200};
+constexpr CRect kSwatchOffset{28, 203, 54, 215};
+
+CRect PlacedRect(const CRect& offset, int level, int x, int y) {
+    const int dx = x + level * kColumnStep;
+    return ScaledRect(dx + offset.left, y + offset.top, dx + offset.right, y + offset.bottom);
+}
+
+void MoveTo(CControlBase* control, const CRect& rect) {
+    control->SetRect(rect.left, rect.top, rect.right, rect.bottom);
+}
+
+int StepsOf(const SensorDpiTable& table) {
+    return std::max<int>(1, int(table.stepCount));
+}
+
+} // namespace
+
+std::optional<DpiValueChoice> ModalDpiValueEditor::EditValue(const SensorDpiTable& table, uint32_t x,
+                                                             uint32_t y) {
+    if (table.xyFlag) {
+        CDPIValueSyncSettingDlg dialog(table, x, y, m_state.texts, &m_owner);
+        if (dialog.DoModal() != IDOK)
+            return std::nullopt;
+        return DpiValueChoice{dialog.IndexX(), dialog.IndexY()};
+    }
+    CDPIValueSettingDlg dialog(table, x, m_state.texts, &m_owner);
+    if (dialog.DoModal() != IDOK)
+        return std::nullopt;
+    return DpiValueChoice{dialog.IndexX(), dialog.IndexX()};
+}
+
+DpiSection::DpiSection(AppState& state, WriteScheduler& scheduler, std::unique_ptr<DpiValueEditor> values,
+                       std::unique_ptr<ColorEditor> colors)
+    : m_state(state), m_scheduler(scheduler), m_values(std::move(values)), m_colors(std::move(colors)) {}
+
+DpiSection::~DpiSection() = default;
+
+void DpiSection::CreateControls(CDlgBase& dialog) {
+    m_dialog = &dialog;
+    const int steps = StepsOf(m_state.dpiTable);
+    for (int k = 0; k < kLevels; ++k) {
+        Level& level = m_levels[size_t(k)];
+        const unsigned id = unsigned(k);
+        const CRect bar = PlacedRect(kBarOffset, k, kHeaderX, kHeaderTop);
+
+        // The slider lies under the bar and never takes the mouse; the bar takes the clicks.
+        level.slider = dialog.Create<CVerticalSliderControl>(Layer(), kSliderId + id, bar, QString(), steps);
+        level.slider->LoadBarImages();
+        level.slider->SetHitTest(false);
+        level.bar = dialog.Create<CDPIValueShowControl>(Layer(), kBarId + id, bar, QString(), steps);
+        level.bar->LoadBarImages();
+
+        level.label = dialog.Create<CDPIRadioButton>(Layer(), kLabelId + id,
+                                                     PlacedRect(kLabelOffset, k, kHeaderX, kHeaderTop));
+        level.label->LoadImageFile(kSlotPressed, QStringLiteral("skins\\dpi_value.png"));
+        // Five digits fit the label's 11-pixel band.
+        level.label->SetFont(Scaled(kLabelFontHeight), QStringLiteral("Tahoma"));
+
+        level.onOff = dialog.Create<CCheckButton>(
+            Layer(), kOnOffId + id, PlacedRect(kOnOffOffset, k, kHeaderX, kHeaderTop), QString());
+        level.onOff->LoadImageFile(kSlotNormal, QStringLiteral("skins\\check_button_dpi_nr.png"));
+        level.onOff->LoadImageFile(kSlotHover, QStringLiteral("skins\\check_button_dpi_ov.png"));
+        level.onOff->LoadImageFile(kSlotPressed, QStringLiteral("skins\\check_button_dpi_dn.png"));
+
+        const CRect swatch = PlacedRect(kSwatchOffset, k, kHeaderX, kHeaderTop);
+        level.swatch = dialog.Create<CColorSelectButton>(Layer(), kColorId + id, swatch, QString(), swatch);
+    }
+}
+
+void DpiSection::MapMessages(CDlgBase& dialog) {
+    const auto map = [&dialog](unsigned first, auto handler) {
+        for (int k = 0; k < kLevels; ++k) {
+            dialog.MapMessage(first + unsigned(k), [k, handler](uintptr_t, intptr_t event) -> intptr_t {
+                if (event == CtrlEvent_Clicked)
+                    handler(k);
+                return 0;
+            });
+        }
+    };
+    map(kOnOffId, [this](int k) { OnOffClicked(k); });
+    map(kColorId, [this](int k) { ColorClicked(k); });
+    map(kLabelId, [this](int k) { LabelClicked(k); });
+    map(kBarId, [this](int k) { BarClicked(k); });
+}
+
+void DpiSection::Place(int x, int y) {
+    for (int k = 0; k < kLevels; ++k) {
+        Level& level = m_levels[size_t(k)];
+        if (!level.bar)
+            return;
+        MoveTo(level.slider, PlacedRect(kBarOffset, k, x, y));
+        MoveTo(level.bar, PlacedRect(kBarOffset, k, x, y));
+        MoveTo(level.label, PlacedRect(kLabelOffset, k, x, y));
+        MoveTo(level.onOff, PlacedRect(kOnOffOffset, k, x, y));
+        MoveTo(level.swatch, PlacedRect(kSwatchOffset, k, x, y));
+    }
+}
+
+void DpiSection::SetStepCount(int steps) {
+    for (Level& level : m_levels) {
+        if (!level.bar)
+            return;
+        level.bar->SetStepCount(steps);
+        level.slider->SetStepCount(steps);
+    }
+}
+
+void DpiSection::SensorTableChanged(const SensorDpiTable& table) {
+    SetStepCount(StepsOf(table));
+    Refresh();
+    if (m_dialog)
+        m_dialog->InvalidateAll();
+}
+
+void DpiSection::Refresh() {
+    if (!m_levels[0].bar)
+        return;
+    const ProfileRecord& profile = CurrentProfileOf(m_state);
+    const SensorDpiTable& table = m_state.dpiTable;
+    m_currentDpiLevel = profile.CurrentDpiLevel();
+    SetStepCount(StepsOf(table));
+    for (int k = 0; k < kLevels; ++k) {
+        Level& level = m_levels[size_t(k)];
+        const bool on = profile.DpiLevelEnabled(k);
+        const uint32_t x = table.ClampStep(profile.DpiStepX(k));
+        level.onOff->SetChecked(on);
+        level.label->SetTextColor(k == m_currentDpiLevel ? kCurrentLabelColor : kLabelColor);
+        level.label->SetValue(StepValueOf(table, x));
+        level.label->SetDisabled(!on);
+        level.swatch->SetColor(profile.DpiColor(k));
+        level.bar->SetValue(int(x));
+        level.slider->SetValue(int(x));
+    }
+    // The labels light up as a bar from the first level to the current one.
+    g_dpiLevelBarMask = (g_dpiLevelBarMask & ~0xFFu) | DpiLevelBarMask(m_currentDpiLevel);
+}
+
+void DpiSection::StoreControlsToProfile() {
+    ProfileRecord& profile = CurrentProfileOf(m_state);
+    uint8_t mask = 0;
+    for (int k = 0; k < kLevels; ++k) {
+        if (m_levels[size_t(k)].onOff->IsChecked())
+            mask |= uint8_t(1u << k);
+    }
+    profile.dpiOffOnFlag = mask;
+    profile.currentDPILevel = uint8_t(m_currentDpiLevel);
+}
+
+void DpiSection::Commit() {
+    Refresh();
+    if (m_dialog)
+        m_dialog->InvalidateAll();
+    m_scheduler.ScheduleWrite(WriteGroup::Performance);
+}
+
+void DpiSection::OnOffClicked(int level) {
+    // The box has toggled already; the rule works on the profile's mask from before the click.
+    const DpiLevelSwitch result =
+        SwitchDpiLevel(CurrentProfileOf(m_state).dpiOffOnFlag, m_currentDpiLevel, level);
+    if (!result.accepted) {
+        m_levels[size_t(level)].onOff->SetChecked(true);
+        if (m_dialog)
+            m_dialog->InvalidateRect(m_levels[size_t(level)].onOff->GetRect());
+        return;
+    }
+    m_currentDpiLevel = result.current;
+    StoreControlsToProfile();
+    Commit();
+}
+
+void DpiSection::LabelClicked(int level) {
+    if (level == m_currentDpiLevel)
+        return;
+    m_currentDpiLevel = level;
+    StoreControlsToProfile();
+    Commit();
+}
+
+void DpiSection::BarClicked(int level) {
+    ProfileRecord& profile = CurrentProfileOf(m_state);
+    const SensorDpiTable& table = m_state.dpiTable;
+    const std::optional<DpiValueChoice> choice = m_values->EditValue(
+        table, table.ClampStep(profile.DpiStepX(level)), table.ClampStep(profile.DpiStepY(level)));
+    if (!choice)
+        return;
+    profile.SetDpiStepX(level, uint16_t(table.ClampStep(choice->x)));
+    profile.SetDpiStepY(level, uint16_t(table.ClampStep(choice->y)));
+    Commit();
+}
+
+void DpiSection::ColorClicked(int level) {
+    if (!m_colors->EditColor(CurrentProfileOf(m_state), PaletteMode::Dpi, level, 0))
+        return;
+    Commit();
+}

@@ -1,0 +1,93 @@
+#include "app/dpi_levels.h"
+#include "settings/sensor_dpi_table.h"
+#include "tests/support/case_name.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Levels are bits: level k is bit k (the user's "level 1" is bit 0).
+struct SwitchCase {
+    const char* name;
+    uint8_t mask;
+    int current;
+    int clicked;
+    bool accepted;
+    uint8_t maskAfter;
+    int currentAfter;
+};
+
+class DpiLevelSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(DpiLevelSwitchTest, FollowsTheLevelRules) {
+    const SwitchCase& c = GetParam();
+    const DpiLevelSwitch result = SwitchDpiLevel(c.mask, c.current, c.clicked);
+    EXPECT_EQ(result.accepted, c.accepted);
+    EXPECT_EQ(result.mask, c.maskAfter);
+    EXPECT_EQ(result.current, c.currentAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DpiLevelSwitchTest,
+    ::testing::Values(
+        SwitchCase{"the only level on stays on", 0b10, 1, 1, false, 0b10, 1},
+        SwitchCase{"the only level on stays on even when another is current", 0b10, 5, 1, false, 0b10, 5},
+        SwitchCase{"current level off moves to the next level on", 0b10101, 2, 2, true, 0b10001, 4},
+        SwitchCase{"current level off wraps to the first level on", 0b101, 2, 2, true, 0b001, 0},
+        SwitchCase{"current last level off wraps round", 0b10000001, 7, 7, true, 0b00000001, 0},
+        SwitchCase{"another level off keeps the current level", 0b111, 0, 2, true, 0b011, 0},
+        SwitchCase{"a level on keeps the current level", 0b1, 0, 3, true, 0b1001, 0},
+        SwitchCase{"a level outside the eight is refused", 0b11, 0, 8, false, 0b11, 0}),
+    CaseName());
+
+struct TypedCase {
+    const char* name;
+    uint16_t sensor;
+    const char* typed;
+    uint32_t step;
+    int dpi;
+};
+
+class TypedDpiTest : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedDpiTest, SelectsTheFirstStepNotBelow) {
+    const TypedCase& c = GetParam();
+    SensorDpiTable table;
+    ASSERT_TRUE(BuildSensorDpiTable(c.sensor, table));
+    const uint32_t step = StepForTypedDpi(table, QString::fromUtf8(c.typed));
+    EXPECT_EQ(step, c.step);
+    EXPECT_EQ(table.Dpi(step), c.dpi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedDpiTest,
+    ::testing::Values(TypedCase{"between steps of 100 rounds up", 0x3311, "1234", 12, 1300},
+                      TypedCase{"an exact step", 0x3311, "1600", 15, 1600},
+                      TypedCase{"spaces around the number", 0x3311, " 800 ", 7, 800},
+                      TypedCase{"above the maximum is the last step", 0x3311, "99999", 239, 24000},
+                      TypedCase{"a huge number is the last step", 0x3311, "99999999999999", 239, 24000},
+                      TypedCase{"not a number is step 0", 0x3311, "fast", 0, 100},
+                      TypedCase{"an empty box is step 0", 0x3311, "", 0, 100},
+                      TypedCase{"a negative number is the first step", 0x3311, "-400", 0, 100},
+                      TypedCase{"steps of 50 on a fine sensor", 0x0070, "1234", 24, 1250},
+                      TypedCase{"the doubled 200 takes the first of the two", 0x3325, "200", 0, 200},
+                      TypedCase{"just above the doubled 200 skips both", 0x3325, "201", 2, 300},
+                      TypedCase{"in the coarse run of a mixed table", 0x3327, "6300", 61, 6500},
+                      TypedCase{"a sensor with its own register codes", 0x3335, "1600", 15, 1600}),
+    CaseName());
+
+TEST(DpiLevelBarMask, LightsTheLevelsUpToTheGivenOne) {
+    EXPECT_EQ(DpiLevelBarMask(0), 0x01);
+    EXPECT_EQ(DpiLevelBarMask(2), 0x07);
+    EXPECT_EQ(DpiLevelBarMask(7), 0xFF);
+}
+
+TEST(StepValueOf, ClampsToTheTable) {
+    SensorDpiTable table;
+    EXPECT_EQ(StepValueOf(table, 3), 0);
+    ASSERT_TRUE(BuildSensorDpiTable(0x3311, table));
+    EXPECT_EQ(StepValueOf(table, 0), 2);
+    EXPECT_EQ(StepValueOf(table, 5000), 480);
+}
+
+} // namespace
