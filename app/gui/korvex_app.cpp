@@ -60,6 +60,10 @@ public:
         if (m_device)
             m_device->Writer().ScheduleWrite(group);
     }
+    void SchedulePass() override {
+        if (m_device)
+            m_device->Writer().SchedulePass();
+    }
 
 private:
     DeviceStack* m_device = nullptr;
@@ -250,14 +254,20 @@ QString KorvexApp::Start() {
 
     // The left column's areas, then the right column's sections in column order.
     auto status = std::make_unique<StatusArea>(
-        p.state,
-        StatusArea::Listeners{
-            [&p](const SensorDpiTable& table) { p.window.SetLiftOffCapable(table.liftOffFlag != 0); }, {}});
+        p.state, StatusArea::Listeners{[&p](const SensorDpiTable& table) {
+                                           p.window.SetLiftOffCapable(table.liftOffFlag != 0);
+                                           for (const auto& listener : p.events.sensorTableChanged)
+                                               listener(table);
+                                       },
+                                       [&p](int count) {
+                                           for (const auto& listener : p.events.reportRateButtons)
+                                               listener(count);
+                                       }});
     p.statusArea = status.get();
     p.window.AddSection(std::make_unique<ButtonListArea>(p.state));
     p.window.AddSection(std::move(status));
     p.window.AddSection(std::make_unique<ProfileArea>(p.state));
-    p.window.AddSection(std::make_unique<PowerArea>(p.state));
+    p.window.AddSection(std::make_unique<PowerArea>(p.state, p.scheduler, p.window));
     SectionContext context{p.state, p.scheduler, p.window, p.events};
     for (const SectionInfo& info : kSections)
         p.window.AddSection(MakeSection(info.id, context), info.id);
