@@ -283,7 +283,7 @@ TEST_P(DebounceDragTest, DraggingToAnEndShowsAndStoresItsStopAndTheReleaseWrites
     const CRect thumb = Slider()->ThumbRect();
     const QPoint start((thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
     const CRect track = Slider()->GetRect();
-    const QPoint end(GetParam().toRight ? track.right + 40 : track.left - 40, start.y());
+    const QPoint end(GetParam().toRight ? track.right - 1 : track.left, (track.top + track.bottom) / 2);
     window.HandleMouseMove(0, start);
     window.HandleLButtonDown(MK_LBUTTON, start);
     window.HandleMouseMove(MK_LBUTTON, end);

@@ -20,12 +20,12 @@ protected:
     }
     CSliderControl* Slider(unsigned id) { return section->Slider(id); }
     QString Label(unsigned id) { return section->ValueLabel(id)->DisplayText(); }
-    // Drags the slider's thumb past its left or right end and lets go.
+    // Drags the slider's thumb to the last pixel of its track at the left or right and lets go.
     void DragToEnd(unsigned id, bool right) {
         const CRect thumb = Slider(id)->ThumbRect();
         const QPoint start((thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
         const CRect track = Slider(id)->GetRect();
-        const QPoint end(right ? track.right + 40 : track.left - 40, start.y());
+        const QPoint end(right ? track.right - 1 : track.left, (track.top + track.bottom) / 2);
         window.HandleMouseMove(0, start);
         window.HandleLButtonDown(MK_LBUTTON, start);
         window.HandleMouseMove(MK_LBUTTON, end);
