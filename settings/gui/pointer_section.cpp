@@ -37,7 +37,7 @@ constexpr uint32_t kLinesBit = 0x80, kPageBit = 0x100;
 
 // Rows in the panel under the header (which is 25 design pixels high).
 constexpr int kFirstRow = 29, kRowStep = 18;
-constexpr int kCaptionLeft = 30, kSliderLeft = 128, kSliderRight = 226, kValueLeft = 230, kRight = 258;
+constexpr int kCaptionLeft = 30, kSliderLeft = 176, kSliderRight = 232, kValueLeft = 234, kRight = 258;
 
 } // namespace
 
