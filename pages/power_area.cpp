@@ -1,6 +1,8 @@
 #include "pages/power_area.h"
 
 #include "app/app_state.h"
+#include "device/roles/write_scheduler.h"
+#include "pages/main_window.h"
 #include "ui/check_button.h"
 #include "ui/dlg_base.h"
 #include "ui/sector_controls.h"
@@ -19,7 +21,8 @@ constexpr int kMinutesOfFirstSector = 3;
 
 } // namespace
 
-PowerArea::PowerArea(const AppState& state) : m_state(state) {}
+PowerArea::PowerArea(AppState& state, WriteScheduler& scheduler, CKorvexDlg& window)
+    : m_state(state), m_scheduler(scheduler), m_window(window) {}
 
 QString PowerArea::Caption(const AppState& state, int value) {
     // The caption names the minutes the selected sector shows, not the stored sector number.
@@ -56,6 +59,30 @@ void PowerArea::CreateControls(CDlgBase& dialog) {
     };
     m_moveLighting = option(kMoveLightingId, 658, kTextMoveLighting);
     m_motionWakeup = option(kMotionWakeupId, 678, kTextMotionWakeup);
+}
+
+void PowerArea::MapMessages(CDlgBase& dialog) {
+    const auto store = [this](int option, int value) {
+        CurrentProfileOf(m_state).SetOptionInt(option, value);
+        m_scheduler.ScheduleWrite(WriteGroup::Power);
+        m_window.RefreshAll();
+    };
+    dialog.MapMessage(kGaugeId, [this, store](uintptr_t, intptr_t event) -> intptr_t {
+        // A release outside every sector keeps the value; it is stored and sent all the same.
+        if (event == CtrlEvent_Clicked)
+            store(kOptPowerDownTime, m_gauge->Value());
+        return 0;
+    });
+    const std::pair<CCheckButton* const*, int> options[] = {{&m_moveLighting, kOptMoveLightingOnOffMode},
+                                                            {&m_motionWakeup, kOptMotionWakeup}};
+    for (const auto& [box, option] : options) {
+        dialog.MapMessage((*box)->ID(),
+                          [store, box = box, option = option](uintptr_t, intptr_t event) -> intptr_t {
+                              if (event == CtrlEvent_Clicked)
+                                  store(option, (*box)->IsChecked() ? 1 : 0);
+                              return 0;
+                          });
+    }
 }
 
 void PowerArea::Refresh() {

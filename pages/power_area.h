@@ -6,12 +6,14 @@
 
 struct AppState;
 class CCheckButton;
+class CKorvexDlg;
 class CPowerManageButton;
 class CStaticText;
+class WriteScheduler;
 
 // The left column's power area: the power-down gauge with its caption and the two power options
-// (created hidden). The refresh shows the current profile's values; changing them belongs to the
-// performance settings.
+// (created hidden). Each change stores its option in the current profile and schedules the power
+// group.
 class PowerArea final : public Section {
 public:
     static constexpr unsigned kGaugeId = 3500;
@@ -19,18 +21,20 @@ public:
     static constexpr unsigned kMoveLightingId = 3501;
     static constexpr unsigned kMotionWakeupId = 3504;
 
-    explicit PowerArea(const AppState& state);
+    PowerArea(AppState& state, WriteScheduler& scheduler, CKorvexDlg& window);
 
     int Layer() const override { return 0; }
     void CreateControls(CDlgBase& dialog) override;
-    void MapMessages(CDlgBase&) override {}
+    void MapMessages(CDlgBase& dialog) override;
     void Refresh() override;
 
     // The caption under the gauge for a stored power-down value 1..8 (3..10 minutes).
     static QString Caption(const AppState& state, int value);
 
 private:
-    const AppState& m_state;
+    AppState& m_state;
+    WriteScheduler& m_scheduler;
+    CKorvexDlg& m_window;
     CPowerManageButton* m_gauge = nullptr;
     CStaticText* m_caption = nullptr;
     CCheckButton* m_moveLighting = nullptr;

@@ -64,6 +64,10 @@ public:
         if (m_device)
             m_device->Writer().ScheduleWrite(group);
     }
+    void SchedulePass() override {
+        if (m_device)
+            m_device->Writer().SchedulePass();
+    }
 
 private:
     DeviceStack* m_device = nullptr;
@@ -297,7 +301,7 @@ QString KorvexApp::Start() {
     p.window.AddSection(std::make_unique<ButtonListArea>(p.state));
     p.window.AddSection(std::move(status));
     p.window.AddSection(std::make_unique<ProfileArea>(p.state));
-    p.window.AddSection(std::make_unique<PowerArea>(p.state));
+    p.window.AddSection(std::make_unique<PowerArea>(p.state, p.scheduler, p.window));
     SectionContext context{p.state, p.scheduler, p.window, p.events};
     for (const SectionInfo& info : kSections)
         p.window.AddSection(MakeSection(info.id, context), info.id);

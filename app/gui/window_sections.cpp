@@ -5,25 +5,75 @@
 #include "pages/dpi_section.h"
 #include "pages/empty_section.h"
 #include "pages/main_window.h"
+#include "pages/performance_sections.h"
+#include "pages/polling_rate_rules.h"
+#include "pages/polling_section.h"
+#include "platform/desktop_services.h"
+#include "settings/gui/pointer_section.h"
+#include "settings/sensor_dpi_table.h"
+#include "ui/attention_dlg.h"
+
+namespace {
+
+constexpr int kTextNoticeTitle = 150;
+
+std::unique_ptr<Section> MakeDpiSection(SectionContext& context) {
+    auto dpi = std::make_unique<DpiSection>(
+        context.state, context.scheduler,
+        std::make_unique<ModalDpiValueEditor>(context.state, context.window),
+        std::make_unique<PaletteColorEditor>(context.state.texts, &context.window));
+    context.events.sensorTableChanged.push_back(
+        [section = dpi.get()](const SensorDpiTable& table) { section->SensorTableChanged(table); });
+    return dpi;
+}
+
+std::unique_ptr<Section> MakePollingSection(SectionContext& context) {
+    auto section = std::make_unique<PollingSection>(context.state, context.scheduler, context.window);
+    context.events.reportRateButtons.push_back(
+        [raw = section.get()](int count) { raw->SetRateCapability(CapabilityOfRateButtons(count)); });
+    return section;
+}
+
+std::unique_ptr<Section> MakeLiftOffSection(SectionContext& context) {
+    auto section = std::make_unique<LiftOffSection>(context.state, context.scheduler);
+    context.events.sensorTableChanged.push_back([raw = section.get()](const SensorDpiTable& table) {
+        raw->SetThirdChoice(table.thirdLiftFlag != 0);
+    });
+    return section;
+}
+
+std::unique_ptr<Section> MakePointerSection(SectionContext& context) {
+    auto launcher = std::make_shared<DesktopMouseSettingsLauncher>();
+    AppState& state = context.state;
+    CKorvexDlg& window = context.window;
+    return std::make_unique<PointerSection>(
+        state.settings, state.texts, context.scheduler, [launcher, &state, &window] {
+            const QString problem = launcher->Open();
+            if (problem.isEmpty())
+                return;
+            CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), problem, &window, state.texts);
+            notice.DoModal();
+        });
+}
+
+} // namespace
 
 std::unique_ptr<Section> MakeSection(SectionId id, SectionContext& context) {
     switch (id) {
-    case SectionId::Dpi: {
-        auto dpi = std::make_unique<DpiSection>(
-            context.state, context.scheduler,
-            std::make_unique<ModalDpiValueEditor>(context.state, context.window),
-            std::make_unique<PaletteColorEditor>(context.state.texts, &context.window));
-        context.events.sensorTableChanged.push_back(
-            [section = dpi.get()](const SensorDpiTable& table) { section->SensorTableChanged(table); });
-        return dpi;
-    }
-    case SectionId::Lighting:
-    case SectionId::Pointer:
+    case SectionId::Dpi:
+        return MakeDpiSection(context);
     case SectionId::PollingRate:
+        return MakePollingSection(context);
     case SectionId::LiftOff:
+        return MakeLiftOffSection(context);
     case SectionId::Debounce:
-    case SectionId::Pairing:
+        return std::make_unique<DebounceSection>(context.state, context.scheduler);
     case SectionId::SensorOptions:
+        return std::make_unique<SensorOptionsSection>(context.state, context.scheduler);
+    case SectionId::Pointer:
+        return MakePointerSection(context);
+    case SectionId::Lighting:
+    case SectionId::Pairing:
     case SectionId::Updates:
         break;
     }

@@ -10,4 +10,7 @@ class WriteScheduler {
 public:
     virtual ~WriteScheduler() = default;
     virtual void ScheduleWrite(WriteGroup group) = 0;
+    // A change that the mouse is not sent (the pointer options): the next write pass runs all the
+    // same, and the deferred save that follows every pass writes the change to disk.
+    virtual void SchedulePass() = 0;
 };

@@ -119,6 +119,10 @@ void DeviceWriter::ScheduleWrite(WriteGroup group) {
     m_writeTimer.StartOnce(kWriteDelay, [this] { WritePass(); });
 }
 
+void DeviceWriter::SchedulePass() {
+    m_writeTimer.StartOnce(kWriteDelay, [this] { WritePass(); });
+}
+
 bool DeviceWriter::CanReachMouse() const {
     return m_window.linked || m_link.WiredOrBleOpen();
 }

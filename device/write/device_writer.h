@@ -56,6 +56,8 @@ public:
 
     // Marks the group and restarts the write timer; the pass runs when it fires.
     void ScheduleWrite(WriteGroup group);
+    // Restarts the write timer without marking a group (a change that selects no command).
+    void SchedulePass();
     // Marks the group without starting the timer (Apply marks buttons and performance, then writes).
     void MarkDirty(WriteGroup group);
 

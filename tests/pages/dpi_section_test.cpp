@@ -3,6 +3,7 @@
 #include "device/roles/write_scheduler.h"
 #include "pages/color_palette_dlg.h"
 #include "pages/dpi_section.h"
+#include "tests/doubles/recording_scheduler.h"
 #include "tests/support/case_name.h"
 #include "ui/check_button.h"
 #include "ui/color_select_buttons.h"
@@ -17,12 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingScheduler final : public WriteScheduler {
-public:
-    void ScheduleWrite(WriteGroup group) override { groups.push_back(group); }
-    std::vector<WriteGroup> groups;
-};
 
 // The value dialog as a script: what it was opened with and what it answers.
 class ScriptedValues final : public DpiValueEditor {

@@ -5,6 +5,7 @@
 #include "pages/power_area.h"
 #include "pages/status_area.h"
 #include "pages/window_hosts.h"
+#include "tests/doubles/recording_scheduler.h"
 #include "ui/check_button.h"
 #include "ui/combo_button.h"
 #include "ui/section.h"
@@ -81,6 +82,7 @@ protected:
     QTemporaryDir dir;
     AppState state{DataFolder::At(dir.path())};
     CKorvexDlg window{state, {}, {}};
+    RecordingScheduler scheduler;
     std::array<RecordingSection*, 10> sections{};
 };
 
@@ -173,7 +175,7 @@ TEST_F(MainWindowTest, CloseMinimiseRestoreAndLinksRunTheirActions) {
 TEST_F(MainWindowTest, LeftColumnAreasShowTheCurrentProfile) {
     auto buttons = std::make_unique<ButtonListArea>(state);
     ButtonListArea* list = buttons.get();
-    auto power = std::make_unique<PowerArea>(state);
+    auto power = std::make_unique<PowerArea>(state, scheduler, window);
     window.AddSection(std::move(buttons));
     window.AddSection(std::move(power));
     window.EnsureControlsCreated();
