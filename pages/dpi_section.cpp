@@ -18,14 +18,15 @@
 
 namespace {
 
-// Each level's controls, design pixels from the header's top-left corner; level k lies 36 pixels
-// right of level k - 1.
-constexpr int kColumnStep = 36;
+// Each level's controls, design pixels from the header's top-left corner; level k lies 29 pixels
+// right of level k - 1, so the eight columns fit the 262-pixel panel (a step of 36 from the panel's
+// 28th pixel would put the seventh column across the panel's edge and the eighth outside the window).
+constexpr int kColumnStep = 29;
 constexpr int kLabelFontHeight = 9;
-constexpr CRect kBarOffset{37, 38, 44, 170};
-constexpr CRect kLabelOffset{28, 175, 54, 186};
-constexpr CRect kOnOffOffset{35, 189, 46, 200};
-constexpr CRect kSwatchOffset{28, 203, 54, 215};
+constexpr CRect kBarOffset{25, 38, 32, 170};
+constexpr CRect kLabelOffset{16, 175, 42, 186};
+constexpr CRect kOnOffOffset{23, 189, 34, 200};
+constexpr CRect kSwatchOffset{16, 203, 42, 215};
 
 CRect PlacedRect(const CRect& offset, int level, int x, int y) {
     const int dx = x + level * kColumnStep;

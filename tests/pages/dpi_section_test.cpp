@@ -217,10 +217,14 @@ TEST_F(DpiSectionTest, PlacedUnderTheHeaderWithTheSwatchMovingAlong) {
     // Placed at the dialog's corner by the fixture: the colour is painted where the button now is.
     EXPECT_EQ(section.Swatch(3)->PaintRect(), section.Swatch(3)->GetRect());
     section.Place(846, 37);
-    EXPECT_EQ(section.Bar(0)->GetRect(), (CRect{883, 75, 890, 207}));
-    EXPECT_EQ(section.Label(1)->GetRect(), (CRect{910, 212, 936, 223}));
-    EXPECT_EQ(section.OnOffBox(2)->GetRect(), (CRect{953, 226, 964, 237}));
-    EXPECT_EQ(section.Swatch(3)->GetRect(), (CRect{982, 240, 1008, 252}));
+    EXPECT_EQ(section.Bar(0)->GetRect(), (CRect{871, 75, 878, 207}));
+    EXPECT_EQ(section.Label(1)->GetRect(), (CRect{891, 212, 917, 223}));
+    EXPECT_EQ(section.OnOffBox(2)->GetRect(), (CRect{927, 226, 938, 237}));
+    EXPECT_EQ(section.Swatch(3)->GetRect(), (CRect{949, 240, 975, 252}));
+    // All eight columns lie inside the section's 262-pixel panel.
+    EXPECT_GE(section.Label(0)->GetRect().left, 846);
+    EXPECT_LE(section.Swatch(7)->GetRect().right, 846 + 262);
+    EXPECT_LE(section.Label(7)->GetRect().right, 846 + 262);
     // The colour is painted where the button now is.
     EXPECT_EQ(section.Swatch(3)->PaintRect(), section.Swatch(3)->GetRect());
 }
