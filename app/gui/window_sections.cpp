@@ -4,6 +4,7 @@
 #include "pages/color_palette_dlg.h"
 #include "pages/dpi_section.h"
 #include "pages/empty_section.h"
+#include "pages/lighting_section.h"
 #include "pages/main_window.h"
 #include "pages/performance_sections.h"
 #include "pages/polling_rate_rules.h"
@@ -11,6 +12,7 @@
 #include "platform/desktop_services.h"
 #include "settings/gui/pointer_section.h"
 #include "settings/sensor_dpi_table.h"
+#include "timing/qt_timer.h"
 #include "ui/attention_dlg.h"
 
 namespace {
@@ -56,6 +58,18 @@ std::unique_ptr<Section> MakePointerSection(SectionContext& context) {
         });
 }
 
+std::unique_ptr<Section> MakeLightingSection(SectionContext& context) {
+    AppState& state = context.state;
+    CKorvexDlg& window = context.window;
+    return std::make_unique<LightingSection>(
+        state, context.scheduler, std::make_unique<PaletteColorEditor>(state.texts, &window),
+        [](WindowTimerId) { return std::make_unique<QtTimer>(); },
+        [&state, &window](const QString& message) {
+            CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), message, &window, state.texts);
+            notice.DoModal();
+        });
+}
+
 } // namespace
 
 std::unique_ptr<Section> MakeSection(SectionId id, SectionContext& context) {
@@ -73,6 +87,7 @@ std::unique_ptr<Section> MakeSection(SectionId id, SectionContext& context) {
     case SectionId::Pointer:
         return MakePointerSection(context);
     case SectionId::Lighting:
+        return MakeLightingSection(context);
     case SectionId::Pairing:
     case SectionId::Updates:
         break;
