@@ -66,6 +66,8 @@ int LightingEffectTextNumber(int effect) {
 }
 
 LightingBlocks LightingBlocksOf(int effect) {
+    // The colours each effect uses, as the factory profiles fill them and the deselect rules count them.
+    static constexpr int kColorSlots[LightingSetting::kEffects] = {0, 0, 7, 1, 0, 0, 8, 0, 2, 0};
     return {effect != 0 && effect != 3 && effect != 6, effect == 3 || effect == 6,
-            effect == LightingSetting::kDirectionEffect, effect == 8};
+            effect == LightingSetting::kDirectionEffect, ValidEffect(effect) ? kColorSlots[effect] : 0};
 }

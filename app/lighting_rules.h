@@ -30,6 +30,7 @@ struct LightingBlocks {
     bool speed;
     bool brightness;
     bool direction;
-    bool twoColorSlots; // only the first two colour slots (and their label) are shown
+    // How many colour slots, from the first, the effect uses; the colour caption shows with them.
+    int colorSlots;
 };
 LightingBlocks LightingBlocksOf(int effect);

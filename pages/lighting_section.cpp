@@ -216,9 +216,9 @@ void LightingSection::ShowBlocks(int effect) {
         control->SetVisible(blocks.brightness);
     for (CControlBase* control : m_directionBlock)
         control->SetVisible(blocks.direction);
-    m_colorLabel->SetVisible(blocks.twoColorSlots);
-    m_slots[0]->SetVisible(blocks.twoColorSlots);
-    m_slots[1]->SetVisible(blocks.twoColorSlots);
+    m_colorLabel->SetVisible(blocks.colorSlots > 0);
+    for (int i = 0; i < kSlots; ++i)
+        m_slots[size_t(i)]->SetVisible(i < blocks.colorSlots);
 }
 
 void LightingSection::Commit() {

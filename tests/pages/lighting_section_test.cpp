@@ -138,7 +138,7 @@ struct BlocksCase {
     bool speed;
     bool brightness;
     bool direction;
-    bool firstTwoSlots;
+    int slotCount; // shown from the first
 };
 class LightingBlocksTest : public LightingSectionTest, public ::testing::WithParamInterface<BlocksCase> {};
 TEST_P(LightingBlocksTest, ShowsTheBlocksOfTheEffect) {
@@ -152,20 +152,19 @@ TEST_P(LightingBlocksTest, ShowsTheBlocksOfTheEffect) {
         EXPECT_EQ(Visible(id), c.brightness) << id;
     for (unsigned id : {LightingSection::kUpId, LightingSection::kDownId, LightingSection::kDirectionLabelId})
         EXPECT_EQ(Visible(id), c.direction) << id;
-    for (unsigned id : {SlotId(0), SlotId(1), LightingSection::kColorLabelId})
-        EXPECT_EQ(Visible(id), c.firstTwoSlots) << id;
-    for (int slot = 2; slot < LightingSection::kSlots; ++slot)
-        EXPECT_TRUE(Visible(SlotId(slot))) << slot;
+    EXPECT_EQ(Visible(LightingSection::kColorLabelId), c.slotCount > 0);
+    for (int slot = 0; slot < LightingSection::kSlots; ++slot)
+        EXPECT_EQ(Visible(SlotId(slot)), slot < c.slotCount) << slot;
 }
 INSTANTIATE_TEST_SUITE_P(
     Effects, LightingBlocksTest,
-    ::testing::Values(BlocksCase{"effect0_nothing", 0, false, false, false, false},
-                      BlocksCase{"effect1_speed_and_direction", 1, true, false, true, false},
-                      BlocksCase{"effect2_speed", 2, true, false, false, false},
-                      BlocksCase{"effect3_brightness", 3, false, true, false, false},
-                      BlocksCase{"effect6_brightness", 6, false, true, false, false},
-                      BlocksCase{"effect8_speed_and_two_slots", 8, true, false, false, true},
-                      BlocksCase{"effect9_speed", 9, true, false, false, false}),
+    ::testing::Values(BlocksCase{"effect0_nothing", 0, false, false, false, 0},
+                      BlocksCase{"effect1_speed_and_direction", 1, true, false, true, 0},
+                      BlocksCase{"effect2_speed_and_seven_slots", 2, true, false, false, 7},
+                      BlocksCase{"effect3_brightness_and_one_slot", 3, false, true, false, 1},
+                      BlocksCase{"effect6_brightness_and_eight_slots", 6, false, true, false, 8},
+                      BlocksCase{"effect8_speed_and_two_slots", 8, true, false, false, 2},
+                      BlocksCase{"effect9_speed", 9, true, false, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- sliders -----------------------------------------------------------------------------------------
