@@ -23,6 +23,7 @@
 #include "platform/hidraw_backend.h"
 #include "platform/program_launcher.h"
 #include "settings/data_folder_lock.h"
+#include "settings/gui/profile_panel.h"
 #include "settings/program_settings.h"
 #include "sim/sim_hid_backend.h"
 #include "timing/qt_timer.h"
@@ -116,12 +117,14 @@ struct KorvexApp::Parts : StartupSteps {
     QtTimer rescanTimer;
     QtTimer saveTimer;
     QtTimer osdTimer;
+    QtTimer profileTimer;
     DeferredSave saving;
     DetachedProgramLauncher launcher;
     StackWriteScheduler scheduler;
     DeviceEvents events;
 
     CKorvexDlg window;
+    DialogProfilePrompts profilePrompts{state};
     std::unique_ptr<TrayIcon> tray;
     std::unique_ptr<OnScreenDisplay> osd;
     StatusArea* statusArea = nullptr;
@@ -300,7 +303,15 @@ QString KorvexApp::Start() {
     p.statusArea = status.get();
     p.window.AddSection(std::make_unique<ButtonListArea>(p.state));
     p.window.AddSection(std::move(status));
-    p.window.AddSection(std::make_unique<ProfileArea>(p.state));
+    p.profilePrompts.SetOwner(&p.window);
+    p.window.AddSection(std::make_unique<ProfileArea>(
+        p.state,
+        std::make_unique<ProfilePanel>(ProfilePanelParts{p.state, p.store, p.scheduler, p.profileTimer,
+                                                         p.profilePrompts, [&p] { p.window.RefreshAll(); },
+                                                         [&p] {
+                                                             if (p.device)
+                                                                 p.device->Monitor().SkipReports();
+                                                         }})));
     p.window.AddSection(std::make_unique<PowerArea>(p.state, p.scheduler, p.window));
     SectionContext context{p.state, p.scheduler, p.window, p.events};
     for (const SectionInfo& info : kSections)
