@@ -219,6 +219,10 @@ struct RemoveCase {
     std::vector<QString> told;
 };
 
+void PrintTo(const RemoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ProfileRemoveTest : public ProfilePanelTest, public ::testing::WithParamInterface<RemoveCase> {};
 
 TEST_P(ProfileRemoveTest, RemovingMovesTheProfileLastUnlessItIsCurrent) {
