@@ -1,7 +1,7 @@
 #include "pages/profile_area.h"
 
 #include "app/app_state.h"
-#include "settings/gui/profile_panel.h"
+#include "pages/profile_panel.h"
 #include "ui/check_button.h"
 #include "ui/combo_button.h"
 #include "ui/dlg_base.h"

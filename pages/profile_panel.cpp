@@ -1,9 +1,9 @@
-#include "settings/gui/profile_panel.h"
+#include "pages/profile_panel.h"
 
 #include "app/app_state.h"
 #include "device/roles/write_scheduler.h"
-#include "settings/gui/profile_name_dlg.h"
-#include "settings/gui/profile_popups.h"
+#include "pages/profile_name_dlg.h"
+#include "pages/profile_popups.h"
 #include "settings/profile_show_list.h"
 #include "timing/timer.h"
 #include "ui/attention_dlg.h"
