@@ -1,6 +1,7 @@
 #include "pages/profile_area.h"
 
 #include "app/app_state.h"
+#include "pages/profile_panel.h"
 #include "ui/check_button.h"
 #include "ui/combo_button.h"
 #include "ui/dlg_base.h"
@@ -22,7 +23,15 @@ void LoadPair(CSkinnedButton* button, const QString& stem) {
 
 } // namespace
 
-ProfileArea::ProfileArea(const AppState& state) : m_state(state) {}
+ProfileArea::ProfileArea(const AppState& state, std::unique_ptr<ProfilePanel> panel)
+    : m_state(state), m_panel(std::move(panel)) {}
+
+ProfileArea::~ProfileArea() = default;
+
+void ProfileArea::MapMessages(CDlgBase& dialog) {
+    if (m_panel)
+        m_panel->MapMessages(dialog);
+}
 
 void ProfileArea::CreateControls(CDlgBase& dialog) {
     auto* title = dialog.Create<CCheckButton>(0, 3009, ScaledRect(36, 448, 266, 473),
@@ -30,8 +39,8 @@ void ProfileArea::CreateControls(CDlgBase& dialog) {
     LoadPair(title, QStringLiteral("header2"));
     title->SetHitTest(false);
 
-    auto* combo = dialog.Create<CComboButton>(0, 3100, ScaledRect(42, 450, 204, 471), QString(), 1124,
-                                              DT_LEFT, true, false);
+    auto* combo = m_combo = dialog.Create<CComboButton>(0, 3100, ScaledRect(42, 450, 204, 471), QString(),
+                                                        1124, DT_LEFT, true, false);
     LoadPair(combo, QStringLiteral("combo2"));
 
     for (int k = 0; k < kSlots; ++k) {
@@ -74,4 +83,5 @@ void ProfileArea::Refresh() {
         m_slots[size_t(k)]->SetText(QStringLiteral("  ") +
                                     m_state.settings.profiles[size_t(k)].ProfileName());
     }
+    m_combo->SetSelectedText(CurrentProfileOf(m_state).ProfileName());
 }

@@ -4,32 +4,39 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 
 struct AppState;
+class CComboButton;
 class CTabControl;
+class ProfilePanel;
 
 // The left column's profile area: the five profile slots (those of the show list are shown), the
 // profile buttons and the profile popup button. The refresh shows the listed slots with their
-// profiles' names; selecting, adding and editing profiles are handled by profile management.
+// profiles' names; selecting, adding and editing profiles are the profile panel's (when given).
 class ProfileArea final : public Section {
 public:
     static constexpr unsigned kFirstSlotId = 2049;
     static constexpr int kSlots = 5;
     static constexpr unsigned kPopupButtonId = 3502;
 
-    explicit ProfileArea(const AppState& state);
+    explicit ProfileArea(const AppState& state, std::unique_ptr<ProfilePanel> panel = nullptr);
+    ~ProfileArea() override;
 
     int Layer() const override { return 0; }
     void CreateControls(CDlgBase& dialog) override;
-    void MapMessages(CDlgBase&) override {}
+    void MapMessages(CDlgBase& dialog) override;
     void Refresh() override;
 
     CTabControl* Slot(int index) const { return m_slots.at(size_t(index)); }
     // Whether profile index is in the show list.
     bool Listed(int index) const { return m_listed.at(size_t(index)); }
+    ProfilePanel* Panel() const { return m_panel.get(); }
 
 private:
     const AppState& m_state;
+    std::unique_ptr<ProfilePanel> m_panel;
+    CComboButton* m_combo = nullptr;
     std::array<CTabControl*, kSlots> m_slots{};
     std::array<bool, kSlots> m_listed{};
 };

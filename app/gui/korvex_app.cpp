@@ -15,6 +15,7 @@
 #include "pages/on_screen_display.h"
 #include "pages/power_area.h"
 #include "pages/profile_area.h"
+#include "pages/profile_panel.h"
 #include "pages/program_icon.h"
 #include "pages/status_area.h"
 #include "pages/tray_icon.h"
@@ -116,12 +117,14 @@ struct KorvexApp::Parts : StartupSteps {
     QtTimer rescanTimer;
     QtTimer saveTimer;
     QtTimer osdTimer;
+    QtTimer profileTimer;
     DeferredSave saving;
     DetachedProgramLauncher launcher;
     StackWriteScheduler scheduler;
     DeviceEvents events;
 
     CKorvexDlg window;
+    DialogProfilePrompts profilePrompts{state};
     std::unique_ptr<TrayIcon> tray;
     std::unique_ptr<OnScreenDisplay> osd;
     StatusArea* statusArea = nullptr;
@@ -300,7 +303,15 @@ QString KorvexApp::Start() {
     p.statusArea = status.get();
     p.window.AddSection(std::make_unique<ButtonListArea>(p.state));
     p.window.AddSection(std::move(status));
-    p.window.AddSection(std::make_unique<ProfileArea>(p.state));
+    p.profilePrompts.SetOwner(&p.window);
+    p.window.AddSection(std::make_unique<ProfileArea>(
+        p.state,
+        std::make_unique<ProfilePanel>(ProfilePanelParts{p.state, p.store, p.scheduler, p.profileTimer,
+                                                         p.profilePrompts, [&p] { p.window.RefreshAll(); },
+                                                         [&p] {
+                                                             if (p.device)
+                                                                 p.device->Monitor().SkipReports();
+                                                         }})));
     p.window.AddSection(std::make_unique<PowerArea>(p.state, p.scheduler, p.window));
     SectionContext context{p.state, p.scheduler, p.window, p.events};
     for (const SectionInfo& info : kSections)

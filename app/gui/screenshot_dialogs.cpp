@@ -7,10 +7,15 @@
 #include "pages/dpi_dialogs.h"
 #include "pages/main_window.h"
 #include "pages/on_screen_display.h"
+#include "pages/profile_name_dlg.h"
+#include "pages/profile_popups.h"
+#include "settings/profile_show_list.h"
 #include "ui/attention_dlg.h"
+#include "ui/ui_metrics.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -82,6 +87,52 @@ QImage RenderPalette(KorvexApp& app, QPoint& position) {
     return picture;
 }
 
+// The profile list as button 3502 opens it; with menu, also the profile menu of its first profile row
+// beside it. The popups are shown for their picture and closed again.
+QImage RenderProfileList(KorvexApp& app, QPoint& position, bool menu) {
+    AppState& state = app.State();
+    CKorvexDlg& window = app.Window();
+    std::array<ProfileRow, 5> rows;
+    const std::vector<int> shown = ShownProfiles(state.settings.config);
+    for (size_t k = 0; k < shown.size() && k < rows.size(); ++k)
+        rows[k] = {state.settings.profiles[size_t(shown[k])].ProfileName(), shown[k]};
+    auto* list = new CComboProfilePopup(&window, state.texts, rows, state.settings.currentProfile);
+    list->LoadBackground();
+    const CRect button = window.FindControl(3502)->GetRect();
+    position = QPoint(button.left, button.top - Scaled(201));
+    list->Create(&window, position.x(), position.y(), position.x() + Scaled(300), position.y() + Scaled(300),
+                 0, 3502);
+    QImage picture = list->Rendered();
+    if (menu) {
+        auto* rowMenu = new CProfileRKeyPopup(&window, state.texts);
+        rowMenu->LoadBackground();
+        const CRect row = list->Items().at(size_t(list->IndexOfCode(2))).rect;
+        rowMenu->Create(&window, 0, 0, Scaled(300), Scaled(300), 0, 2049);
+        const QImage part = rowMenu->Rendered();
+        QImage both(std::max(picture.width() + part.width(), 1),
+                    std::max(picture.height(), row.top + part.height()), QImage::Format_ARGB32_Premultiplied);
+        both.fill(Qt::transparent);
+        QPainter painter(&both);
+        painter.drawImage(0, 0, picture);
+        painter.drawImage(picture.width(), row.top, part);
+        painter.end();
+        picture = both;
+        rowMenu->RequestClose();
+    }
+    list->RequestClose();
+    return picture;
+}
+
+// The rename dialog of the current profile.
+QImage RenderProfileName(KorvexApp& app, QPoint& position) {
+    AppState& state = app.State();
+    CEditProfileDlg dialog(CurrentProfileOf(state).ProfileName(), state.texts, &app.Window());
+    dialog.OnInitDialog();
+    const QImage picture = WithEditBoxes(dialog);
+    position = Centred(app.Window().Render(), picture);
+    return picture;
+}
+
 } // namespace
 
 const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
@@ -93,6 +144,11 @@ const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
         {"dpi-xy", "the X and Y DPI values of the current level",
          [](KorvexApp& app, QPoint& position) { return RenderDpiValue(app, position, true); }},
         {"palette", "the colour palette of the current DPI level", RenderPalette},
+        {"profile-list", "the profile list of button 3502",
+         [](KorvexApp& app, QPoint& position) { return RenderProfileList(app, position, false); }},
+        {"profile-menu", "the profile list with the profile menu of its first row",
+         [](KorvexApp& app, QPoint& position) { return RenderProfileList(app, position, true); }},
+        {"profile-name", "the rename dialog of the current profile", RenderProfileName},
     };
     return dialogs;
 }

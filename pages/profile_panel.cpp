@@ -1,0 +1,276 @@
+#include "pages/profile_panel.h"
+
+#include "app/app_state.h"
+#include "device/roles/write_scheduler.h"
+#include "pages/profile_name_dlg.h"
+#include "pages/profile_popups.h"
+#include "settings/profile_show_list.h"
+#include "timing/timer.h"
+#include "ui/attention_dlg.h"
+#include "ui/combo_popup_opening.h"
+#include "ui/control_base.h"
+#include "ui/ui_metrics.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace {
+
+constexpr int kTextImportTitle = 142;
+constexpr int kTextExportTitle = 143;
+constexpr int kTextNoFreeSlot = 145;
+constexpr int kTextNotice = 150;
+constexpr int kTextRemoveCurrent = 152;
+
+// The list opens in a 300 x 300 design-pixel rectangle whose top lies this far above the button's.
+constexpr int kListRise = 201;
+constexpr int kListSeed = 300;
+
+constexpr const char* kProfileFilter = "psf file(*.psf)";
+
+// The profile menu's rows in action order.
+constexpr ProfilePanel::Action kMenuActions[] = {ProfilePanel::Action::Import, ProfilePanel::Action::Export,
+                                                 ProfilePanel::Action::Rename, ProfilePanel::Action::Remove};
+
+bool ValidProfile(int profile) {
+    return profile >= 0 && profile < 5;
+}
+
+} // namespace
+
+// --- prompts -------------------------------------------------------------------------------------
+
+std::optional<QString> DialogProfilePrompts::AskName(bool adding, const QString& name) {
+    std::unique_ptr<CProfileNameDlg> dialog;
+    if (adding)
+        dialog = std::make_unique<CAddProfileDlg>(m_state.texts, m_owner);
+    else
+        dialog = std::make_unique<CEditProfileDlg>(name, m_state.texts, m_owner);
+    if (dialog->DoModal() != IDOK)
+        return std::nullopt;
+    return dialog->Name();
+}
+
+void DialogProfilePrompts::Tell(const QString& title, const QString& message) {
+    CAttentionDlg(title, message, m_owner, m_state.texts).DoModal();
+}
+
+QString DialogProfilePrompts::AskOpenPath(const QString& title) {
+    return QFileDialog::getOpenFileName(m_owner, title, QDir::currentPath(),
+                                        QString::fromLatin1(kProfileFilter));
+}
+
+QString DialogProfilePrompts::AskSavePath(const QString& title) {
+    QFileDialog dialog(m_owner, title, QDir::currentPath(), QString::fromLatin1(kProfileFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("psf"));
+    dialog.selectFile(QStringLiteral(".psf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+// --- panel ---------------------------------------------------------------------------------------
+
+ProfilePanel::ProfilePanel(ProfilePanelParts parts) : m_parts(std::move(parts)) {}
+
+void ProfilePanel::MapMessages(CDlgBase& dialog) {
+    dialog.MapMessage(kListButtonId, [this, &dialog](uintptr_t, intptr_t event) -> intptr_t {
+        if (event == CtrlEvent_Clicked)
+            OpenList(dialog);
+        return 0;
+    });
+    dialog.MapMessage(kListMessage, [this, &dialog](uintptr_t event, intptr_t code) -> intptr_t {
+        OnListEvent(dialog, intptr_t(event), int(code));
+        return 0;
+    });
+    dialog.MapMessage(kMenuMessage, [this, &dialog](uintptr_t slotId, intptr_t action) -> intptr_t {
+        OnMenuChoice(dialog, slotId, int(action));
+        return 0;
+    });
+    dialog.MapMessage(kListLostMessage, [&dialog](uintptr_t, intptr_t) -> intptr_t {
+        CloseAll(dialog);
+        return 0;
+    });
+    dialog.MapMessage(kMenuLostMessage, [&dialog](uintptr_t, intptr_t) -> intptr_t {
+        dialog.ClosePopup(kMenuSlot);
+        return 0;
+    });
+}
+
+CComboProfilePopup* ProfilePanel::OpenList(CDlgBase& dialog) {
+    if (auto* open = dynamic_cast<CComboProfilePopup*>(dialog.Popup(kListSlot)); open && open->IsOpen())
+        return nullptr;
+    const CControlBase* button = dialog.FindControl(kListButtonId);
+    if (!button)
+        return nullptr;
+    const AppState& state = m_parts.state;
+    const std::vector<int> shown = ShownProfiles(state.settings.config);
+    std::array<ProfileRow, 5> rows;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        m_rowProfiles[k] = k < shown.size() ? shown[k] : -1;
+        if (m_rowProfiles[k] >= 0)
+            rows[k] = {state.settings.profiles[size_t(m_rowProfiles[k])].ProfileName(), m_rowProfiles[k]};
+    }
+    auto* popup = new CComboProfilePopup(&dialog, state.texts, rows, state.settings.currentProfile);
+    popup->LoadBackground();
+    const CRect rect = button->GetRect();
+    const QPoint topLeft = dialog.mapToGlobal(QPoint(rect.left, rect.top - Scaled(kListRise)));
+    dialog.SetPopup(kListSlot, popup);
+    popup->Create(&dialog, topLeft.x(), topLeft.y(), topLeft.x() + Scaled(kListSeed),
+                  topLeft.y() + Scaled(kListSeed), kListMessage, kListButtonId);
+    return popup;
+}
+
+void ProfilePanel::Select(int profile, bool fromList) {
+    if (!ValidProfile(profile))
+        return;
+    AppState& state = m_parts.state;
+    state.settings.currentProfile = profile;
+    // Stored as text only; the deferred save after the write pass writes it.
+    state.settings.config.SetCurrentProfile(profile);
+    if (m_parts.refreshAll)
+        m_parts.refreshAll();
+    if (fromList && m_parts.skipReports)
+        m_parts.skipReports();
+    m_parts.scheduler.ScheduleWrite(WriteGroup::Buttons);
+    m_parts.scheduler.ScheduleWrite(WriteGroup::Performance);
+}
+
+void ProfilePanel::OnListEvent(CDlgBase& dialog, intptr_t event, int code) {
+    const int k = code - CComboProfilePopup::kFirstProfileCode;
+    const int profile = k >= 0 && k < int(m_rowProfiles.size()) ? m_rowProfiles[size_t(k)] : -1;
+    if (event == CComboProfilePopup::kChosen && profile >= 0) {
+        CloseAll(dialog);
+        Select(profile, true);
+    } else if (event == CComboProfilePopup::kChosen && code == CComboProfilePopup::kAddCode) {
+        CloseAll(dialog);
+        Defer(FirstHiddenProfile(m_parts.state.settings.config) < 0 ? Action::NoFreeSlot : Action::Add, -1);
+    } else if (event == CComboProfilePopup::kRightClicked && profile >= 0) {
+        auto* list = dynamic_cast<CComboProfilePopup*>(dialog.Popup(kListSlot));
+        if (!list)
+            return;
+        OpenSubmenuPopup(dialog, kMenuSlot, *list, list->IndexOfCode(code),
+                         new CProfileRKeyPopup(&dialog, m_parts.state.texts), kMenuMessage,
+                         kFirstSlotId + unsigned(profile));
+    }
+}
+
+void ProfilePanel::OnMenuChoice(CDlgBase& dialog, uintptr_t slotId, int action) {
+    CloseAll(dialog);
+    const int target = int(slotId) - int(kFirstSlotId);
+    if (action < 0 || action >= int(std::size(kMenuActions)) || !ValidProfile(target))
+        return;
+    Defer(kMenuActions[action], target);
+}
+
+void ProfilePanel::Defer(Action action, int target) {
+    m_pending = action;
+    m_target = target;
+    m_parts.actionTimer.StartOnce(kActionDelay, [this] { RunPending(); });
+}
+
+void ProfilePanel::RunPending() {
+    m_parts.actionTimer.Stop();
+    const std::optional<Action> action = std::exchange(m_pending, std::nullopt);
+    if (!action)
+        return;
+    switch (*action) {
+    case Action::Import:
+        return Import(m_target);
+    case Action::Export:
+        return Export(m_target);
+    case Action::Rename:
+        return Rename(m_target);
+    case Action::Remove:
+        return Remove(m_target);
+    case Action::Add:
+        return Add();
+    case Action::NoFreeSlot:
+        return NoFreeSlot();
+    }
+}
+
+void ProfilePanel::Import(int target) {
+    const TextTable& texts = m_parts.state.texts;
+    const QString path = m_parts.prompts.AskOpenPath(texts.Text(kTextImportTitle));
+    if (path.isEmpty())
+        return;
+    const bool read = m_parts.store.LoadProfileFile(target, path);
+    SaveAndRefresh();
+    if (!read)
+        m_parts.prompts.Tell(texts.Text(kTextNotice),
+                             QStringLiteral("%1 is not a profile file that can be read. The profile \"%2\" "
+                                            "now has its factory settings.")
+                                 .arg(QDir::toNativeSeparators(path),
+                                      m_parts.state.settings.profiles[size_t(target)].ProfileName()));
+}
+
+void ProfilePanel::Export(int target) {
+    const TextTable& texts = m_parts.state.texts;
+    const QString path = m_parts.prompts.AskSavePath(texts.Text(kTextExportTitle));
+    if (path.isEmpty())
+        return;
+    if (!m_parts.store.SaveProfileFile(target, path))
+        m_parts.prompts.Tell(texts.Text(kTextNotice),
+                             QStringLiteral("The profile could not be written to %1 (is the folder "
+                                            "read-only or the disk full?).")
+                                 .arg(QDir::toNativeSeparators(path)));
+}
+
+void ProfilePanel::Rename(int target) {
+    ProfileRecord& profile = m_parts.state.settings.profiles[size_t(target)];
+    const std::optional<QString> name = m_parts.prompts.AskName(false, profile.ProfileName());
+    if (!name)
+        return;
+    profile.SetProfileName(*name);
+    SaveAndRefresh();
+}
+
+void ProfilePanel::Remove(int target) {
+    AppState& state = m_parts.state;
+    if (target == state.settings.currentProfile) {
+        m_parts.prompts.Tell(state.texts.Text(kTextNotice), state.texts.Text(kTextRemoveCurrent));
+        return;
+    }
+    if (!HideProfile(state.settings.config, target))
+        return;
+    SaveAndRefresh();
+}
+
+void ProfilePanel::Add() {
+    AppState& state = m_parts.state;
+    if (FirstHiddenProfile(state.settings.config) < 0)
+        return NoFreeSlot();
+    const std::optional<QString> name = m_parts.prompts.AskName(true, QString());
+    if (!name)
+        return;
+    // The slot re-used gets factory settings whatever it held before it was removed.
+    const int profile = ShowNextProfile(state.settings.config);
+    ProfileRecord& record = state.settings.profiles[size_t(profile)];
+    SetDefaults(record, 0, state.texts, state.settings.sensorId);
+    record.SetProfileName(*name);
+    SaveAndRefresh();
+}
+
+void ProfilePanel::NoFreeSlot() {
+    const TextTable& texts = m_parts.state.texts;
+    m_parts.prompts.Tell(texts.Text(kTextNotice), texts.Text(kTextNoFreeSlot));
+}
+
+void ProfilePanel::SaveAndRefresh() {
+    AppState& state = m_parts.state;
+    const bool saved = m_parts.store.SaveCurrentProfileIndex() && m_parts.store.SaveAllProfiles();
+    if (m_parts.refreshAll)
+        m_parts.refreshAll();
+    if (!saved)
+        m_parts.prompts.Tell(state.texts.Text(kTextNotice),
+                             QStringLiteral("The profiles could not be saved in %1 (is the disk full or the "
+                                            "folder read-only?).")
+                                 .arg(QDir::toNativeSeparators(state.folder.ConfigFolder())));
+}
+
+void ProfilePanel::CloseAll(CDlgBase& dialog) {
+    for (int slot = 0; slot < CDlgBase::kPopupSlots; ++slot)
+        dialog.ClosePopup(slot);
+}
