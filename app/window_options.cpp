@@ -1,45 +1,6 @@
 #include "app/window_options.h"
 
-#include <algorithm>
-
-namespace {
-
-// "--name value" or "--name=value".
-bool TakeValue(const QStringList& args, int& i, const QString& name, QString& value, QString& error) {
-    const QString& arg = args[i];
-    if (arg.startsWith(name + u'=')) {
-        value = arg.mid(name.size() + 1);
-    } else if (i + 1 < args.size()) {
-        value = args[++i];
-    } else {
-        error = QStringLiteral("%1 needs a value").arg(name);
-        return false;
-    }
-    if (value.isEmpty())
-        error = QStringLiteral("%1 needs a value").arg(name);
-    return error.isEmpty();
-}
-
-bool Matches(const QString& arg, const QString& name) {
-    return arg == name || arg.startsWith(name + u'=');
-}
-
-QString ParseKinds(const QString& list, std::vector<ConnectionKind>& kinds) {
-    for (const QString& name : list.split(u',')) {
-        const QString trimmed = name.trimmed();
-        const auto info =
-            std::find_if(kConnectionKindTable.begin(), kConnectionKindTable.end(), [&](const auto& k) {
-                return trimmed == QLatin1String(k.name.data(), qsizetype(k.name.size()));
-            });
-        if (info == kConnectionKindTable.end())
-            return QStringLiteral("'%1' is not a connection kind (wired, receiver, ble)").arg(name);
-        if (std::find(kinds.begin(), kinds.end(), info->kind) == kinds.end())
-            kinds.push_back(info->kind);
-    }
-    return {};
-}
-
-} // namespace
+#include "app/option_args.h"
 
 QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
     QString error;
@@ -50,22 +11,22 @@ QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
             options.simulate = true;
         } else if (arg.startsWith(QLatin1String("--simulate="))) {
             options.simulate = true;
-            error = ParseKinds(arg.mid(11), options.simKinds);
-        } else if (Matches(arg, QStringLiteral("--data-dir"))) {
-            TakeValue(args, i, QStringLiteral("--data-dir"), options.dataDir, error);
+            error = ParseConnectionKinds(arg.mid(11), options.simKinds);
+        } else if (MatchesOption(arg, QStringLiteral("--data-dir"))) {
+            TakeOptionValue(args, i, QStringLiteral("--data-dir"), options.dataDir, error);
         } else if (arg == QLatin1String("--all-sections")) {
             options.allSections = true;
-        } else if (Matches(arg, QStringLiteral("--screenshot"))) {
-            TakeValue(args, i, QStringLiteral("--screenshot"), options.screenshot, error);
-        } else if (Matches(arg, QStringLiteral("--scale"))) {
-            if (TakeValue(args, i, QStringLiteral("--scale"), value, error)) {
+        } else if (MatchesOption(arg, QStringLiteral("--screenshot"))) {
+            TakeOptionValue(args, i, QStringLiteral("--screenshot"), options.screenshot, error);
+        } else if (MatchesOption(arg, QStringLiteral("--scale"))) {
+            if (TakeOptionValue(args, i, QStringLiteral("--scale"), value, error)) {
                 bool ok = false;
                 options.scale = value.toDouble(&ok);
                 if (!ok || (options.scale != 1 && options.scale != 1.5 && options.scale != 2))
                     error = QStringLiteral("--scale takes 1, 1.5 or 2");
             }
-        } else if (Matches(arg, QStringLiteral("--section"))) {
-            if (TakeValue(args, i, QStringLiteral("--section"), value, error)) {
+        } else if (MatchesOption(arg, QStringLiteral("--section"))) {
+            if (TakeOptionValue(args, i, QStringLiteral("--section"), value, error)) {
                 if (const auto section = SectionOfText(value))
                     options.openSections.push_back(*section);
                 else
@@ -74,8 +35,8 @@ QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
                                 "polling, liftoff, debounce, pointer, sensor, pairing, updates)")
                                 .arg(value);
             }
-        } else if (Matches(arg, QStringLiteral("--dialog"))) {
-            TakeValue(args, i, QStringLiteral("--dialog"), options.dialog, error);
+        } else if (MatchesOption(arg, QStringLiteral("--dialog"))) {
+            TakeOptionValue(args, i, QStringLiteral("--dialog"), options.dialog, error);
         } else if (arg == QLatin1String("--quit-after-first-frame")) {
             options.quitAfterFirstFrame = true;
         } else if (arg == QLatin1String("--version")) {

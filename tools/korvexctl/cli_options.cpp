@@ -1,43 +1,9 @@
 #include "cli_options.h"
 
+#include "app/option_args.h"
 #include "device_session.h"
 
 #include <algorithm>
-
-namespace {
-
-// "--name=value" or "--name value"; advances i past a separate value.
-bool TakeValue(const QStringList& args, int& i, const QString& name, QString& value, QString& error) {
-    const QString& arg = args[i];
-    if (arg.startsWith(name + u'=')) {
-        value = arg.mid(name.size() + 1);
-    } else if (i + 1 < args.size()) {
-        value = args[++i];
-    } else {
-        error = QStringLiteral("%1 needs a value").arg(name);
-        return false;
-    }
-    if (value.isEmpty())
-        error = QStringLiteral("%1 needs a value").arg(name);
-    return error.isEmpty();
-}
-
-bool Matches(const QString& arg, const QString& name) {
-    return arg == name || arg.startsWith(name + u'=');
-}
-
-QString ParseKinds(const QString& list, std::vector<ConnectionKind>& kinds) {
-    for (const QString& name : list.split(u',')) {
-        const auto kind = KindOfName(name.trimmed());
-        if (!kind)
-            return QStringLiteral("'%1' is not a connection kind (wired, receiver, ble)").arg(name);
-        if (std::find(kinds.begin(), kinds.end(), *kind) == kinds.end())
-            kinds.push_back(*kind);
-    }
-    return {};
-}
-
-} // namespace
 
 QString ParseCliOptions(const QStringList& args, CliOptions& options) {
     QString error;
@@ -47,11 +13,11 @@ QString ParseCliOptions(const QStringList& args, CliOptions& options) {
             options.simulate = true;
         } else if (arg.startsWith(QLatin1String("--simulate="))) {
             options.simulate = true;
-            error = ParseKinds(arg.mid(11), options.simKinds);
-        } else if (Matches(arg, QStringLiteral("--trace"))) {
-            TakeValue(args, i, QStringLiteral("--trace"), options.traceFile, error);
-        } else if (Matches(arg, QStringLiteral("--data-dir"))) {
-            TakeValue(args, i, QStringLiteral("--data-dir"), options.dataDir, error);
+            error = ParseConnectionKinds(arg.mid(11), options.simKinds);
+        } else if (MatchesOption(arg, QStringLiteral("--trace"))) {
+            TakeOptionValue(args, i, QStringLiteral("--trace"), options.traceFile, error);
+        } else if (MatchesOption(arg, QStringLiteral("--data-dir"))) {
+            TakeOptionValue(args, i, QStringLiteral("--data-dir"), options.dataDir, error);
         } else if (arg == QLatin1String("--json")) {
             options.json = true;
         } else if (arg == QLatin1String("--yes") || arg == QLatin1String("-y")) {
