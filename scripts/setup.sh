@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need.
+# Installs the Debian packages the build and the tests need, plus any package named on the command line.
 # As root it runs apt-get itself; otherwise it prints the exact command and stops.
 set -euo pipefail
 
@@ -12,6 +12,7 @@ packages=(
     xvfb xauth
     fonts-dejavu-core fonts-wqy-microhei
     desktop-file-utils appstream
+    "$@"
 )
 
 missing=()
