@@ -10,7 +10,9 @@ DeviceStack::DeviceStack(HidBackend& backend, Clock& clock, WriteModel& writeMod
       m_monitor(m_link, m_io, m_applier, m_writer.Dirty(), hosts.status, hosts.presence, hosts.notices, flags,
                 {timers.presence, timers.battery, timers.window}),
       m_discovery(backend, m_link, m_monitor, hosts.status, hosts.presence, hosts.notices, hosts.views,
-                  timers.rescan, std::move(options.readerPost), options.advisor) {}
+                  timers.rescan, std::move(options.readerPost), options.advisor) {
+    m_discovery.SetChannelOpenedListener([this](ConnectionKind) { m_writer.OnChannelOpened(); });
+}
 
 DeviceStack::~DeviceStack() {
     if (!m_shutDown)

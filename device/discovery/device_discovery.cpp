@@ -194,6 +194,8 @@ void DeviceDiscovery::OpenCommandChannel(ConnectionKind kind, const std::vector<
         return;
     }
     record.channelPath = info.path;
+    if (m_onChannelOpened)
+        m_onChannelOpened(kind);
 }
 
 HidHandle DeviceDiscovery::OpenCheckedInterface(const std::vector<HidInterfaceInfo>& list, int index,

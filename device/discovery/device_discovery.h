@@ -13,6 +13,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,10 @@ public:
     void OnRemoval(const std::string& removed);
     // A firmware update keeps the program alive through exactly one loss of the last device.
     void SetFirmwareUpdating(bool updating) { m_bFirmwareUpdating = updating; }
+    // Called after a scan opened a command channel anew (a mouse plugged in or back).
+    void SetChannelOpenedListener(std::function<void(ConnectionKind)> listener) {
+        m_onChannelOpened = std::move(listener);
+    }
     // Closes the command channels and ends the readers (window destruction).
     void Shutdown();
 
@@ -118,6 +123,7 @@ private:
     bool m_bAnyPresent = false;
     bool m_bDeviceLost = false;
     bool m_bFirmwareUpdating = false;
+    std::function<void(ConnectionKind)> m_onChannelOpened;
     uint16_t m_wiredVersion = 0;
     const QString m_vidText;
 

@@ -123,6 +123,12 @@ void DeviceWriter::SchedulePass() {
     m_writeTimer.StartOnce(kWriteDelay, [this] { WritePass(); });
 }
 
+void DeviceWriter::OnChannelOpened() {
+    // What the mouse never took would otherwise wait for the user's next change.
+    if (m_shadows.AnyUnconfirmed())
+        SchedulePass();
+}
+
 bool DeviceWriter::CanReachMouse() const {
     return m_window.linked || m_link.WiredOrBleOpen();
 }

@@ -58,6 +58,8 @@ public:
     void ScheduleWrite(WriteGroup group);
     // Restarts the write timer without marking a group (a change that selects no command).
     void SchedulePass();
+    // A command channel opened anew: schedules a pass when a packet the mouse never took is waiting.
+    void OnChannelOpened();
     // Marks the group without starting the timer (Apply marks buttons and performance, then writes).
     void MarkDirty(WriteGroup group);
 

@@ -48,6 +48,7 @@ struct ShadowSet {
     bool Unconfirmed(ShadowId id) const { return m_unconfirmed.test(static_cast<size_t>(id)); }
     // Returns the mark and clears it.
     bool TakeUnconfirmed(ShadowId id);
+    bool AnyUnconfirmed() const { return m_unconfirmed.any(); }
 
 private:
     std::bitset<static_cast<size_t>(ShadowId::Count)> m_unconfirmed;

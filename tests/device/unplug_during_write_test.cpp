@@ -1,0 +1,163 @@
+// The simulated mouse unplugged while a write pass is on its way and plugged in again, with the whole
+// device layer running: the I/O thread, the input readers and discovery on hotplug events.
+#include "app/device_stack.h"
+#include "device/commands/commands.h"
+#include "device/discovery/device_discovery.h"
+#include "device/transport/device_io_thread.h"
+#include "device/transport/device_link.h"
+#include "device/transport/owner_post.h"
+#include "device/write/device_writer.h"
+#include "gated_clock.h"
+#include "sim/sim_hid_backend.h"
+#include "sim_link_fixture.h"
+#include "tests/doubles/stack_doubles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint16_t kSensor = 0x3311; // the simulated mouse's sensor code 0x11
+constexpr uint8_t kRate500 = 2;
+
+class UnplugDuringWriteTest : public testing::Test, protected StackWindow {
+protected:
+    UnplugDuringWriteTest() {
+        active = true;
+        linked = true;
+        settings.sensorId = kSensor;
+        for (int i = 0; i < 5; ++i)
+            SetDefaults(settings.profiles[size_t(i)], i, texts, kSensor);
+        BuildSensorDpiTable(kSensor, dpiTable);
+    }
+    ~UnplugDuringWriteTest() override {
+        clock.Open(); // the I/O thread must not stay held when it ends
+        stack.Shutdown();
+    }
+
+    // Starts the layer on the connected kinds and brings the mouse in line with the profile.
+    void StartInLine() {
+        clock.Open();
+        stack.Start();
+        for (auto group :
+             {WriteGroup::Buttons, WriteGroup::Performance, WriteGroup::Power, WriteGroup::SensorOptions})
+            writer.MarkDirty(group);
+        writer.WritePass();
+        Settle();
+        sim.ClearTrace();
+    }
+    // Runs the owner's side until done holds; the limit only stops a hung test.
+    bool DrainUntil(const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < limit) {
+            queue.Drain();
+            if (done())
+                return true;
+            queue.WaitForPost(10ms);
+        }
+        return false;
+    }
+    void Settle() {
+        io.WaitIdle();
+        queue.Drain();
+    }
+    // Holds the I/O thread inside the power packet's transaction, with a rate change queued behind it.
+    void ChangePowerAndRateWhileHeld() {
+        clock.Close();
+        Profile().SetOptionInt(kOptPowerDownTime, 4);
+        writer.ScheduleWrite(WriteGroup::Power);
+        writeTimer.Fire();
+        clock.AwaitWaiter();
+        Profile().m_pollingRate.value[0] = kRate500;
+        writer.ScheduleWrite(WriteGroup::Performance);
+        writeTimer.Fire();
+    }
+    std::vector<uint8_t> WireCommands() const {
+        std::vector<uint8_t> commands;
+        for (const auto& p : ParseTrace(sim.Trace()))
+            commands.push_back(p.Command());
+        return commands;
+    }
+    static bool Holds(const std::vector<uint8_t>& commands, uint8_t command) {
+        return std::find(commands.begin(), commands.end(), command) != commands.end();
+    }
+    ProfileRecord& Profile() { return settings.profiles[size_t(settings.currentProfile)]; }
+
+    GatedClock clock;
+    SimHidBackend sim;
+    OwnerCallQueue queue;
+    StackModel model;
+    TextTable& texts = model.state.texts;
+    SettingsModel& settings = model.state.settings;
+    SensorDpiTable& dpiTable = model.state.dpiTable;
+    DeviceStack stack{
+        sim,     clock,   model.writes, model.Reports(),
+        Flags(), Hosts(), Timers(),     {DeviceIoThread::Mode::Threaded, queue.Poster(), queue.Poster()}};
+    DeviceIoThread& io = stack.Io();
+    DeviceWriter& writer = stack.Writer();
+    DeviceDiscovery& discovery = stack.Discovery();
+};
+
+// Cable and receiver, the mouse's wireless link off: the cable goes while its packet waits for the
+// reply, so neither that packet nor the one queued behind it (now on the receiver) reaches the mouse.
+// Once the cable is back they go out again, without another change.
+TEST_F(UnplugDuringWriteTest, UnacknowledgedSettingsGoAgainWhenTheCableIsBack) {
+    sim.Connect(ConnectionKind::Wired);
+    sim.Connect(ConnectionKind::Receiver);
+    sim.SetLinked(false);
+    StartInLine();
+
+    ChangePowerAndRateWhileHeld();
+    sim.Disconnect(ConnectionKind::Wired);
+    ASSERT_TRUE(DrainUntil([&] { return !discovery.Present(ConnectionKind::Wired); }));
+    clock.Open();
+    Settle();
+    EXPECT_EQ(window.quits, 0) << "the receiver is still there";
+    EXPECT_FALSE(writeTimer.IsActive()) << "nothing is sent again while the cable is away";
+
+    sim.ClearTrace();
+    sim.Connect(ConnectionKind::Wired);
+    ASSERT_TRUE(DrainUntil([&] { return discovery.Present(ConnectionKind::Wired); }));
+    ASSERT_TRUE(writeTimer.IsActive()) << "the cable's return schedules the pass";
+    writeTimer.Fire();
+    Settle();
+    const auto resent = WireCommands();
+    EXPECT_TRUE(Holds(resent, CMD_SET_POWER)) << "the unacknowledged power packet goes again";
+    EXPECT_TRUE(Holds(resent, CMD_SET_POLLING_RATE)) << "and the rate the receiver could not deliver";
+    EXPECT_EQ(sim.State().power[0], 4);
+    EXPECT_EQ(sim.State().rateCode, 0x02) << "500 Hz on the mouse";
+
+    // Everything acknowledged now: the next plug-in schedules nothing.
+    sim.Disconnect(ConnectionKind::Wired);
+    ASSERT_TRUE(DrainUntil([&] { return !discovery.Present(ConnectionKind::Wired); }));
+    sim.Connect(ConnectionKind::Wired);
+    ASSERT_TRUE(DrainUntil([&] { return discovery.Present(ConnectionKind::Wired); }));
+    Settle();
+    EXPECT_FALSE(writeTimer.IsActive());
+}
+
+// The cable alone: its loss ends the program. The held packet and the queued one end without their
+// tries, no thread hangs, and shutting down returns.
+TEST_F(UnplugDuringWriteTest, TheOnlyCableGoingMidPassEndsCleanly) {
+    sim.Connect(ConnectionKind::Wired);
+    StartInLine();
+
+    ChangePowerAndRateWhileHeld();
+    sim.Disconnect(ConnectionKind::Wired);
+    ASSERT_TRUE(DrainUntil([&] { return window.quits == 1; }));
+    clock.Open();
+    Settle();
+    EXPECT_FALSE(stack.Link().AnyChannelOpen());
+    EXPECT_TRUE(DrainUntil([&] { return !discovery.ReaderRunning(ConnectionKind::Wired); }))
+        << "the reader ends";
+    stack.Shutdown();
+    EXPECT_EQ(WireCommands(), std::vector<uint8_t>{CMD_SET_POWER}) << "the queued rate packet never went";
+}
+
+} // namespace
