@@ -43,6 +43,8 @@ void AddSampleMacros(MacroLibrary& library) {
         return;
     MacroLocation games;
     library.AddFolder(MacroLocation::None(), QStringLiteral("Games"), &games);
+    if (MacroLibraryItem* folder = library.Locate(games))
+        folder->isOpen = 1;
     library.AddMacro(games, QStringLiteral("Reload"));
     MacroLocation combo;
     library.AddMacro(games, QStringLiteral("Combo"), &combo);

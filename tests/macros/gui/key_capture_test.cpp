@@ -129,7 +129,10 @@ struct CaptureDialog {
         edit->setFocus();
     }
     void Key(QEvent::Type type, int key, quint64 timestamp = 0) {
-        QKeyEvent event(type, key, Qt::NoModifier);
+        // Letters type their lower-case character, as a keyboard without Shift would.
+        const QString text =
+            key >= Qt::Key_A && key <= Qt::Key_Z ? QString(QChar('a' + (key - Qt::Key_A))) : QString();
+        QKeyEvent event(type, key, Qt::NoModifier, text);
         event.setTimestamp(timestamp);
         QApplication::sendEvent(edit, &event);
     }
