@@ -68,11 +68,14 @@ TEST(ButtonAssignmentThroughTheSimulatedMouse, AKeyChosenInTheKeyboardDialogReac
     menu->HandleLButtonDown(centre);
     menu->HandleLButtonUp(centre);
 
-    // The user, inside the modal dialog: Ctrl box, the B key, OK.
+    // The user, inside the modal dialog once it is open: Ctrl box, the B key, OK.
     bool driven = false;
-    QTimer::singleShot(0, [&] {
+    std::function<void()> drive = [&] {
         CShortcutDlg* dialog = OpenKeyboardDialog();
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog) {
+            QTimer::singleShot(10, drive);
+            return;
+        }
         dialog->FindControlAs<CCheckButton>(CShortcutDlg::kCtrlBox)->SetChecked(true);
         dialog->SendMessage(CShortcutDlg::kCtrlBox, CShortcutDlg::kCtrlBox, CtrlEvent_Clicked);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier);
@@ -81,7 +84,8 @@ TEST(ButtonAssignmentThroughTheSimulatedMouse, AKeyChosenInTheKeyboardDialogReac
         QApplication::sendEvent(dialog, &release);
         dialog->ClickOk();
         driven = true;
-    });
+    };
+    QTimer::singleShot(0, drive);
     ASSERT_TRUE(RunUntil([&] { return driven; }));
     EXPECT_EQ(CurrentProfileOf(app.State()).Button(1)->name, QStringLiteral("Ctrl+B"));
 
