@@ -1,6 +1,7 @@
 #include "app/gui/screenshot_dialogs.h"
 
 #include "app/app_state.h"
+#include "app/gui/button_screenshots.h"
 #include "app/gui/korvex_app.h"
 #include "app/osd_texts.h"
 #include "pages/color_palette_dlg.h"
@@ -149,6 +150,11 @@ const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
         {"profile-menu", "the profile list with the profile menu of its first row",
          [](KorvexApp& app, QPoint& position) { return RenderProfileList(app, position, true); }},
         {"profile-name", "the rename dialog of the current profile", RenderProfileName},
+        {"function-menu", "the function menu of button 2 with its multimedia submenu", RenderFunctionMenu},
+        {"keyboard", "the keyboard key dialog with a captured key", RenderKeyboardDialog},
+        {"fire", "the fire key dialog", RenderFireDialog},
+        {"launch", "the launch dialog with a program chosen", RenderLaunchDialog},
+        {"macro-select", "the macro dialog over a sample library", RenderMacroSelectDialog},
     };
     return dialogs;
 }

@@ -1,0 +1,116 @@
+#include "macros/gui/function_menus.h"
+
+#include "settings/text_table.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+using S = FunctionSource;
+
+constexpr SubmenuInfo kSubmenus[] = {
+    {FunctionSubmenu::Dpi, 6, 1040, 1041, 2, S::DpiSubmenu},
+    {FunctionSubmenu::Multimedia, 11, 1043, 1044, 3, S::MultimediaSubmenu},
+    {FunctionSubmenu::Office, 12, 1160, 1161, 12, S::OfficeSubmenu},
+    {FunctionSubmenu::Windows, 13, 1157, 1158, 11, S::WindowsSubmenu},
+    {FunctionSubmenu::DpiLock, 15, 1154, 1155, 10, S::DpiLockSubmenu},
+};
+
+struct DialogEntry {
+    int entry;
+    unsigned message;
+};
+// Fire, macro, keyboard and launch dialogs.
+constexpr DialogEntry kDialogEntries[] = {
+    {7, ButtonMessages::kFireAsked},
+    {9, ButtonMessages::kMacroAsked},
+    {10, ButtonMessages::kKeyboardAsked},
+    {16, ButtonMessages::kLaunchAsked},
+};
+
+// The fixed catalogue entry offered by entry of the function menu, or null.
+const FunctionEntry* DirectFunctionOf(int entry) {
+    // Entry 17 disables the button; the catalogue lists it with the main menu's other entries.
+    for (const FunctionEntry& e : FunctionCatalogue())
+        if (e.source == S::MainMenu && e.item == entry)
+            return &e;
+    return nullptr;
+}
+
+template <class Pred> const SubmenuInfo* FindSubmenu(Pred pred) {
+    const auto* it = std::find_if(std::begin(kSubmenus), std::end(kSubmenus), pred);
+    return it == std::end(kSubmenus) ? nullptr : it;
+}
+
+} // namespace
+
+const SubmenuInfo& InfoOf(FunctionSubmenu id) {
+    return *FindSubmenu([id](const SubmenuInfo& s) { return s.id == id; });
+}
+
+const SubmenuInfo* SubmenuOfOpenMessage(unsigned message) {
+    return FindSubmenu([message](const SubmenuInfo& s) { return s.openMessage == message; });
+}
+
+const SubmenuInfo* SubmenuOfResultMessage(unsigned message) {
+    return FindSubmenu([message](const SubmenuInfo& s) { return s.resultMessage == message; });
+}
+
+std::span<const SubmenuInfo> Submenus() {
+    return kSubmenus;
+}
+
+MenuEntryAction ActionOfMenuEntry(int entry) {
+    for (const DialogEntry& d : kDialogEntries)
+        if (d.entry == entry)
+            return {d.message, std::nullopt};
+    if (const FunctionEntry* direct = DirectFunctionOf(entry))
+        return {ButtonMessages::kDirectFunction, direct->code};
+    return {};
+}
+
+ButtonMenu::ButtonMenu(CDlgBase* owner, const TextTable& texts) : CComboPopup(owner, texts) {}
+
+void ButtonMenu::ChooseItem(const PopupItem& item) {
+    const MenuEntryAction action = ActionOfMenuEntry(item.value);
+    if (action.message == 0)
+        return;
+    m_selection.text = item.text;
+    m_selection.code = static_cast<uint8_t>(item.value);
+    m_result.label = item.text;
+    m_result.code = action.code.value_or(FunctionCode{});
+    NotifyOwner(action.message, action.code ? reinterpret_cast<intptr_t>(&m_result) : intptr_t{0});
+}
+
+CFunctionSubmenuPopup::CFunctionSubmenuPopup(CDlgBase* owner, FunctionSubmenu id, const TextTable& texts)
+    : CItemListPopup(owner, CComboPopup::kWidth), m_info(InfoOf(id)), m_texts(texts) {
+    m_nKind = m_info.kind;
+    const MenuImageNames names;
+    m_normal.Load(names.normal);
+    m_hover.Load(names.hover);
+    m_subNormal.Load(names.subNormal);
+    m_subHover.Load(names.subHover);
+}
+
+void CFunctionSubmenuPopup::CreateItems() {
+    for (const FunctionEntry& e : FunctionCatalogue())
+        if (e.source == m_info.source)
+            AddItem(FunctionLabel(e, m_texts), false, e.item);
+}
+
+void CFunctionSubmenuPopup::ChooseItem(const PopupItem& item) {
+    for (const FunctionEntry& e : FunctionCatalogue()) {
+        if (e.source != m_info.source || e.item != item.value)
+            continue;
+        m_selection.text = item.text;
+        m_selection.code = static_cast<uint8_t>(item.value);
+        m_result = {item.text, e.code};
+        NotifyOwner(m_info.resultMessage, reinterpret_cast<intptr_t>(&m_result));
+        return;
+    }
+}
+
+void CFunctionSubmenuPopup::DrawItems(QPainter& dc, const CRect&) {
+    DrawWithImages(dc, m_normal, m_hover, m_subNormal, m_subHover);
+}
