@@ -9,16 +9,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
 
 // Field 22 of a stat line is the 20th after the closing parenthesis of the command name.
 constexpr int kStartTimeAfterName = 20;
-constexpr const char kDeletedMark[] = " (deleted)";
-// A process folder's name and one of its file names.
-constexpr size_t kPathSize = sizeof(dirent::d_name) + 16;
+constexpr std::string_view kDeletedMark = " (deleted)";
+// Enough for a path and for the arguments a match needs to see; longer command lines are cut.
+constexpr size_t kBufferSize = 4096;
 
 // The process folder names hold only digits.
 int PidOf(const char* name) {
@@ -33,63 +34,73 @@ int PidOf(const char* name) {
     return int(pid);
 }
 
-// The whole of a small file below the tree's folder; empty when it cannot be read.
-QByteArray ReadSmallFile(int rootFd, const char* path) {
-    const int fd = ::openat(rootFd, path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+// Closes a descriptor when it goes.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// A process folder's file as a path below the tree's folder ("1234/cmdline"): the file is reached
+// in one call, without opening the process folder first.
+class ProcessPath {
+public:
+    explicit ProcessPath(const char* folder) : m_length(std::min(std::strlen(folder), sizeof m_path - 16)) {
+        std::memcpy(m_path, folder, m_length);
+        m_path[m_length] = '/';
+    }
+    const char* Of(const char* name) {
+        const size_t length = std::min(std::strlen(name), sizeof m_path - m_length - 2);
+        std::memcpy(m_path + m_length + 1, name, length);
+        m_path[m_length + 1 + length] = '\0';
+        return m_path;
+    }
+
+private:
+    char m_path[sizeof(dirent::d_name) + 16];
+    size_t m_length;
+};
+
+// A small file below the tree's folder into buffer; what was read (empty when it cannot be read).
+std::string_view ReadSmallFile(int rootFd, const char* path, std::array<char, kBufferSize>& buffer) {
+    const Descriptor file{::openat(rootFd, path, O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0)
         return {};
-    QByteArray contents;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    size_t length = 0;
+    while (length < buffer.size()) {
+        const size_t wanted = buffer.size() - length;
+        const ssize_t got = ::read(file.fd, buffer.data() + length, wanted);
         if (got <= 0)
             break;
-        contents.append(buffer, got);
+        length += size_t(got);
+        // The process files give what they have in one read; a short read is the end.
+        if (size_t(got) < wanted)
+            break;
     }
-    ::close(fd);
-    return contents;
+    return {buffer.data(), length};
 }
 
-QByteArray ReadLinkAt(int rootFd, const char* path) {
-    char buffer[4096];
-    const ssize_t length = ::readlinkat(rootFd, path, buffer, sizeof buffer);
+std::string_view ReadExe(int rootFd, const char* path, std::array<char, kBufferSize>& buffer) {
+    const ssize_t length = ::readlinkat(rootFd, path, buffer.data(), buffer.size());
     if (length <= 0)
         return {};
-    QByteArray target(buffer, length);
-    if (target.endsWith(kDeletedMark))
-        target.chop(qsizetype(sizeof kDeletedMark - 1));
+    std::string_view target(buffer.data(), size_t(length));
+    if (target.ends_with(kDeletedMark))
+        target.remove_suffix(kDeletedMark.size());
     return target;
-}
-
-// Reads "stat" of the process into comm and startTicks; false when it cannot be read (it ended).
-bool ReadStat(int rootFd, const char* folder, ProcessInfo& process) {
-    char path[kPathSize];
-    std::snprintf(path, sizeof path, "%s/stat", folder);
-    return ParseStatLine(ReadSmallFile(rootFd, path), process.comm, process.startTicks);
 }
 
 } // namespace
 
-QList<QByteArray> SplitCommandLine(const QByteArray& cmdline) {
-    QList<QByteArray> args;
-    qsizetype start = 0;
-    while (start < cmdline.size()) {
-        qsizetype end = cmdline.indexOf('\0', start);
-        if (end < 0)
-            end = cmdline.size();
-        args.append(cmdline.mid(start, end - start));
-        start = end + 1;
-    }
-    return args;
-}
-
-bool ParseStatLine(const QByteArray& stat, QByteArray& comm, uint64_t& startTicks) {
+bool ParseStatLine(std::string_view stat, std::string_view& comm, uint64_t& startTicks) {
     // The command name may hold spaces and parentheses: it runs to the last ")".
-    const qsizetype open = stat.indexOf('(');
-    const qsizetype close = stat.lastIndexOf(')');
-    if (open < 0 || close < open)
+    const size_t open = stat.find('(');
+    const size_t close = stat.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
         return false;
-    qsizetype position = close + 1;
+    size_t position = close + 1;
     for (int field = 0; field < kStartTimeAfterName; ++field) {
         while (position < stat.size() && stat[position] == ' ')
             ++position;
@@ -108,7 +119,7 @@ bool ParseStatLine(const QByteArray& stat, QByteArray& comm, uint64_t& startTick
     }
     if (!digits)
         return false;
-    comm = stat.mid(open + 1, close - open - 1);
+    comm = stat.substr(open + 1, close - open - 1);
     startTicks = ticks;
     return true;
 }
@@ -121,31 +132,35 @@ std::vector<ProgramSighting> ScanPrograms(const QString& root, uint32_t uid, con
     if (!dir)
         return sightings;
     const int rootFd = ::dirfd(dir);
-    char path[kPathSize];
+    std::array<char, kBufferSize> exeBuffer;
+    std::array<char, kBufferSize> cmdlineBuffer;
+    std::array<char, kBufferSize> statBuffer;
     while (const dirent* item = ::readdir(dir)) {
         const int pid = PidOf(item->d_name);
         if (pid < 0)
             continue;
-        struct stat folder {};
-        if (::fstatat(rootFd, item->d_name, &folder, 0) != 0 || folder.st_uid != uid)
+        struct stat info {};
+        if (::fstatat(rootFd, item->d_name, &info, 0) != 0 || info.st_uid != uid)
             continue;
-        ProcessInfo process;
-        process.pid = pid;
-        process.uid = folder.st_uid;
-        std::snprintf(path, sizeof path, "%s/exe", item->d_name);
-        process.exe = ReadLinkAt(rootFd, path);
-        std::snprintf(path, sizeof path, "%s/cmdline", item->d_name);
-        process.args = SplitCommandLine(ReadSmallFile(rootFd, path));
+        ProcessPath path(item->d_name);
+        ProcessView process;
+        process.exe = ReadExe(rootFd, path.Of("exe"), exeBuffer);
+        process.cmdline = ReadSmallFile(rootFd, path.Of("cmdline"), cmdlineBuffer);
+        uint64_t startTicks = 0;
         bool statRead = false;
-        if (process.exe.isEmpty()) {
-            statRead = ReadStat(rootFd, item->d_name, process);
+        if (process.exe.empty()) {
+            statRead =
+                ParseStatLine(ReadSmallFile(rootFd, path.Of("stat"), statBuffer), process.comm, startTicks);
             if (!statRead)
                 continue;
         }
         const ProgramEntry* entry = matcher.Match(process);
-        if (!entry || (!statRead && !ReadStat(rootFd, item->d_name, process)))
+        if (!entry)
             continue;
-        sightings.push_back({entry->profile, pid, process.startTicks, entry->text});
+        std::string_view comm;
+        if (!statRead && !ParseStatLine(ReadSmallFile(rootFd, path.Of("stat"), statBuffer), comm, startTicks))
+            continue;
+        sightings.push_back({entry->profile, pid, startTicks, entry->text});
     }
     ::closedir(dir);
     return sightings;

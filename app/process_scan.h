@@ -1,33 +1,30 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class ProgramMatcher;
 
-// What the process tree tells about one process. Texts are the kernel's bytes (file names are not
-// necessarily UTF-8).
-struct ProcessInfo {
-    int pid = 0;
-    uint32_t uid = 0;
+// What the process tree tells about one process, as the kernel's bytes (file names are not
+// necessarily UTF-8), viewed in the scan's buffers.
+struct ProcessView {
     // Target of the "exe" link without the " (deleted)" mark; empty when it cannot be read (kernel
     // threads, zombies).
-    QByteArray exe;
-    // The command name of "stat" (at most 15 bytes); read only when exe is empty or the process matched.
-    QByteArray comm;
-    QList<QByteArray> args;
-    // Field 22 of "stat": clock ticks after boot at which the process started; read only for matches.
-    uint64_t startTicks = 0;
+    std::string_view exe;
+    // The command name of "stat" (at most 15 bytes); read only when exe is empty.
+    std::string_view comm;
+    // The contents of "cmdline": the arguments, each ended by a NUL byte.
+    std::string_view cmdline;
 };
 
 // A running process that one of the profiles names.
 struct ProgramSighting {
     int profile = -1;
     int pid = 0;
+    // Field 22 of "stat": clock ticks after boot at which the process started.
     uint64_t startTicks = 0;
     // The profile's entry that matched, as the user wrote it.
     QString program;
@@ -38,8 +35,6 @@ struct ProgramSighting {
 // owner of its folder, as in /proc. Processes that end while they are read are passed over.
 std::vector<ProgramSighting> ScanPrograms(const QString& root, uint32_t uid, const ProgramMatcher& matcher);
 
-// Splits the contents of a "cmdline" file into its arguments.
-QList<QByteArray> SplitCommandLine(const QByteArray& cmdline);
 // Reads the command name and field 22 (start time) out of the contents of a "stat" file; false when
 // the text is not a stat line.
-bool ParseStatLine(const QByteArray& stat, QByteArray& comm, uint64_t& startTicks);
+bool ParseStatLine(std::string_view stat, std::string_view& comm, uint64_t& startTicks);

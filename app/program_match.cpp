@@ -4,6 +4,8 @@
 #include "settings/profile_record.h"
 #include "settings/settings_store.h"
 
+#include <algorithm>
+
 namespace {
 
 // The kernel keeps 15 bytes of a command name.
@@ -25,10 +27,17 @@ QByteArray WithSlashes(QByteArray text) {
     return text;
 }
 
-bool SameBytes(const char* a, const char* b, qsizetype length, bool caseless) {
-    for (qsizetype i = 0; i < length; ++i)
-        if (a[i] != b[i] && !(caseless && AsciiLower(a[i]) == b[i]))
+// Compares path bytes with pattern bytes (already folded when caseless).
+bool SameBytes(const char* path, const char* pattern, size_t length, bool caseless, bool windows) {
+    for (size_t i = 0; i < length; ++i) {
+        char c = path[i];
+        if (windows && c == '\\')
+            c = '/';
+        if (caseless)
+            c = AsciiLower(c);
+        if (c != pattern[i])
             return false;
+    }
     return true;
 }
 
@@ -45,8 +54,8 @@ std::vector<ProgramEntry> ProgramEntriesOf(const SettingsModel& settings) {
     return entries;
 }
 
-bool IsWindowsPath(const QByteArray& argument) {
-    if (argument.contains('\\'))
+bool IsWindowsPath(std::string_view argument) {
+    if (argument.find('\\') != std::string_view::npos)
         return true;
     const bool drive = argument.size() >= 3 && ((argument[0] >= 'A' && argument[0] <= 'Z') ||
                                                 (argument[0] >= 'a' && argument[0] <= 'z'));
@@ -69,30 +78,38 @@ ProgramMatcher::ProgramMatcher(const std::vector<ProgramEntry>& entries) {
     }
 }
 
-bool ProgramMatcher::EndsWith(const QByteArray& path, const Pattern& pattern) {
+bool ProgramMatcher::EndsWith(std::string_view path, const Pattern& pattern, bool windows) {
     const QByteArray& tail = pattern.tail;
-    const qsizetype start = path.size() - tail.size();
-    if (start < 0 || !SameBytes(path.constData() + start, tail.constData(), tail.size(), pattern.caseless))
+    if (path.size() < size_t(tail.size()))
+        return false;
+    const size_t start = path.size() - size_t(tail.size());
+    if (!SameBytes(path.data() + start, tail.constData(), size_t(tail.size()), pattern.caseless, windows))
         return false;
     // "game.exe" names C:\Games\game.exe but not C:\Games\mygame.exe.
-    return start == 0 || tail.startsWith('/') || path[start - 1] == '/';
+    return start == 0 || tail.startsWith('/') || path[start - 1] == '/' ||
+           (windows && path[start - 1] == '\\');
 }
 
-const ProgramEntry* ProgramMatcher::Match(const ProcessInfo& process) const {
-    QList<QByteArray> windowsArgs;
-    for (const QByteArray& argument : process.args)
-        if (IsWindowsPath(argument))
-            windowsArgs.append(WithSlashes(argument));
+const ProgramEntry* ProgramMatcher::Match(const ProcessView& process) const {
     for (const Pattern& pattern : m_patterns) {
-        if (!process.exe.isEmpty() && EndsWith(process.exe, pattern))
+        if (!process.exe.empty() && EndsWith(process.exe, pattern, false))
             return &pattern.entry;
-        if (process.exe.isEmpty() && !process.comm.isEmpty() &&
-            process.comm.size() == pattern.commName.size() &&
-            SameBytes(process.comm.constData(), pattern.commName.constData(), process.comm.size(),
-                      pattern.caseless))
+        if (process.exe.empty() && !process.comm.empty() &&
+            process.comm.size() == size_t(pattern.commName.size()) &&
+            SameBytes(process.comm.data(), pattern.commName.constData(), process.comm.size(),
+                      pattern.caseless, false))
             return &pattern.entry;
-        for (const QByteArray& argument : windowsArgs)
-            if (EndsWith(argument, pattern))
+    }
+    // The arguments, each ended by a NUL byte (the last one perhaps not, when the line was cut).
+    std::string_view rest = process.cmdline;
+    while (!rest.empty()) {
+        const size_t end = std::min(rest.find('\0'), rest.size());
+        const std::string_view argument = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (!IsWindowsPath(argument))
+            continue;
+        for (const Pattern& pattern : m_patterns)
+            if (EndsWith(argument, pattern, true))
                 return &pattern.entry;
     }
     return nullptr;

@@ -3,9 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string_view>
 #include <vector>
 
-struct ProcessInfo;
+struct ProcessView;
 struct SettingsModel;
 
 // A program a profile names: a full path ("/usr/bin/foo", "C:\Games\game.exe") or a name ("game.exe").
@@ -27,8 +28,9 @@ public:
     explicit ProgramMatcher(const std::vector<ProgramEntry>& entries);
 
     bool Empty() const { return m_patterns.empty(); }
-    // The first entry the process runs; nullptr when none.
-    const ProgramEntry* Match(const ProcessInfo& process) const;
+    // The entry the process runs, nullptr when none. Of several entries naming its executable the first
+    // (in profile order) wins; then the first Windows path among its arguments that an entry names.
+    const ProgramEntry* Match(const ProcessView& process) const;
 
 private:
     struct Pattern {
@@ -39,10 +41,11 @@ private:
         QByteArray commName;
         bool caseless = false;
     };
-    static bool EndsWith(const QByteArray& path, const Pattern& pattern);
+    // Whether path ends with the pattern at a folder boundary; backslashes count as "/" when windows.
+    static bool EndsWith(std::string_view path, const Pattern& pattern, bool windows);
 
     std::vector<Pattern> m_patterns;
 };
 
 // Whether an argument looks like a Windows path: it holds a backslash or starts with a drive ("C:").
-bool IsWindowsPath(const QByteArray& argument);
+bool IsWindowsPath(std::string_view argument);

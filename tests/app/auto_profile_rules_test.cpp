@@ -100,7 +100,7 @@ TEST_P(AutoProfileSwitchTest, ProfileFollowsThePrograms) {
         case Step::Start: {
             // Wine shows the Windows path as the first argument; a native program its own path.
             const QByteArray program(step.program);
-            const bool windows = IsWindowsPath(program);
+            const bool windows = IsWindowsPath(std::string_view(step.program));
             const QByteArray exe = windows ? "/usr/lib/wine/wine64-preloader" : program;
             ASSERT_TRUE(tree.Add({step.number, exe, {program}, program.right(15), step.startTicks}));
             break;

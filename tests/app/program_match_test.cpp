@@ -52,6 +52,10 @@ const MatchCase kMatchCases[] = {
      "/home/u/games/game.exe",
      {100, "/usr/bin/wine-preloader", {"Z:\\home\\u\\games\\game.exe"}, "game.exe", 5},
      true},
+    {"windows path later among the arguments",
+     "game.exe",
+     {100, "/usr/bin/wine64-preloader", {"wine", "--flag", "D:\\Other\\game.exe", "-windowed"}, "wine", 5},
+     true},
     {"unix paths among the arguments do not count",
      "game",
      {100, "/usr/bin/vim", {"vim", "/opt/bin/game"}, "vim", 5},
@@ -109,19 +113,14 @@ TEST(ProcessScan, FirstProfileNamingTheProgramWins) {
 }
 
 TEST(ProcessScan, StatLineWithParenthesesInTheName) {
-    QByteArray comm;
+    std::string_view comm;
     uint64_t ticks = 0;
     ASSERT_TRUE(ParseStatLine("42 (a) b (c)) S 1 1 1 0 -1 4194304 100 0 0 0 1 2 0 0 20 0 1 0 987654 1000 2\n",
                               comm, ticks));
-    EXPECT_EQ(comm, QByteArray("a) b (c)"));
+    EXPECT_EQ(comm, "a) b (c)");
     EXPECT_EQ(ticks, 987654u);
     EXPECT_FALSE(ParseStatLine("42 (short) S 1 1", comm, ticks));
     EXPECT_FALSE(ParseStatLine("no name here", comm, ticks));
-}
-
-TEST(ProcessScan, CommandLineArguments) {
-    EXPECT_EQ(SplitCommandLine(QByteArray("a\0b c\0\0d\0", 9)), (QList<QByteArray>{"a", "b c", "", "d"}));
-    EXPECT_TRUE(SplitCommandLine({}).isEmpty());
 }
 
 TEST(ProgramEntries, AllThreeOptionsOfEveryProfileHiddenOrNot) {
