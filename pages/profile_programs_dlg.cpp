@@ -21,9 +21,9 @@ constexpr int kTextClear = 445;
 constexpr int kTextChooseProgram = 446;
 
 // Design rows: the first entry's top, the step between entries, the buttons' top.
-constexpr int kFirstRowTop = 62;
+constexpr int kFirstRowTop = 84;
 constexpr int kRowStep = 34;
-constexpr int kButtonTop = 172;
+constexpr int kButtonTop = 192;
 constexpr int kButtonWidth = 69;
 constexpr int kBrowseLeft = 312;
 constexpr int kClearLeft = 391;
@@ -95,7 +95,7 @@ void CProfileProgramsDlg::CreateControls(const CRect&) {
     close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
     Create<CStaticText>(0, kTitle, ScaledRect(20, 3, 440, 27), QString(), 0x00FE9252, DT_LEFT | DT_SINGLELINE)
         ->SetDisplayText(m_texts.Text(kTextTitle) + QStringLiteral(": ") + m_profileName);
-    Create<CStaticText>(0, kHint, ScaledRect(20, 32, 460, 52), QString(), 0x00C8C8C8, DT_LEFT | DT_SINGLELINE)
+    Create<CStaticText>(0, kHint, ScaledRect(20, 52, 460, 74), QString(), 0x00C8C8C8, DT_LEFT | DT_SINGLELINE)
         ->SetDisplayText(m_texts.Text(kTextHint));
 
     const auto button = [&](unsigned id, int left, int top, int textNumber) {

@@ -15,7 +15,7 @@ class CProfileProgramsDlg : public CDlgBase {
 public:
     static constexpr int kEntries = 3;
     static constexpr int kDesignWidth = 480;
-    static constexpr int kDesignHeight = 204;
+    static constexpr int kDesignHeight = 226;
     enum ControlId : unsigned {
         kClose = 2004,
         kOk = 2010,
