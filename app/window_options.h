@@ -22,6 +22,8 @@ struct WindowOptions {
     bool quitAfterFirstFrame = false;
     // Whether start-up shows the window (a screenshot run renders it unseen).
     bool showWindow = true;
+    // The process tree the automatic profile switch reads (tests give a tree of their own).
+    QString procRoot = QStringLiteral("/proc");
 
     bool version = false;
     bool help = false;

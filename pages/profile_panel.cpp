@@ -4,6 +4,7 @@
 #include "device/roles/write_scheduler.h"
 #include "pages/profile_name_dlg.h"
 #include "pages/profile_popups.h"
+#include "pages/profile_programs_dlg.h"
 #include "settings/profile_show_list.h"
 #include "timing/timer.h"
 #include "ui/attention_dlg.h"
@@ -30,7 +31,10 @@ constexpr const char* kProfileFilter = "psf file(*.psf)";
 
 // The profile menu's rows in action order.
 constexpr ProfilePanel::Action kMenuActions[] = {ProfilePanel::Action::Import, ProfilePanel::Action::Export,
-                                                 ProfilePanel::Action::Rename, ProfilePanel::Action::Remove};
+                                                 ProfilePanel::Action::Rename, ProfilePanel::Action::Remove,
+                                                 ProfilePanel::Action::Programs};
+// The profile options that name the programs selecting the profile.
+constexpr int kProgramOptions[] = {kOptGameFile0, kOptGameFile1, kOptGameFile2};
 
 bool ValidProfile(int profile) {
     return profile >= 0 && profile < 5;
@@ -68,6 +72,14 @@ QString DialogProfilePrompts::AskSavePath(const QString& title) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<std::array<QString, 3>>
+DialogProfilePrompts::AskPrograms(const QString& profileName, const std::array<QString, 3>& programs) {
+    CProfileProgramsDlg dialog(profileName, programs, m_state.texts, m_owner);
+    if (dialog.DoModal() != IDOK)
+        return std::nullopt;
+    return dialog.Entries();
 }
 
 // --- panel ---------------------------------------------------------------------------------------
@@ -188,6 +200,8 @@ void ProfilePanel::RunPending() {
         return Add();
     case Action::NoFreeSlot:
         return NoFreeSlot();
+    case Action::Programs:
+        return Programs(m_target);
     }
 }
 
@@ -256,6 +270,20 @@ void ProfilePanel::Add() {
 void ProfilePanel::NoFreeSlot() {
     const TextTable& texts = m_parts.state.texts;
     m_parts.prompts.Tell(texts.Text(kTextNotice), texts.Text(kTextNoFreeSlot));
+}
+
+void ProfilePanel::Programs(int target) {
+    ProfileRecord& profile = m_parts.state.settings.profiles[size_t(target)];
+    std::array<QString, 3> programs;
+    for (size_t i = 0; i < programs.size(); ++i)
+        programs[i] = profile.OptionValue(kProgramOptions[i]);
+    const std::optional<std::array<QString, 3>> edited =
+        m_parts.prompts.AskPrograms(profile.ProfileName(), programs);
+    if (!edited)
+        return;
+    for (size_t i = 0; i < programs.size(); ++i)
+        profile.SetOptionText(kProgramOptions[i], (*edited)[i].trimmed());
+    SaveAndRefresh();
 }
 
 void ProfilePanel::SaveAndRefresh() {

@@ -27,6 +27,9 @@ public:
     // The profile file dialogs; an empty path when cancelled.
     virtual QString AskOpenPath(const QString& title) = 0;
     virtual QString AskSavePath(const QString& title) = 0;
+    // The programs of a profile (its three entries); the entries as edited, or nothing when cancelled.
+    virtual std::optional<std::array<QString, 3>> AskPrograms(const QString& profileName,
+                                                              const std::array<QString, 3>& programs) = 0;
 };
 
 // The prompts as the window shows them: the skinned name dialogs and message box and the platform's
@@ -41,6 +44,8 @@ public:
     void Tell(const QString& title, const QString& message) override;
     QString AskOpenPath(const QString& title) override;
     QString AskSavePath(const QString& title) override;
+    std::optional<std::array<QString, 3>> AskPrograms(const QString& profileName,
+                                                      const std::array<QString, 3>& programs) override;
 
 private:
     const AppState& m_state;
@@ -62,8 +67,8 @@ struct ProfilePanelParts {
 };
 
 // Profile management of the main window: the profile list popup opened by button 3502 (select a
-// shown profile, add one), the profile menu of a list row (import, export, rename, remove) and the
-// deferred actions they start.
+// shown profile, add one), the profile menu of a list row (import, export, rename, remove, and the
+// programs that select the profile by themselves) and the deferred actions they start.
 class ProfilePanel {
 public:
     static constexpr unsigned kListButtonId = 3502;
@@ -76,7 +81,7 @@ public:
     static constexpr int kMenuSlot = 1;
     static constexpr std::chrono::milliseconds kActionDelay{100};
 
-    enum class Action { Import, Export, Rename, Remove, Add, NoFreeSlot };
+    enum class Action { Import, Export, Rename, Remove, Add, NoFreeSlot, Programs };
 
     explicit ProfilePanel(ProfilePanelParts parts);
 
@@ -106,6 +111,7 @@ private:
     void Remove(int target);
     void Add();
     void NoFreeSlot();
+    void Programs(int target);
     // The save and refresh that end every change.
     void SaveAndRefresh();
     static void CloseAll(CDlgBase& dialog);

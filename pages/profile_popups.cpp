@@ -10,8 +10,8 @@ namespace {
 
 constexpr int kTextProfiles = 10;
 constexpr int kTextAddProfile = 200;
-// Import, export, rename, remove.
-constexpr int kMenuTexts[] = {90, 91, 92, 93};
+// Import, export, rename, remove, programs.
+constexpr int kMenuTexts[] = {90, 91, 92, 93, 441};
 // The bar marking the current profile's row, design pixels wide.
 constexpr int kMarkWidth = 3;
 constexpr uint32_t kMarkColor = 0x00DEA035;
@@ -102,7 +102,7 @@ CProfileRKeyPopup::CProfileRKeyPopup(CDlgBase* owner, const TextTable& texts, co
 }
 
 void CProfileRKeyPopup::CreateItems() {
-    for (int action = kImport; action <= kRemove; ++action)
+    for (int action = kImport; action <= kPrograms; ++action)
         AddItem(m_texts.Text(kMenuTexts[action]), false, action);
 }
 

@@ -46,13 +46,13 @@ private:
     SkinImage m_normal, m_hover, m_subNormal, m_subHover;
 };
 
-// The profile menu of one profile: import, export, rename, remove. It is opened with owner param
+// The profile menu of one profile: import, export, rename, remove, programs. It is opened with owner param
 // = the profile's slot id (2049 + profile index); a choice is reported with the owner message,
-// wParam = that slot id and lParam = the row's action (kImport .. kRemove).
+// wParam = that slot id and lParam = the row's action (kImport .. kPrograms).
 class CProfileRKeyPopup : public CItemListPopup {
 public:
     static constexpr int kWidth = 130;
-    enum Action : int { kImport = 0, kExport = 1, kRename = 2, kRemove = 3 };
+    enum Action : int { kImport = 0, kExport = 1, kRename = 2, kRemove = 3, kPrograms = 4 };
 
     CProfileRKeyPopup(CDlgBase* owner, const TextTable& texts, const MenuImageNames& images = {});
     void CreateItems() override;

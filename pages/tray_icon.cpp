@@ -61,6 +61,24 @@ void TrayIcon::Hide() {
     m_tray.hide();
 }
 
+QAction* TrayIcon::AddCheckItem(const QString& text, bool checked, std::function<void(bool)> onToggled) {
+    QAction* action = new QAction(text, &m_menu);
+    action->setCheckable(true);
+    action->setChecked(checked);
+    QObject::connect(action, &QAction::toggled, &m_menu, [run = std::move(onToggled)](bool on) {
+        if (run)
+            run(on);
+    });
+    const QList<QAction*> actions = m_menu.actions();
+    m_menu.insertAction(actions.size() > 1 ? actions[1] : nullptr, action);
+    return action;
+}
+
+void TrayIcon::SetStatusLine(const QString& line) {
+    const QString tip = QString::fromLatin1(kToolTip);
+    m_tray.setToolTip(line.isEmpty() ? tip : tip + QLatin1Char('\n') + line);
+}
+
 void TrayIcon::Activate(QSystemTrayIcon::ActivationReason reason) {
     if (OpensWindow(reason))
         RunCommand(kOpenCommand);

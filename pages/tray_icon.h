@@ -30,6 +30,11 @@ public:
     // context click shows the menu (the system tray does that itself); anything else does nothing.
     void Activate(QSystemTrayIcon::ActivationReason reason);
 
+    // Adds a check item right after the open item (our own settings); onToggled gets the new state.
+    QAction* AddCheckItem(const QString& text, bool checked, std::function<void(bool)> onToggled);
+    // A second tooltip line under "Gaming Mouse" (empty: none), such as the last automatic switch.
+    void SetStatusLine(const QString& line);
+
     std::function<void()> onOpen;
     std::function<void()> onExit;
 

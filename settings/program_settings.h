@@ -14,6 +14,7 @@ public:
         kSupportText,            // the support contact the access sequence shows
         kProductPageUrl,         // link button 3503
         kManualUrl,              // link button 3505
+        kAutoProfileSwitch,      // 1: the profile follows the programs the profiles name
         kKeyCount,
     };
 

@@ -2,10 +2,13 @@
 
 #include "app/app_state.h"
 #include "app/app_state_write_model.h"
+#include "app/auto_profile_watcher.h"
 #include "app/deferred_save.h"
 #include "app/device_stack.h"
 #include "app/gui/window_sections.h"
 #include "app/osd_texts.h"
+#include "app/process_scan.h"
+#include "app/program_match.h"
 #include "app/startup_sequence.h"
 #include "device/commands/factory_reset.h"
 #include "device/transport/clock.h"
@@ -38,7 +41,13 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <unistd.h>
+
 namespace {
+
+constexpr int kTextAutoProfileSwitch = 440;
+constexpr int kTextProfileForProgram = 447;
+constexpr int kTextProfileBack = 448;
 
 DataFolder FolderOf(const WindowOptions& options) {
     return options.dataDir.isEmpty() ? DataFolder::FromEnvironment() : DataFolder::At(options.dataDir);
@@ -101,6 +110,11 @@ struct KorvexApp::Parts : StartupSteps {
     void ShowOsd();
     void FactoryReset();
     void Restore();
+    // The automatic profile switch: the programs running now, the switch made as a selection from the
+    // profile list, and the tray item that turns it on and off.
+    std::vector<ProgramSighting> RunningPrograms() const;
+    void AutoSelect(const AutoSwitch& change);
+    void SetAutoProfileSwitch(bool on);
 
     KorvexApp& app;
     const WindowOptions& options;
@@ -119,6 +133,7 @@ struct KorvexApp::Parts : StartupSteps {
     QtTimer saveTimer;
     QtTimer osdTimer;
     QtTimer profileTimer;
+    QtTimer programsTimer;
     DeferredSave saving;
     DetachedProgramLauncher launcher;
     StackWriteScheduler scheduler;
@@ -132,6 +147,8 @@ struct KorvexApp::Parts : StartupSteps {
     WindowPresenceHost presence;
     NoticesHost notices;
     ViewsHost views;
+    ProfilePanel* profilePanel = nullptr;
+    AutoProfileWatcher autoProfiles;
 
     SteadyClock clock;
     std::unique_ptr<HidBackend> backend;
@@ -161,7 +178,10 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
       window(state, {}, {}),
       presence(
           window, [this] { return tray && TrayIcon::Available(); }, [this] { Quit(); }),
-      notices(window, state, [this] { ShowOsd(); }), views(window) {}
+      notices(window, state, [this] { ShowOsd(); }), views(window),
+      autoProfiles(programsTimer,
+                   {[this] { return RunningPrograms(); }, [this] { return state.settings.currentProfile; },
+                    [this](const AutoSwitch& change) { AutoSelect(change); }}) {}
 
 double KorvexApp::Parts::ComputeUiScale() {
     if (options.scale > 0) {
@@ -185,7 +205,42 @@ void KorvexApp::Parts::AddTrayIcon() {
     tray = std::make_unique<TrayIcon>(state.texts, ProgramIcon());
     tray->onOpen = [this] { Restore(); };
     tray->onExit = [this] { Quit(); };
+    tray->AddCheckItem(state.texts.Text(kTextAutoProfileSwitch),
+                       programSettings.IntValue(ProgramSettings::kAutoProfileSwitch) == 1,
+                       [this](bool on) { SetAutoProfileSwitch(on); });
     tray->Show();
+}
+
+std::vector<ProgramSighting> KorvexApp::Parts::RunningPrograms() const {
+    const ProgramMatcher matcher(ProgramEntriesOf(state.settings));
+    return ScanPrograms(options.procRoot, uint32_t(::getuid()), matcher);
+}
+
+void KorvexApp::Parts::AutoSelect(const AutoSwitch& change) {
+    if (!profilePanel)
+        return;
+    profilePanel->Select(change.profile, true);
+    ShowOsd();
+    if (tray) {
+        const QString name = state.settings.profiles[size_t(change.profile)].ProfileName();
+        tray->SetStatusLine(change.program.isEmpty()
+                                ? state.texts.Text(kTextProfileBack).arg(name)
+                                : state.texts.Text(kTextProfileForProgram).arg(name, change.program));
+    }
+}
+
+void KorvexApp::Parts::SetAutoProfileSwitch(bool on) {
+    autoProfiles.SetEnabled(on);
+    if (!on && tray)
+        tray->SetStatusLine({});
+    programSettings.SetValue(ProgramSettings::kAutoProfileSwitch,
+                             on ? QStringLiteral("1") : QStringLiteral("0"));
+    const QString path = state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName));
+    if (!programSettings.Save(path))
+        notices.ShowMessage(
+            QStringLiteral("The setting could not be saved in %1 (is the disk full or the folder "
+                           "read-only?); it holds until the program ends.")
+                .arg(path));
 }
 
 void KorvexApp::Parts::ShowOsd() {
@@ -248,6 +303,8 @@ void KorvexApp::Parts::Quit() {
 }
 
 void KorvexApp::Parts::Restore() {
+    // Opening the window is a moment to look at the programs at once.
+    autoProfiles.ScanNow();
     // Without any mouse the status request cannot show the window, so a user who asks for the window
     // gets it anyway.
     if (!(state.windowActive && state.linked) && !device->Link().AnyChannelOpen()) {
@@ -309,14 +366,14 @@ QString KorvexApp::Start() {
         ButtonAssignmentHooks{[&p](int button) { p.window.SetHighlightedButton(button); }, {}, {}}));
     p.window.AddSection(std::move(status));
     p.profilePrompts.SetOwner(&p.window);
-    p.window.AddSection(std::make_unique<ProfileArea>(
-        p.state,
-        std::make_unique<ProfilePanel>(ProfilePanelParts{p.state, p.store, p.scheduler, p.profileTimer,
-                                                         p.profilePrompts, [&p] { p.window.RefreshAll(); },
-                                                         [&p] {
-                                                             if (p.device)
-                                                                 p.device->Monitor().SkipReports();
-                                                         }})));
+    auto profilePanel = std::make_unique<ProfilePanel>(ProfilePanelParts{
+        p.state, p.store, p.scheduler, p.profileTimer, p.profilePrompts, [&p] { p.window.RefreshAll(); },
+        [&p] {
+            if (p.device)
+                p.device->Monitor().SkipReports();
+        }});
+    p.profilePanel = profilePanel.get();
+    p.window.AddSection(std::make_unique<ProfileArea>(p.state, std::move(profilePanel)));
     p.window.AddSection(std::make_unique<PowerArea>(p.state, p.scheduler, p.window));
     SectionContext context{p.state, p.scheduler, p.window, p.events};
     for (const SectionInfo& info : kSections)
@@ -344,6 +401,8 @@ QString KorvexApp::Start() {
     p.scheduler.SetDevice(p.device.get());
 
     StartupSequence(p.state, p).Run();
+    // The first look at the programs comes with the window.
+    p.autoProfiles.SetEnabled(p.programSettings.IntValue(ProgramSettings::kAutoProfileSwitch) == 1);
     return {};
 }
 
@@ -361,6 +420,7 @@ void KorvexApp::Shutdown() {
     CloseOpenDialogs();
     p.window.hide();
     p.saving.Flush();
+    p.autoProfiles.SetEnabled(false);
     if (p.device)
         p.device->Shutdown();
     if (p.tray)
@@ -399,6 +459,14 @@ OnScreenDisplay* KorvexApp::Osd() {
 
 TrayIcon* KorvexApp::Tray() {
     return m_parts->tray.get();
+}
+
+ProfilePanel& KorvexApp::Profiles() {
+    return *m_parts->profilePanel;
+}
+
+void KorvexApp::LookAtPrograms() {
+    m_parts->autoProfiles.ScanNow();
 }
 
 SimHidBackend* KorvexApp::Simulator() {

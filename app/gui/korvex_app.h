@@ -10,6 +10,7 @@
 class CKorvexDlg;
 class NoticesHost;
 class OnScreenDisplay;
+class ProfilePanel;
 class SimHidBackend;
 class TrayIcon;
 struct AppState;
@@ -46,6 +47,11 @@ public:
     NoticesHost& Notices();
     // Writes the settings files now when a save is due (as the deferred save does when its wait ends).
     void FlushSave();
+    // Profile management (the selection a user makes in the profile list).
+    ProfilePanel& Profiles();
+    // A look at the running programs now, as when the window opens (nothing while the automatic
+    // profile switch is off).
+    void LookAtPrograms();
     // The simulated mouse, when the program runs with one.
     SimHidBackend* Simulator();
 

@@ -10,6 +10,7 @@
 #include "pages/on_screen_display.h"
 #include "pages/profile_name_dlg.h"
 #include "pages/profile_popups.h"
+#include "pages/profile_programs_dlg.h"
 #include "settings/profile_show_list.h"
 #include "ui/attention_dlg.h"
 #include "ui/ui_metrics.h"
@@ -134,6 +135,20 @@ QImage RenderProfileName(KorvexApp& app, QPoint& position) {
     return picture;
 }
 
+// The programs of the current profile, as its profile menu opens them.
+QImage RenderProfilePrograms(KorvexApp& app, QPoint& position) {
+    AppState& state = app.State();
+    const ProfileRecord& profile = CurrentProfileOf(state);
+    CProfileProgramsDlg dialog(profile.ProfileName(),
+                               {profile.OptionValue(kOptGameFile0), profile.OptionValue(kOptGameFile1),
+                                profile.OptionValue(kOptGameFile2)},
+                               state.texts, &app.Window());
+    dialog.OnInitDialog();
+    const QImage picture = WithEditBoxes(dialog);
+    position = Centred(app.Window().Render(), picture);
+    return picture;
+}
+
 } // namespace
 
 const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
@@ -155,6 +170,7 @@ const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
         {"fire", "the fire key dialog", RenderFireDialog},
         {"launch", "the launch dialog with a program chosen", RenderLaunchDialog},
         {"macro-select", "the macro dialog over a sample library", RenderMacroSelectDialog},
+        {"profile-programs", "the programs that select the current profile", RenderProfilePrograms},
     };
     return dialogs;
 }

@@ -63,9 +63,10 @@ protected:
 
     // Runs the tool on the simulated mouse (wired unless the arguments name kinds), with the test's
     // data folder and trace file.
-    RunResult Run(const QString& line) {
-        QStringList args = line.split(u' ', Qt::SkipEmptyParts);
-        if (!line.contains(QLatin1String("--simulate")))
+    RunResult Run(const QString& line) { return RunArgs(line.split(u' ', Qt::SkipEmptyParts)); }
+    // The same with the arguments as given (they may be empty or hold spaces).
+    RunResult RunArgs(QStringList args) {
+        if (!args.join(u' ').contains(QLatin1String("--simulate")))
             args.prepend(QStringLiteral("--simulate"));
         args << QStringLiteral("--data-dir") << DataDir() << QStringLiteral("--trace") << TracePath();
         RunResult result;
@@ -297,6 +298,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"import device node", "profile import 2 /dev/null", kExitFailed, "not a regular file"},
         RefusalCase{"set while window runs", "set rate 500", kExitFailed, "window is running", true},
         RefusalCase{"macro import while window runs", "macro import %DIR/notes.txt", kExitFailed,
+                    "window is running", true},
+        RefusalCase{"more than three programs", "profile programs 2 a b c d", kExitUsage, "at most 3"},
+        RefusalCase{"programs of no profile", "profile programs 6 game", kExitUsage, "profile number"},
+        RefusalCase{"programs set while window runs", "profile programs 2 game", kExitFailed,
                     "window is running", true}),
     CaseName());
 
@@ -306,10 +311,34 @@ TEST_F(KorvexctlTest, ReadingCommandsWorkWhileTheWindowRuns) {
     ASSERT_TRUE(window.TryAcquire());
     EXPECT_TRUE(WindowProgramRunning(context.lockPath));
     EXPECT_EQ(Run("profile show 2").code, kExitOk);
+    EXPECT_EQ(Run("profile programs 2").code, kExitOk);
     EXPECT_EQ(Run("status").code, kExitOk);
     window.Release();
     EXPECT_FALSE(WindowProgramRunning(context.lockPath));
     EXPECT_EQ(Run("set rate 500").code, kExitOk);
+}
+
+TEST_F(KorvexctlTest, ProfileProgramsAreSetListedAndClearedWithoutSending) {
+    const RunResult set =
+        RunArgs({"profile", "programs", "2", "/usr/games/quake", " C:\\Games\\My Game.exe "});
+    ASSERT_EQ(set.code, kExitOk) << set.err.toStdString();
+    EXPECT_TRUE(set.out.contains("names 2 programs")) << set.out.toStdString();
+    EXPECT_EQ(Run("profile programs 2").out, QStringLiteral("/usr/games/quake\nC:\\Games\\My Game.exe\n"));
+    const QJsonObject json = QJsonDocument::fromJson(Run("--json profile programs 2").out.toUtf8()).object();
+    EXPECT_EQ(json["number"].toInt(), 2);
+    EXPECT_EQ(json["programs"].toArray(), (QJsonArray{"/usr/games/quake", "C:\\Games\\My Game.exe", ""}));
+    EXPECT_EQ(Run("profile programs 1").out, QString()) << "other profiles keep theirs";
+    ProfileRecord stored;
+    ASSERT_TRUE(ReadProfileFile(ProfilePath(1), stored));
+    EXPECT_EQ(stored.OptionValue(kOptGameFile1), QStringLiteral("C:\\Games\\My Game.exe"));
+
+    ASSERT_EQ(RunArgs({"profile", "programs", "2", "", "/opt/tool"}).code, kExitOk);
+    EXPECT_EQ(Run("profile programs 2").out, QStringLiteral("/opt/tool\n"));
+    ASSERT_TRUE(ReadProfileFile(ProfilePath(1), stored));
+    EXPECT_EQ(stored.OptionValue(kOptGameFile0), QString());
+    EXPECT_EQ(stored.OptionValue(kOptGameFile1), QStringLiteral("/opt/tool"));
+    EXPECT_EQ(stored.OptionValue(kOptGameFile2), QString());
+    EXPECT_TRUE(Trace().empty());
 }
 
 // A writer waits for another one to leave the data folder, and gives up after the wait; readers do not

@@ -1,13 +1,16 @@
 #include "app/app_state.h"
 #include "app/device_stack.h"
 #include "app/gui/korvex_app.h"
+#include "app/osd_texts.h"
 #include "device/write/device_writer.h"
 #include "pages/main_window.h"
 #include "pages/on_screen_display.h"
+#include "pages/profile_panel.h"
 #include "pages/tray_icon.h"
 #include "pages/window_hosts.h"
 
 #include "sim/sim_hid_backend.h"
+#include "tests/support/fake_proc_tree.h"
 #include "ui/ui_metrics.h"
 #include <QDir>
 #include <QFile>
@@ -20,6 +23,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -139,6 +143,80 @@ TEST_F(KorvexAppTest, AskingForTheWindowWithoutAnyMouseShowsItAnyway) {
     EXPECT_TRUE(app->State().windowActive);
     EXPECT_TRUE(app->Window().isVisible());
     app->Window().hide();
+}
+
+// A running program's switch is the selection the user makes in the profile list: the same packets
+// reach the mouse (their sequence numbers and checksums aside), and the on-screen display and the tray
+// tell about it.
+TEST_F(KorvexAppTest, AProgramsSwitchSendsWhatAManualSelectionSends) {
+    FakeProcTree tree;
+    ASSERT_TRUE(tree.Valid());
+    options.procRoot = tree.Root();
+    Start({ConnectionKind::Wired});
+    ASSERT_TRUE(app->WaitForLink(3000));
+    AppState& state = app->State();
+    ASSERT_EQ(state.settings.currentProfile, 0);
+    ProfileRecord& game = state.settings.profiles[1];
+    game.SetDpiStepX(0, uint16_t(game.DpiStepX(0) + 2));
+    game.SetDpiStepX(1, uint16_t(game.DpiStepX(1) + 4));
+    game.SetOptionText(kOptGameFile1, QStringLiteral("korvex-test-game"));
+
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    SimHidBackend& sim = *app->Simulator();
+    sim.SetTraceSink([&](const std::string& line) {
+        std::lock_guard lock(mutex);
+        lines.push_back(line);
+    });
+    DeviceWriter& writer = app->Device().Writer();
+    const auto settle = [&] {
+        RunUntil([&] {
+            return !writer.Dirty().Unsent(WriteGroup::Buttons) &&
+                   !writer.Dirty().Unsent(WriteGroup::Performance);
+        });
+        RunUntil([] { return false; }, 150);
+    };
+    // The packets sent since the last call, without the sequence number and checksum bytes.
+    const auto take = [&] {
+        std::lock_guard lock(mutex);
+        std::vector<std::string> masked;
+        for (std::string line : lines) {
+            const size_t hex = line.find(' ') + 1;
+            line.replace(hex + 4, 2, "..");
+            line.replace(hex + 8, 2, "..");
+            masked.push_back(line);
+        }
+        lines.clear();
+        return masked;
+    };
+    settle();
+    take();
+
+    ASSERT_TRUE(
+        tree.Add({4242, "/home/u/bin/korvex-test-game", {"korvex-test-game"}, "korvex-test-gam", 900}));
+    app->LookAtPrograms();
+    EXPECT_EQ(state.settings.currentProfile, 1);
+    settle();
+    const std::vector<std::string> automatic = take();
+    EXPECT_FALSE(automatic.empty());
+    ASSERT_NE(app->Osd(), nullptr);
+    EXPECT_TRUE(app->Osd()->Shown());
+    EXPECT_EQ(app->Osd()->Texts(), BuildOsdTexts(game, state.dpiTable));
+    ASSERT_NE(app->Tray(), nullptr);
+    EXPECT_TRUE(app->Tray()->Icon().toolTip().contains(QStringLiteral("korvex-test-game")))
+        << app->Tray()->Icon().toolTip().toStdString();
+
+    // The program ends: the user's profile comes back.
+    ASSERT_TRUE(tree.Remove(4242));
+    app->LookAtPrograms();
+    EXPECT_EQ(state.settings.currentProfile, 0);
+    settle();
+    EXPECT_FALSE(take().empty());
+
+    app->Profiles().Select(1, true);
+    settle();
+    EXPECT_EQ(take(), automatic);
+    sim.SetTraceSink({});
 }
 
 } // namespace

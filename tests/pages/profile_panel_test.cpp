@@ -43,6 +43,11 @@ public:
         titles.push_back(title);
         return savePath;
     }
+    std::optional<std::array<QString, 3>> AskPrograms(const QString& profileName,
+                                                      const std::array<QString, 3>& programs) override {
+        programsAsked.push_back({profileName, programs});
+        return programsAnswer;
+    }
 
     std::deque<std::optional<QString>> names;
     std::vector<std::pair<bool, QString>> asked;
@@ -50,6 +55,8 @@ public:
     std::vector<QString> titles;
     QString openPath;
     QString savePath;
+    std::vector<std::pair<QString, std::array<QString, 3>>> programsAsked;
+    std::optional<std::array<QString, 3>> programsAnswer;
 };
 
 class ProfilePanelTest : public SectionFixture {
@@ -278,6 +285,31 @@ TEST_F(ProfilePanelTest, ExportFromARowsMenuWritesThatRowsProfile) {
     ASSERT_TRUE(QFile::exists(path));
     ASSERT_TRUE(store.LoadProfileFile(0, path));
     EXPECT_EQ(state.settings.profiles[0].ProfileName(), "P2");
+}
+
+TEST_F(ProfilePanelTest, ProgramsFromARowsMenuEditThatProfilesEntries) {
+    state.settings.profiles[2].SetOptionText(kOptGameFile1, QStringLiteral("old.exe"));
+    CComboProfilePopup* list = List();
+    ASSERT_NE(list, nullptr);
+    ChooseMenu(*list, 3, CProfileRKeyPopup::kPrograms);
+    EXPECT_EQ(panel->PendingAction(), ProfilePanel::Action::Programs);
+    // Cancelled: nothing changes.
+    timer.Fire();
+    ASSERT_EQ(prompts.programsAsked.size(), 1u);
+    EXPECT_EQ(prompts.programsAsked[0].first, QStringLiteral("P1"));
+    EXPECT_EQ(prompts.programsAsked[0].second, (std::array<QString, 3>{"", "", ""}));
+    EXPECT_EQ(refreshes, 0);
+
+    prompts.programsAnswer = std::array<QString, 3>{QStringLiteral(" /usr/games/quake "), QString(),
+                                                    QStringLiteral("C:\\Games\\game.exe")};
+    panel->Defer(ProfilePanel::Action::Programs, 2);
+    timer.Fire();
+    EXPECT_EQ(prompts.programsAsked.at(1).second, (std::array<QString, 3>{"", "old.exe", ""}));
+    const SettingsModel reloaded = Reloaded();
+    EXPECT_EQ(reloaded.profiles[2].OptionValue(kOptGameFile0), QStringLiteral("/usr/games/quake"));
+    EXPECT_EQ(reloaded.profiles[2].OptionValue(kOptGameFile1), QString());
+    EXPECT_EQ(reloaded.profiles[2].OptionValue(kOptGameFile2), QStringLiteral("C:\\Games\\game.exe"));
+    EXPECT_TRUE(scheduler.groups.empty()) << "the programs are not sent to the mouse";
 }
 
 TEST_F(ProfilePanelTest, ImportReadsIntoTheTargetSavesAndRefreshes) {

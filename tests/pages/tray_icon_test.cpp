@@ -105,3 +105,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrayActivationTest,
                          CaseName());
 
 } // namespace
+
+namespace {
+
+TEST_F(TrayIconFixture, CheckItemFollowsTheOpenItemAndReportsItsState) {
+    std::vector<bool> states;
+    QAction* item =
+        tray.AddCheckItem(QStringLiteral("Follow programs"), true, [&](bool on) { states.push_back(on); });
+    const QList<QAction*> actions = tray.Menu().actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(actions[0]->data().toInt(), TrayIcon::kOpenCommand);
+    EXPECT_EQ(actions[1], item);
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_EQ(actions[3]->data().toInt(), TrayIcon::kExitCommand);
+    item->trigger();
+    item->trigger();
+    EXPECT_EQ(states, (std::vector<bool>{false, true}));
+    EXPECT_EQ(opens + exits, 0);
+}
+
+TEST_F(TrayIconFixture, StatusLineGoesUnderTheTooltip) {
+    tray.SetStatusLine(QStringLiteral("Profile Game selected for game.exe"));
+    EXPECT_EQ(tray.Icon().toolTip(), QStringLiteral("Gaming Mouse\nProfile Game selected for game.exe"));
+    tray.SetStatusLine({});
+    EXPECT_EQ(tray.Icon().toolTip(), QStringLiteral("Gaming Mouse"));
+}
+
+} // namespace

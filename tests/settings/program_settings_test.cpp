@@ -13,14 +13,17 @@ TEST(ProgramSettingsTest, MissingFileKeepsDefaultsAndSaveReadsBack) {
     ProgramSettings settings;
     EXPECT_FALSE(settings.Load(path));
     EXPECT_EQ(settings.IntValue(ProgramSettings::kShowHiddenSections), 0);
+    EXPECT_EQ(settings.IntValue(ProgramSettings::kAutoProfileSwitch), 1);
     EXPECT_TRUE(settings.Value(ProgramSettings::kProductPageUrl).startsWith(QStringLiteral("https://")));
 
     settings.SetValue(ProgramSettings::kShowHiddenSections, QStringLiteral("1"));
     settings.SetValue(ProgramSettings::kSupportText, QStringLiteral("Ring 555-0100"));
+    settings.SetValue(ProgramSettings::kAutoProfileSwitch, QStringLiteral("0"));
     ASSERT_TRUE(settings.Save(path));
     ProgramSettings again;
     ASSERT_TRUE(again.Load(path));
     EXPECT_EQ(again.IntValue(ProgramSettings::kShowHiddenSections), 1);
+    EXPECT_EQ(again.IntValue(ProgramSettings::kAutoProfileSwitch), 0);
     EXPECT_EQ(again.Value(ProgramSettings::kSupportText), QStringLiteral("Ring 555-0100"));
 }
 

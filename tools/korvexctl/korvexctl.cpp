@@ -33,21 +33,24 @@ constexpr std::array<CommandEntry, 9> kCommands{{
 struct WriterEntry {
     const char* name;
     const char* sub;
+    // Writes only with at least this many words after the command name (0: always).
+    int minArgs = 0;
 };
 
-constexpr std::array<WriterEntry, 6> kWriters{{
+constexpr std::array<WriterEntry, 7> kWriters{{
     {"set", nullptr},
     {"apply", nullptr},
     {"reset", nullptr},
     {"profile", "select"},
     {"profile", "import"},
     {"macro", "import"},
+    {"profile", "programs", 3},
 }};
 
 bool Writes(const QStringList& command) {
     for (const WriterEntry& writer : kWriters)
         if (command.value(0) == QLatin1String(writer.name) &&
-            (!writer.sub || command.value(1) == QLatin1String(writer.sub)))
+            (!writer.sub || command.value(1) == QLatin1String(writer.sub)) && command.size() > writer.minArgs)
             return true;
     return false;
 }

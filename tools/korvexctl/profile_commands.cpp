@@ -1,5 +1,6 @@
-// profile list, show, select, export and import.
+// profile list, show, select, export, import and programs.
 #include "profile_view.h"
+#include "settings/stored_text.h"
 #include "tool_commands.h"
 #include "tool_run.h"
 
@@ -109,6 +110,51 @@ int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
     return kExitOk;
 }
 
+// The options naming the programs that select a profile by themselves.
+constexpr int kProgramOptions[] = {kOptGameFile0, kOptGameFile1, kOptGameFile2};
+
+int Programs(ToolRun& run, ToolModel& model, const QStringList& args) {
+    if (args.isEmpty())
+        return run.Usage(QStringLiteral("profile programs needs a profile number"));
+    const int index = ProfileIndexOf(args[0]);
+    if (index < 0)
+        return BadNumber(run, args[0]);
+    ProfileRecord& profile = model.Profile(index);
+    const QStringList paths = args.mid(1);
+    if (paths.isEmpty()) {
+        QJsonArray programs;
+        for (int option : kProgramOptions) {
+            const QString program = profile.OptionValue(option);
+            if (run.Options().json)
+                programs.append(program);
+            else if (!program.isEmpty())
+                run.Out() << program << '\n';
+        }
+        if (run.Options().json)
+            return run.PrintJson(QJsonDocument(
+                QJsonObject{{"number", index + 1}, {"name", profile.ProfileName()}, {"programs", programs}}));
+        return kExitOk;
+    }
+    if (paths.size() > int(std::size(kProgramOptions)))
+        return run.Usage(
+            QStringLiteral("a profile names at most %1 programs").arg(std::size(kProgramOptions)));
+    for (const QString& path : paths)
+        if (HoldsLineBreak(path))
+            return run.Usage(QStringLiteral("a program name cannot hold a line break"));
+    int named = 0;
+    for (size_t i = 0; i < std::size(kProgramOptions); ++i) {
+        const QString program = paths.value(qsizetype(i)).trimmed();
+        profile.SetOptionText(kProgramOptions[i], program);
+        named += program.isEmpty() ? 0 : 1;
+    }
+    if (!model.Store().SaveAllProfiles())
+        return run.Fail(
+            QStringLiteral("cannot write the profiles in %1").arg(model.State().folder.ConfigFolder()));
+    run.Out() << "profile " << index + 1 << " (" << profile.ProfileName() << ") names " << named
+              << (named == 1 ? " program" : " programs") << "; nothing was sent to the mouse\n";
+    return kExitOk;
+}
+
 } // namespace
 
 int RunProfile(ToolRun& run, const QStringList& args) {
@@ -128,6 +174,7 @@ int RunProfile(ToolRun& run, const QStringList& args) {
         {"select", Select},
         {"export", Export},
         {"import", Import},
+        {"programs", Programs},
     };
     for (const Sub& s : kSubs) {
         if (sub != QLatin1String(s.name))
@@ -136,6 +183,6 @@ int RunProfile(ToolRun& run, const QStringList& args) {
         return model ? s.handler(run, *model, rest) : kExitFailed;
     }
     return run.Usage(
-        QStringLiteral("profile needs list, show, select, export or import (see korvexctl profile "
-                       "--help)"));
+        QStringLiteral("profile needs list, show, select, export, import or programs (see korvexctl "
+                       "profile --help)"));
 }
