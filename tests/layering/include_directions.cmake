@@ -23,7 +23,7 @@ set(KORVEX_INCLUDE_RULES
     # Controls draw texts from the language's text table and use the language's font.
     "ui|settings/text_table.h,settings/language.h"
     # Dialog parts of a subsystem sit on the windowless controls.
-    "macros/gui|macros,settings,ui,device/roles/write_scheduler.h"
+    "macros/gui|macros,settings,ui,device/roles/write_scheduler.h,platform/key_codes.h"
     "settings/gui|settings,ui,device/roles/write_scheduler.h"
     "device/gui|device,settings,macros,timing,ui"
     # The window's sections and hosts sit on the skin framework and the model.
