@@ -10,6 +10,7 @@
 #include "device/commands/factory_reset.h"
 #include "device/transport/clock.h"
 #include "device/transport/owner_post.h"
+#include "macros/gui/macro_manager_opener.h"
 #include "pages/button_list_area.h"
 #include "pages/main_window.h"
 #include "pages/on_screen_display.h"
@@ -302,6 +303,10 @@ QString KorvexApp::Start() {
                                        }});
     p.statusArea = status.get();
     p.window.AddSection(std::make_unique<ButtonListArea>(p.state));
+    p.window.AddSection(std::make_unique<MacroManagerOpener>(
+        MacroManagerOpenerParts{p.state.macros, p.state.folder, p.state.texts,
+                                [&p]() -> ProfileRecord& { return CurrentProfileOf(p.state); }, p.scheduler,
+                                p.writeModel.MacrosChanged(), [&p] { p.window.RefreshAll(); }}));
     p.window.AddSection(std::move(status));
     p.profilePrompts.SetOwner(&p.window);
     p.window.AddSection(std::make_unique<ProfileArea>(

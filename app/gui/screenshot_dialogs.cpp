@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/gui/korvex_app.h"
+#include "app/gui/macro_manager_screenshot.h"
 #include "app/osd_texts.h"
 #include "pages/color_palette_dlg.h"
 #include "pages/dpi_dialogs.h"
@@ -149,6 +150,8 @@ const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
         {"profile-menu", "the profile list with the profile menu of its first row",
          [](KorvexApp& app, QPoint& position) { return RenderProfileList(app, position, true); }},
         {"profile-name", "the rename dialog of the current profile", RenderProfileName},
+        {"macro-manager", "the macro manager with a sample library and a selected macro",
+         RenderMacroManagerScreenshot},
     };
     return dialogs;
 }
