@@ -72,7 +72,7 @@ struct LoopRadio {
 };
 constexpr std::array<LoopRadio, 3> kLoopRadios{{{CMacroManagerDlg::kLoopOnce, kLoopType1, 0x2000},
                                                 {CMacroManagerDlg::kLoopHeld, kLoopType4, 0x4000},
-                                                {CMacroManagerDlg::kLoopCount, kLoopCount, 0x8000}}};
+                                                {CMacroManagerDlg::kLoopCountRadio, kLoopCount, 0x8000}}};
 
 // Captions: id, design rectangle, language text.
 struct Caption {
@@ -84,11 +84,11 @@ constexpr std::array<Caption, 9> kCaptions{{
     {2025, {24, 32, 169, 52}, 191},    // macro library
     {2026, {189, 32, 334, 52}, 192},   // actions
     {2027, {352, 212, 510, 232}, 195}, // loop
-    {2028, {480, 290, 520, 310}, 199}, // times
+    {2028, {420, 314, 510, 334}, 199}, // times
     {2029, {374, 82, 510, 102}, 194},  // record delays
     {2030, {374, 238, 510, 258}, 196}, // play once
     {2036, {374, 264, 510, 284}, 197}, // repeat while held
-    {2037, {374, 290, 440, 310}, 198}, // repeat count
+    {2037, {374, 290, 510, 310}, 198}, // repeat count
     {2038, {14, 3, 400, 27}, kTextTitle},
 }};
 
@@ -209,27 +209,29 @@ void CMacroManagerDlg::CreateControls(const CRect&) {
     m_treeScroller = std::make_unique<CRowScroller>(*this, *m_treeRows, *m_treeBar);
     m_actionScroller = std::make_unique<CRowScroller>(*this, *m_actionRows, *m_actionBar);
 
-    m_record = Create<CCheckButton>(0, kRecord, ScaledRect(352, 55, 421, 75), m_texts.Text(193), DT_CENTER);
+    // The record pictures carry their own caption.
+    m_record = Create<CCheckButton>(0, kRecord, ScaledRect(352, 55, 421, 75), QString(), DT_CENTER);
     m_record->LoadImageFile(kSlotNormal, QStringLiteral("skins\\macro_record_nr.png"));
     m_record->LoadImageFile(kSlotHover, QStringLiteral("skins\\macro_record_nr.png"));
     m_record->LoadImageFile(kSlotPressed, QStringLiteral("skins\\macro_record_dn.png"));
     m_recordDelays = Create<CCheckButton>(0, kRecordDelays, ScaledRect(354, 84, 369, 99), QString());
     m_recordDelays->LoadImageFile(kSlotNormal, QStringLiteral("skins\\check_nr.png"));
     m_recordDelays->LoadImageFile(kSlotHover, QStringLiteral("skins\\check_ov.png"));
-    m_recordDelays->LoadImageFile(kSlotPressed, QStringLiteral("skins\\check_check.png"));
+    m_recordDelays->LoadImageFile(kSlotPressed, QStringLiteral("skins\\check_dn.png"));
     m_recordDelays->SetChecked(true);
 
-    const auto button = [&](unsigned id, int left, int top, int text) {
-        auto* b = Create<CImageButton>(0, id, ScaledRect(left, top, left + 69, top + 20), m_texts.Text(text));
+    const auto button = [&](unsigned id, int left, int right, int top, int text) {
+        auto* b = Create<CImageButton>(0, id, ScaledRect(left, top, right, top + 20), m_texts.Text(text));
         b->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
         b->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
     };
-    button(kNewMacro, 352, 116, 201);
-    button(kDeleteItem, 431, 116, 202);
-    button(kEditAction, 352, 146, 203);
-    button(kDeleteAction, 431, 146, 202);
-    m_insert = Create<CComboButton>(0, kInsert, ScaledRect(352, 176, 500, 197), m_texts.Text(204),
+    button(kNewMacro, 352, 440, 116, 201);
+    button(kDeleteItem, 444, 508, 116, 202);
+    button(kEditAction, 352, 440, 146, 203);
+    button(kDeleteAction, 444, 508, 146, 202);
+    m_insert = Create<CComboButton>(0, kInsert, ScaledRect(352, 176, 508, 197), m_texts.Text(204),
                                     kInsertComboMessage);
+    m_insert->SetSelectedText(m_texts.Text(204));
     m_insert->LoadImageFile(kSlotNormal, QStringLiteral("skins\\combo2_nr.png"));
     m_insert->LoadImageFile(kSlotHover, QStringLiteral("skins\\combo2_ov.png"));
 
@@ -239,9 +241,9 @@ void CMacroManagerDlg::CreateControls(const CRect&) {
             Create<CRadioButton>(0, kLoopRadios[i].id, ScaledRect(354, radioTops[i], 369, radioTops[i] + 15));
         radio->LoadImageFile(kSlotNormal, QStringLiteral("skins\\radio_nr.png"));
         radio->LoadImageFile(kSlotHover, QStringLiteral("skins\\radio_ov.png"));
-        radio->LoadImageFile(kSlotPressed, QStringLiteral("skins\\radio_check.png"));
+        radio->LoadImageFile(kSlotPressed, QStringLiteral("skins\\radio_dn.png"));
     }
-    m_loopEdit = new CEditBox(this, kLoopCountEdit, ScaledRect(440, 289, 476, 311));
+    m_loopEdit = new CEditBox(this, kLoopCountEdit, ScaledRect(374, 314, 414, 334));
     m_loopEdit->SetDigitsOnly(true);
     m_loopEdit->SetEnterMessage(0);
     m_loopEdit->setMaxLength(5);

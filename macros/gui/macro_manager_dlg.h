@@ -43,7 +43,7 @@ public:
         kFirstCaption = 2025,
         kLoopOnce = 2031,
         kLoopHeld = 2032,
-        kLoopCount = 2033,
+        kLoopCountRadio = 2033,
         kLoopCountEdit = 2034,
         kInsert = 2035,
     };

@@ -244,7 +244,7 @@ TEST_P(ValueDialogCases, Limits) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ValueDialogCases,
     ::testing::Values(ValueCase{"delay_plain", 0, "1000", {0x03, 0x00, 0x03, 0xE8}},
-                      ValueCase{"delay_capped", 0, "99999999999999999999", {0x03, 0xE9, 0x75, 0xE0}},
+                      ValueCase{"delay_capped", 0, "99999999999999999999", {0x03, 0xE9, 0x75, 0xA0}},
                       ValueCase{"delay_empty", 0, "", {0x03, 0, 0, 0}},
                       ValueCase{"left", kMoveLeft, "5", {0xE5, 0, 0, 0xFB}},
                       ValueCase{"right_capped", kMoveRight, "300", {0xE5, 0, 0, 127}},

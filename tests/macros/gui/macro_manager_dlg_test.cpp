@@ -7,8 +7,8 @@
 #include "ui/edit_box.h"
 
 #include <QMouseEvent>
-#include <QWindow>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -315,7 +315,7 @@ TEST_P(MacroManagerLoop, TypedCountIsRepaired) {
     Open().SelectLocation(MacroLocation::At(0));
     CEditBox* edit = dialog->LoopCountEdit();
     EXPECT_FALSE(edit->isEnabled());
-    Click(CMacroManagerDlg::kLoopCount);
+    Click(CMacroManagerDlg::kLoopCountRadio);
     EXPECT_EQ(macro.loopType, kLoopCount);
     ASSERT_TRUE(edit->isEnabled());
     EXPECT_EQ(edit->text(), "1");
@@ -475,8 +475,26 @@ TEST_F(MacroManagerTest, ExportAndImportOfTheLibraryGoRoundTrip) {
 TEST_F(MacroManagerTest, ClosingSavesWithNoSelection) {
     AddSampleMacro(library, "m");
     Open().SelectLocation(MacroLocation::At(0));
-    Click(CMacroManagerDlg::kRecord);
     Click(CMacroManagerDlg::kClose);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->CurrentLocation(), MacroLocation::None());
+    MacroLibrary saved;
+    MacroLocation selection = MacroLocation::At(5);
+    ASSERT_TRUE(ReadMacroLibraryFile(LibraryFile(), saved, &selection));
+    EXPECT_EQ(selection, MacroLocation::None());
+    EXPECT_EQ(saved.Count(), 1u);
+}
+
+// While recording only the record button works; the window closed by the program (when it quits)
+// still saves.
+TEST_F(MacroManagerTest, ClosingWhileRecordingStopsAndSaves) {
+    AddSampleMacro(library, "m");
+    Open().SelectLocation(MacroLocation::At(0));
+    Click(CMacroManagerDlg::kRecord);
+    KeyA(false, 10);
+    Click(CMacroManagerDlg::kClose);
+    EXPECT_TRUE(dialog->IsRecording()) << "the close button is disabled while recording";
+    dialog->close();
     EXPECT_FALSE(dialog->IsRecording());
     EXPECT_EQ(dialog->CurrentLocation(), MacroLocation::None());
     MacroLibrary saved;
@@ -484,6 +502,7 @@ TEST_F(MacroManagerTest, ClosingSavesWithNoSelection) {
     ASSERT_TRUE(ReadMacroLibraryFile(LibraryFile(), saved, &selection));
     EXPECT_EQ(selection, MacroLocation::None());
     EXPECT_EQ(saved.Count(), 1u);
+    EXPECT_EQ(saved.Locate(MacroLocation::At(0))->macro->actionCount, 1u);
 }
 
 TEST_F(MacroManagerTest, AnEmptyLibraryShowsNothingAndRefusesWhatNeedsASelection) {
