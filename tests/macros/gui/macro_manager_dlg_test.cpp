@@ -518,3 +518,23 @@ TEST_F(MacroManagerTest, AnEmptyLibraryShowsNothingAndRefusesWhatNeedsASelection
 }
 
 } // namespace
+
+namespace {
+
+// A menu choice runs its operation from the event loop, once the menu has gone.
+TEST_F(MacroManagerTest, MenuChoicesRunAfterTheMenuHasGone) {
+    AddSampleMacro(library, "a");
+    Open().SelectLocation(MacroLocation::At(0));
+    prompts.names = {QStringLiteral("renamed")};
+    dialog->SendMessage(1169, 0, 4); // library menu: rename
+    EXPECT_TRUE(prompts.askedWith.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(library.Locate(MacroLocation::At(0))->name, "renamed");
+    prompts.amountText = QStringLiteral("2");
+    dialog->SendMessage(1167, 0, 8); // insert menu: move down
+    QCoreApplication::processEvents();
+    ASSERT_EQ(SelectedMacro().actionCount, 1u);
+    EXPECT_EQ(SelectedMacro().actions[0].b, (Bytes{0xE6, 0, 0, 2}));
+}
+
+} // namespace
