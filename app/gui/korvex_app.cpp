@@ -14,6 +14,7 @@
 #include "device/transport/clock.h"
 #include "device/transport/owner_post.h"
 #include "macros/gui/button_assignment.h"
+#include "macros/gui/macro_manager_opener.h"
 #include "pages/button_list_area.h"
 #include "pages/main_window.h"
 #include "pages/on_screen_display.h"
@@ -364,6 +365,10 @@ QString KorvexApp::Start() {
         ButtonAssignmentModel{p.state.settings, p.state.texts, p.state.macros, p.writeModel.MacrosChanged()},
         p.scheduler,
         ButtonAssignmentHooks{[&p](int button) { p.window.SetHighlightedButton(button); }, {}, {}}));
+    p.window.AddSection(std::make_unique<MacroManagerOpener>(
+        MacroManagerOpenerParts{p.state.macros, p.state.folder, p.state.texts,
+                                [&p]() -> ProfileRecord& { return CurrentProfileOf(p.state); }, p.scheduler,
+                                p.writeModel.MacrosChanged(), [&p] { p.window.RefreshAll(); }}));
     p.window.AddSection(std::move(status));
     p.profilePrompts.SetOwner(&p.window);
     auto profilePanel = std::make_unique<ProfilePanel>(ProfilePanelParts{

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/gui/button_screenshots.h"
 #include "app/gui/korvex_app.h"
+#include "app/gui/macro_manager_screenshot.h"
 #include "app/osd_texts.h"
 #include "pages/color_palette_dlg.h"
 #include "pages/dpi_dialogs.h"
@@ -171,6 +172,8 @@ const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
         {"launch", "the launch dialog with a program chosen", RenderLaunchDialog},
         {"macro-select", "the macro dialog over a sample library", RenderMacroSelectDialog},
         {"profile-programs", "the programs that select the current profile", RenderProfilePrograms},
+        {"macro-manager", "the macro manager with a sample library and a selected macro",
+         RenderMacroManagerScreenshot},
     };
     return dialogs;
 }

@@ -132,6 +132,15 @@ void CEditShowList::Rebuild() {
     SetRowCount(static_cast<int>(m_rows.size()));
 }
 
+void CEditShowList::SelectLocation(const MacroLocation& location) {
+    Rebuild();
+    int found = -1;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (location.IsValid() && m_rows[i].location == location)
+            found = int(i);
+    Select(found);
+}
+
 int CEditShowList::FolderToggleRight(const Row& row) const {
     return m_rect.left + Scaled(kIndentDesign * row.depth + kIconDesign + 4);
 }

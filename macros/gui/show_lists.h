@@ -73,6 +73,8 @@ public:
     void SetLibrary(MacroLibrary* library);
     void Rebuild();
     const std::vector<Row>& Rows() const { return m_rows; }
+    // Rebuilds the rows and selects the row of location (none when it is not shown).
+    void SelectLocation(const MacroLocation& location);
 
     void Draw(QPainter& dc, const CRect& clip) override;
     int OnLButtonDown(unsigned flags, int x, int y) override;

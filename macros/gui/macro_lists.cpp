@@ -1,0 +1,45 @@
+#include "macros/gui/macro_lists.h"
+
+#include "settings/text_table.h"
+
+namespace {
+
+constexpr int kLibraryMenuWidth = 188;
+constexpr int kActionMenuWidth = 140;
+constexpr int kInsertMenuWidth = 161;
+
+} // namespace
+
+CMacroMenuPopup::CMacroMenuPopup(CDlgBase* owner, const TextTable& texts, std::vector<int> captionTexts,
+                                 int designWidth)
+    : CItemListPopup(owner, designWidth), m_texts(texts), m_captionTexts(std::move(captionTexts)) {
+    const MenuImageNames names;
+    m_normal.Load(names.normal);
+    m_hover.Load(names.hover);
+    m_subNormal.Load(names.subNormal);
+    m_subHover.Load(names.subHover);
+}
+
+void CMacroMenuPopup::CreateItems() {
+    for (size_t i = 0; i < m_captionTexts.size(); ++i)
+        AddItem(m_texts.Text(m_captionTexts[i]), false, int(i));
+}
+
+void CMacroMenuPopup::DrawItems(QPainter& dc, const CRect&) {
+    DrawWithImages(dc, m_normal, m_hover, m_subNormal, m_subHover);
+}
+
+void CMacroMenuPopup::ChooseItem(const PopupItem& item) {
+    m_selection.text = item.text;
+    m_selection.code = uint8_t(item.value);
+    NotifyOwner(m_nOwnerMsg, item.value);
+}
+
+CMacroListPopup::CMacroListPopup(CDlgBase* owner, const TextTable& texts)
+    : CMacroMenuPopup(owner, texts, {245, 246, 247, 248, 249, 250, 251, 252}, kLibraryMenuWidth) {}
+
+CActionListPopup::CActionListPopup(CDlgBase* owner, const TextTable& texts)
+    : CMacroMenuPopup(owner, texts, {213, 214, 215, 216}, kActionMenuWidth) {}
+
+CComboActionInsertPopup::CComboActionInsertPopup(CDlgBase* owner, const TextTable& texts)
+    : CMacroMenuPopup(owner, texts, {20, 21, 22, 205, 206, 207, 208, 209, 210}, kInsertMenuWidth) {}
