@@ -4,12 +4,19 @@
 #include "settings/stored_text.h"
 #include "settings/text_file.h"
 
+// The update server a build points at (a CMake cache variable); empty: the check says none is set.
+#ifndef KORVEX_UPDATE_BASE_URL
+#define KORVEX_UPDATE_BASE_URL ""
+#endif
+
 const std::array<ProgramSettings::Entry, ProgramSettings::kKeyCount>& ProgramSettings::Entries() {
     static const std::array<Entry, kKeyCount> entries{{
         {"ShowHiddenSections", "0"},
         {"SupportText", "support@korvex.example"},
         {"ProductPageUrl", "https://korvex.example/mouse"},
         {"ManualUrl", "https://korvex.example/mouse/manual"},
+        {"UpdateBaseUrl", KORVEX_UPDATE_BASE_URL},
+        {"InstallerSuffix", ".deb"},
     }};
     return entries;
 }

@@ -14,6 +14,8 @@ public:
         kSupportText,            // the support contact the access sequence shows
         kProductPageUrl,         // link button 3503
         kManualUrl,              // link button 3505
+        kUpdateBaseUrl,          // the update server's folder (https, ending with a slash)
+        kInstallerSuffix,        // what follows "installer_V<version>" in the installer's name
         kKeyCount,
     };
 
