@@ -106,19 +106,20 @@ void CDownloadDlg::CreateControls(const CRect&) {
     Create<CStaticText>(0, kTitle, ScaledRect(20, 3, 380, 27), QString(), kTitleColor,
                         DT_LEFT | DT_SINGLELINE)
         ->SetDisplayText(m_texts.Text(kTextTitle));
-    m_status = Create<CStaticText>(0, kStatus, ScaledRect(20, 35, 409, 100), QString(), kTextWhite,
+    m_status = Create<CStaticText>(0, kStatus, ScaledRect(20, 45, 409, 95), QString(), kTextWhite,
                                    DT_CENTER | DT_VCENTER | DT_WORDBREAK);
     m_status->SetDisplayText(m_texts.Text(kTextOffer));
 
-    const auto button = [&](unsigned id, int left, int textNumber) {
-        auto* b = Create<CImageButton>(0, id, ScaledRect(left, kButtonTop, left + 69, kButtonTop + 20),
+    const auto button = [&](unsigned id, int left, int right, int textNumber) {
+        auto* b = Create<CImageButton>(0, id, ScaledRect(left, kButtonTop, right, kButtonTop + 20),
                                        m_texts.Text(textNumber), DT_CENTER);
         b->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
         b->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
         return b;
     };
-    m_start = button(kDownload, 270, kTextDownload);
-    button(kCancel, 350, kTextCancel);
+    // The download caption is longer than the usual button's.
+    m_start = button(kDownload, 245, 340, kTextDownload);
+    button(kCancel, 350, 419, kTextCancel);
 }
 
 void CDownloadDlg::OnDraw(QPainter& dc, const CRect& client) {

@@ -16,18 +16,17 @@ UpdatesSection::UpdatesSection(const TextTable& texts, Actions actions)
     : m_texts(texts), m_actions(std::move(actions)) {}
 
 void UpdatesSection::CreateControls(CDlgBase& dialog) {
-    // Two buttons side by side in the 60-pixel panel.
-    const int top = kHeaderHeight + 17, bottom = kHeaderHeight + 42;
-    const auto button = [&](unsigned id, int left, int right, int textNumber) {
+    // Two full-width buttons, one above the other, in the 60-pixel panel.
+    const auto button = [&](unsigned id, int top, int textNumber) {
         auto* b = m_placement.Add(
-            dialog.Create<CImageButton>(kLayer, id, CRect{}, m_texts.Text(textNumber), DT_CENTER), left, top,
-            right, bottom);
+            dialog.Create<CImageButton>(kLayer, id, CRect{}, m_texts.Text(textNumber), DT_CENTER), 16,
+            kHeaderHeight + top, 246, kHeaderHeight + top + 22);
         b->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button1_nr.png"));
         b->LoadImageFile(kSlotHover, QStringLiteral("skins\\button1_ov.png"));
         return b;
     };
-    m_firmware = button(kFirmwareButtonId, 10, 128, kTextFirmwareUpdate);
-    button(kSoftwareUpdateButtonId, 134, 252, kTextCheckForUpdates);
+    m_firmware = button(kFirmwareButtonId, 6, kTextFirmwareUpdate);
+    button(kSoftwareUpdateButtonId, 33, kTextCheckForUpdates);
     m_placement.Place(kHeaderX, kHeaderTop);
     Refresh();
 }

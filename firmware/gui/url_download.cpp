@@ -107,7 +107,8 @@ void UrlDownload::Start(const QUrl& url, const QString& localPath, Options optio
 }
 
 void UrlDownload::Take() {
-    if (!m_reply || !m_file)
+    // An aborted reply is closed: nothing more is read from it.
+    if (!m_reply || !m_file || !m_reply->isOpen())
         return;
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty() || !m_refused.isEmpty() || m_cancelled)
@@ -125,6 +126,10 @@ void UrlDownload::Take() {
         m_refused = QStringLiteral("%1 could not be saved: %2").arg(m_options.what, m_file->errorString());
         m_reply->abort();
     }
+}
+
+bool UrlDownload::Running() const {
+    return !m_reply.isNull();
 }
 
 void UrlDownload::Cancel() {

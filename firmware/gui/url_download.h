@@ -45,7 +45,7 @@ public:
                std::function<void(const Result&)> onDone);
     // Stops a running download; its onDone hears that it was cancelled.
     void Cancel();
-    bool Running() const { return m_reply != nullptr; }
+    bool Running() const;
 
 private:
     void Take();

@@ -4,6 +4,7 @@
 #include "settings/text_table.h"
 #include "tests/doubles/manual_timer.h"
 #include "tests/firmware/gui/loopback_https_server.h"
+#include "ui/static_controls.h"
 
 #include <QCryptographicHash>
 #include <QEventLoop>
