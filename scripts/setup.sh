@@ -12,6 +12,7 @@ packages=(
     xvfb xauth
     fonts-dejavu-core fonts-wqy-microhei
     desktop-file-utils appstream
+    openssl
     "$@"
 )
 

@@ -4,6 +4,11 @@
 #include "settings/stored_text.h"
 #include "settings/text_file.h"
 
+// The update server a build points at (a CMake cache variable); empty: the check says none is set.
+#ifndef KORVEX_UPDATE_BASE_URL
+#define KORVEX_UPDATE_BASE_URL ""
+#endif
+
 const std::array<ProgramSettings::Entry, ProgramSettings::kKeyCount>& ProgramSettings::Entries() {
     static const std::array<Entry, kKeyCount> entries{{
         {"ShowHiddenSections", "0"},
@@ -11,6 +16,8 @@ const std::array<ProgramSettings::Entry, ProgramSettings::kKeyCount>& ProgramSet
         {"ProductPageUrl", "https://korvex.example/mouse"},
         {"ManualUrl", "https://korvex.example/mouse/manual"},
         {"AutoProfileSwitch", "1"},
+        {"UpdateBaseUrl", KORVEX_UPDATE_BASE_URL},
+        {"InstallerSuffix", ".deb"},
     }};
     return entries;
 }

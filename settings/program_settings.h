@@ -15,6 +15,8 @@ public:
         kProductPageUrl,         // link button 3503
         kManualUrl,              // link button 3505
         kAutoProfileSwitch,      // 1: the profile follows the programs the profiles name
+        kUpdateBaseUrl,          // the update server's folder (https, ending with a slash)
+        kInstallerSuffix,        // what follows "installer_V<version>" in the installer's name
         kKeyCount,
     };
 

@@ -15,6 +15,9 @@
 #include "device/transport/owner_post.h"
 #include "macros/gui/button_assignment.h"
 #include "macros/gui/macro_manager_opener.h"
+#include "firmware/gui/paring_dlg.h"
+#include "firmware/pair_request.h"
+#include "firmware/update_endpoints.h"
 #include "pages/button_list_area.h"
 #include "pages/main_window.h"
 #include "pages/on_screen_display.h"
@@ -58,11 +61,18 @@ QString VersionText() {
     return QStringLiteral("Version:%1").arg(QCoreApplication::applicationVersion());
 }
 
-// Opens a web page of the link buttons; only web addresses are handed to the desktop.
-void OpenWebPage(const QString& address) {
-    const QUrl url(address);
-    if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
-        QDesktopServices::openUrl(url);
+// Opens a web page of the link buttons; only https addresses are handed to the desktop, and the
+// user hears why when a page is not opened.
+void OpenWebPage(const QString& address, NoticesHost& notices) {
+    const QUrl url(address.trimmed());
+    const QString problem =
+        EndpointProblem(url, QStringLiteral("web page (ProductPageUrl or ManualUrl in config/Program.ini)"));
+    if (!problem.isEmpty()) {
+        notices.ShowMessage(problem);
+        return;
+    }
+    if (!QDesktopServices::openUrl(url))
+        notices.ShowMessage(QStringLiteral("The desktop could not open %1.").arg(url.toString()));
 }
 
 } // namespace
@@ -346,7 +356,8 @@ QString KorvexApp::Start() {
     config.versionText = VersionText();
     p.window.SetConfig(config);
     p.window.SetActions({[&p] { p.Quit(); }, [&p] { p.presence.HideWindow(); }, [&p] { p.Restore(); },
-                         [&p] { p.FactoryReset(); }, OpenWebPage});
+                         [&p] { p.FactoryReset(); },
+                         [&p](const QString& address) { OpenWebPage(address, p.notices); }});
 
     // The left column's areas, then the right column's sections in column order.
     auto status = std::make_unique<StatusArea>(
@@ -404,6 +415,15 @@ QString KorvexApp::Start() {
                            QueuedOwnerPost(&p.window), p.advisor.get()});
 
     p.scheduler.SetDevice(p.device.get());
+    // The pairing dialog asks the window to send the pairing request to the receiver.
+    p.window.MapMessage(CParingDlg::kPairRequestMessage, [&p](uintptr_t, intptr_t) -> intptr_t {
+        RequestPairing(p.device->Io(), [&p](const FeatureSetResult& result) {
+            const QString problem = PairRequestProblem(result);
+            if (!problem.isEmpty())
+                p.notices.ShowMessage(problem);
+        });
+        return 0;
+    });
 
     StartupSequence(p.state, p).Run();
     // The first look at the programs comes with the window.

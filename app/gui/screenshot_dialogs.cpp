@@ -5,6 +5,8 @@
 #include "app/gui/korvex_app.h"
 #include "app/gui/macro_manager_screenshot.h"
 #include "app/osd_texts.h"
+#include "firmware/gui/download_dlg.h"
+#include "firmware/gui/paring_dlg.h"
 #include "pages/color_palette_dlg.h"
 #include "pages/dpi_dialogs.h"
 #include "pages/main_window.h"
@@ -13,9 +15,11 @@
 #include "pages/profile_popups.h"
 #include "pages/profile_programs_dlg.h"
 #include "settings/profile_show_list.h"
+#include "timing/qt_timer.h"
 #include "ui/attention_dlg.h"
 #include "ui/ui_metrics.h"
 
+#include <QNetworkAccessManager>
 #include <QPainter>
 
 #include <algorithm>
@@ -150,6 +154,28 @@ QImage RenderProfilePrograms(KorvexApp& app, QPoint& position) {
     return picture;
 }
 
+// The pairing dialog as it opens (nothing is sent).
+QImage RenderPairing(KorvexApp& app, QPoint& position) {
+    AppState& state = app.State();
+    CParingDlg dialog(state.texts, {std::make_unique<QtTimer>(), [] { return false; }, [] {}}, &app.Window());
+    dialog.OnInitDialog();
+    const QImage picture = dialog.Render();
+    position = Centred(app.Window().Render(), picture);
+    return picture;
+}
+
+// The download dialog of an offered update, before the download starts (nothing is fetched).
+QImage RenderUpdate(KorvexApp& app, QPoint& position) {
+    AppState& state = app.State();
+    QNetworkAccessManager network;
+    VerifiedDownload download(network);
+    CDownloadDlg dialog(state.texts, InstallerOffer{}, download, std::make_unique<QtTimer>(), &app.Window());
+    dialog.OnInitDialog();
+    const QImage picture = dialog.Render();
+    position = Centred(app.Window().Render(), picture);
+    return picture;
+}
+
 } // namespace
 
 const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
@@ -174,6 +200,8 @@ const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
         {"profile-programs", "the programs that select the current profile", RenderProfilePrograms},
         {"macro-manager", "the macro manager with a sample library and a selected macro",
          RenderMacroManagerScreenshot},
+        {"pairing", "the pairing dialog as it opens", RenderPairing},
+        {"update", "the download dialog of an offered update", RenderUpdate},
     };
     return dialogs;
 }

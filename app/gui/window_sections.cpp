@@ -1,6 +1,11 @@
 #include "app/gui/window_sections.h"
 
 #include "app/app_state.h"
+#include "firmware/gui/download_dlg.h"
+#include "firmware/gui/pairing_section.h"
+#include "firmware/gui/paring_dlg.h"
+#include "firmware/gui/software_update.h"
+#include "firmware/gui/updates_section.h"
 #include "pages/color_palette_dlg.h"
 #include "pages/dpi_section.h"
 #include "pages/empty_section.h"
@@ -11,9 +16,15 @@
 #include "pages/polling_section.h"
 #include "platform/desktop_services.h"
 #include "settings/gui/pointer_section.h"
+#include "settings/program_settings.h"
 #include "settings/sensor_dpi_table.h"
 #include "timing/qt_timer.h"
 #include "ui/attention_dlg.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QNetworkAccessManager>
+#include <QUrl>
 
 namespace {
 
@@ -70,6 +81,61 @@ std::unique_ptr<Section> MakeLightingSection(SectionContext& context) {
         });
 }
 
+std::unique_ptr<Section> MakePairingSection(SectionContext& context) {
+    AppState& state = context.state;
+    CKorvexDlg& window = context.window;
+    return std::make_unique<PairingSection>(state.texts, [&state, &window] {
+        // The window sends the pairing request to the receiver when the dialog asks for it.
+        CParingDlg dialog(state.texts,
+                          {std::make_unique<QtTimer>(), [&state] { return state.linked; },
+                           [&window] { window.SendMessage(CParingDlg::kPairRequestMessage); }},
+                          &window);
+        dialog.DoModal();
+    });
+}
+
+// The software update check of the updates section: its network access and the check under way.
+struct UpdateCheckRunner {
+    QNetworkAccessManager network;
+    std::unique_ptr<SoftwareUpdate> check;
+};
+
+// Runs the check with the settings read anew at each click (so an edited Program.ini counts without a
+// restart).
+void CheckSoftwareUpdate(UpdateCheckRunner& runner, AppState& state, CKorvexDlg& window) {
+    if (runner.check && runner.check->Running())
+        return;
+    ProgramSettings settings;
+    settings.Load(state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
+    const auto notify = [&state, &window](const QString& message) {
+        CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), message, &window, state.texts);
+        notice.DoModal();
+    };
+    QNetworkAccessManager& network = runner.network;
+    runner.check = std::make_unique<SoftwareUpdate>(SoftwareUpdate::Parts{
+        network, std::nullopt, state.texts, QCoreApplication::applicationVersion(),
+        settings.Value(ProgramSettings::kUpdateBaseUrl), settings.Value(ProgramSettings::kInstallerSuffix),
+        state.folder.UpdateFolder(), notify,
+        [&state, &window, &network](const InstallerOffer& offer) {
+            VerifiedDownload download(network);
+            CDownloadDlg dialog(state.texts, offer, download, std::make_unique<QtTimer>(), &window);
+            return dialog.DoModal() == IDOK;
+        },
+        [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
+        [&window] { window.SendMessage(CKorvexDlg::kCloseId, 0, CtrlEvent_Clicked); }});
+    runner.check->Check();
+}
+
+std::unique_ptr<Section> MakeUpdatesSection(SectionContext& context) {
+    AppState& state = context.state;
+    CKorvexDlg& window = context.window;
+    // The firmware button stays disabled until the firmware dialog is given here.
+    auto runner = std::make_shared<UpdateCheckRunner>();
+    return std::make_unique<UpdatesSection>(
+        state.texts, UpdatesSection::Actions{
+                         {}, [runner, &state, &window] { CheckSoftwareUpdate(*runner, state, window); }});
+}
+
 } // namespace
 
 std::unique_ptr<Section> MakeSection(SectionId id, SectionContext& context) {
@@ -89,8 +155,9 @@ std::unique_ptr<Section> MakeSection(SectionId id, SectionContext& context) {
     case SectionId::Lighting:
         return MakeLightingSection(context);
     case SectionId::Pairing:
+        return MakePairingSection(context);
     case SectionId::Updates:
-        break;
+        return MakeUpdatesSection(context);
     }
     // A section whose controls are not built yet: its header and panel only.
     return std::make_unique<EmptySection>(SectionInfoOf(id).layer);

@@ -60,6 +60,15 @@ void DeviceIoThread::SubmitStatusRead(std::function<void(const StatusRead&)> onR
     Enqueue(std::move(job));
 }
 
+void DeviceIoThread::SubmitFeatureSet(ConnectionKind kind, std::vector<uint8_t> report,
+                                      std::function<void(const FeatureSetResult&)> onDone) {
+    Job job;
+    job.onFeatureSet = std::move(onDone);
+    job.featureKind = kind;
+    job.featureReport = std::move(report);
+    Enqueue(std::move(job));
+}
+
 void DeviceIoThread::Enqueue(Job job) {
     bool queued = false;
     {
@@ -131,9 +140,19 @@ void DeviceIoThread::RunStatusRead(const Job& job) {
     ToOwner([onStatus = job.onStatus, status] { onStatus(status); });
 }
 
+void DeviceIoThread::RunFeatureSet(const Job& job) {
+    const FeatureSetResult result =
+        Stopping() ? FeatureSetResult{} : m_link.SetFeatureOn(job.featureKind, job.featureReport);
+    ToOwner([onDone = job.onFeatureSet, result] { onDone(result); });
+}
+
 void DeviceIoThread::Run(const Job& job) {
     if (job.onStatus) {
         RunStatusRead(job);
+        return;
+    }
+    if (job.onFeatureSet) {
+        RunFeatureSet(job);
         return;
     }
     const int size = static_cast<int>(

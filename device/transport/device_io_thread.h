@@ -63,6 +63,11 @@ public:
     // Queues a status read behind the batches already submitted; onRead runs through the owner post.
     // Once stopping, onRead gets a failed read.
     void SubmitStatusRead(std::function<void(const StatusRead&)> onRead);
+    // Queues one plain feature report for the channel of kind (reports other than the command
+    // packets, such as the receiver's pairing request); onDone runs through the owner post. Once
+    // stopping, nothing is sent and onDone hears that no channel was open.
+    void SubmitFeatureSet(ConnectionKind kind, std::vector<uint8_t> report,
+                          std::function<void(const FeatureSetResult&)> onDone);
     // Blocks until everything submitted so far has run or been dropped.
     void WaitIdle();
     // The same, for at most limit; returns whether everything submitted has run or been dropped.
@@ -77,6 +82,10 @@ private:
         IoBatch steps;
         std::shared_ptr<const BatchObserver> observer;
         std::function<void(const StatusRead&)> onStatus; // set for a status read
+        // Set for a plain feature report.
+        std::function<void(const FeatureSetResult&)> onFeatureSet;
+        ConnectionKind featureKind = ConnectionKind::Wired;
+        std::vector<uint8_t> featureReport;
     };
     // Shared with calls posted to the owner, which may run after this object is gone.
     struct ListenerSlot {
@@ -90,6 +99,7 @@ private:
     void DrainInline();
     void Run(const Job& job);
     void RunStatusRead(const Job& job);
+    void RunFeatureSet(const Job& job);
     bool Stopping();
     // The outcome to the listener and then to the batch's observer, through the owner post.
     void PostOutcome(const Job& job, const TransactionOutcome& outcome);

@@ -118,3 +118,13 @@ StatusRead DeviceLink::ReadStatus() {
         std::copy(reply.begin(), reply.end(), status.bytes.begin());
     return status;
 }
+
+FeatureSetResult DeviceLink::SetFeatureOn(ConnectionKind kind, std::span<const uint8_t> report) {
+    FeatureSetResult result;
+    const HidHandle handle = Channel(kind);
+    if (!handle)
+        return result;
+    result.channelOpen = true;
+    result.error = m_backend.SetFeature(handle, report).Error();
+    return result;
+}

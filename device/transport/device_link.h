@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 inline constexpr uint8_t REPORT_STATUS = 0x05;
@@ -22,6 +23,13 @@ struct StatusRead {
     std::optional<ConnectionKind> channel;
     std::optional<HidError> error; // why the read failed, when a channel was open
     std::array<uint8_t, kStatusReportSize> bytes{};
+};
+
+// A plain feature report set on one channel.
+struct FeatureSetResult {
+    bool channelOpen = false;      // false: the channel was not open, nothing was sent
+    std::optional<HidError> error; // why the set failed, when it was sent
+    bool Sent() const { return channelOpen && !error; }
 };
 
 // The command side of the mouse: the three command channels, the transfer buffer, the sequence
@@ -59,6 +67,8 @@ public:
     TransactionResult SendCommand(const CommandForm& form);
     // Feature read of the status report on the active channel.
     StatusRead ReadStatus();
+    // Sends one plain feature report (not a command packet) on the channel of kind; no reply is read.
+    FeatureSetResult SetFeatureOn(ConnectionKind kind, std::span<const uint8_t> report);
     // A plain wait between two packets.
     void Wait(std::chrono::milliseconds duration) { m_clock.SleepFor(duration); }
 

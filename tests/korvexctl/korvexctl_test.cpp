@@ -497,3 +497,57 @@ TEST_F(KorvexctlTest, JsonOutputParses) {
 }
 
 } // namespace
+
+namespace {
+
+// korvexctl pair on virtual time: the request goes to the receiver alone, and the wait is that of the
+// window's pairing dialog.
+class KorvexctlPairTest : public KorvexctlTest {
+protected:
+    QStringList TraceLines() const {
+        QFile file(TracePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+};
+
+TEST_F(KorvexctlPairTest, LinkedMouseIsPairedAtTheFirstSecond) {
+    const auto start = clock.Now();
+    const RunResult r = Run("--simulate=receiver pair");
+    EXPECT_EQ(r.code, kExitOk) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("paired\n"));
+    EXPECT_EQ(clock.Now() - start, 1000ms);
+    EXPECT_TRUE(TraceLines().contains(QStringLiteral("receiver bc03000000000000")));
+}
+
+TEST_F(KorvexctlPairTest, NoAnswerFailsAfterTwentySixSecondsWithAProgressLine) {
+    context.prepareSimulator = [](SimHidBackend& sim) {
+        sim.SetLinked(false);
+        sim.SetPairable(false);
+    };
+    context.terminal = true;
+    const auto start = clock.Now();
+    const RunResult r = Run("--simulate=receiver pair");
+    EXPECT_EQ(r.code, kExitFailed);
+    EXPECT_EQ(clock.Now() - start, 26000ms);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("\rpairing: waiting for the mouse 25/26 s")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("pairing failed"))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+}
+
+TEST_F(KorvexctlPairTest, CableAloneHasNoReceiverToPair) {
+    const auto start = clock.Now();
+    const RunResult r = Run("--simulate=wired pair");
+    EXPECT_EQ(r.code, kExitFailed);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no receiver"))) << r.err.toStdString();
+    EXPECT_EQ(clock.Now() - start, 0ms);
+    for (const QString& line : TraceLines())
+        EXPECT_FALSE(line.contains(QStringLiteral("bc03"))) << line.toStdString();
+}
+
+TEST_F(KorvexctlPairTest, ArgumentsAreAUsageError) {
+    EXPECT_EQ(Run("--simulate=receiver pair now").code, kExitUsage);
+}
+
+} // namespace

@@ -20,6 +20,9 @@ set(KORVEX_INCLUDE_RULES
     # The simulated mouse and the Linux layer implement the device layer's HidBackend.
     "sim|device"
     "platform|device"
+    # Firmware, pairing and the update check sit on the device layer; their dialogs on the controls.
+    "firmware|device,settings,timing"
+    "firmware/gui|firmware,device,settings,timing,ui,app/section_layout.h"
     # Controls draw texts from the language's text table and use the language's font.
     "ui|settings/text_table.h,settings/language.h"
     # Dialog parts of a subsystem sit on the windowless controls.
@@ -29,7 +32,7 @@ set(KORVEX_INCLUDE_RULES
     # The window's sections and hosts sit on the skin framework and the model.
     "pages|app,device,settings,macros,timing,ui"
     # The window program's assembly: everything, the Linux layer and the simulated mouse included.
-    "app/gui|app,device,settings,settings/gui,macros,macros/gui,timing,ui,pages,platform,sim"
+    "app/gui|app,device,settings,settings/gui,macros,macros/gui,timing,ui,pages,platform,sim,firmware,firmware/gui"
 )
 
 set(KORVEX_CHECKED_FOLDERS)

@@ -220,3 +220,27 @@ TEST_F(KorvexAppTest, AProgramsSwitchSendsWhatAManualSelectionSends) {
 }
 
 } // namespace
+
+namespace {
+
+// The pairing dialog's request reaches the receiver through the window's device layer.
+TEST_F(KorvexAppTest, PairingRequestGoesToTheReceiver) {
+    Start({ConnectionKind::Receiver});
+    ASSERT_TRUE(app->WaitForLink(3000));
+    SimHidBackend& sim = *app->Simulator();
+    sim.SetLinked(false);
+    app->Window().SendMessage(1174);
+    ASSERT_TRUE(RunUntil([&] { return sim.PairRequests() == 1 && app->State().linked; }));
+    EXPECT_TRUE(app->Notices().LastMessage().isEmpty());
+}
+
+TEST_F(KorvexAppTest, PairingWithoutReceiverIsTold) {
+    Start({ConnectionKind::Wired});
+    ASSERT_TRUE(app->WaitForLink(3000));
+    app->Window().SendMessage(1174);
+    ASSERT_TRUE(RunUntil([&] { return !app->Notices().LastMessage().isEmpty(); }));
+    EXPECT_TRUE(app->Notices().LastMessage().contains(QStringLiteral("No receiver")));
+    EXPECT_EQ(app->Simulator()->PairRequests(), 0);
+}
+
+} // namespace

@@ -11,7 +11,7 @@ struct CommandHelpEntry {
     const char* text;
 };
 
-constexpr std::array<CommandHelpEntry, 9> kCommandHelp{{
+constexpr std::array<CommandHelpEntry, 10> kCommandHelp{{
     {"devices", "usage: korvexctl devices [--json]\n"
                 "Lists each connection of the mouse that is present (cable, receiver, Bluetooth LE), its\n"
                 "device nodes and whether this user may open them.\n"},
@@ -46,6 +46,10 @@ constexpr std::array<CommandHelpEntry, 9> kCommandHelp{{
     {"doctor", "usage: korvexctl doctor\n"
                "Checks that the udev rule is installed and that the nodes of the connected mouse can be\n"
                "opened, and says what to do when not.\n"},
+    {"pair", "usage: korvexctl pair\n"
+             "Asks the USB receiver to pair with the mouse and waits up to 26 s for the mouse to link,\n"
+             "showing the seconds waited; reports paired, or fails (exit code 1) when no mouse answered\n"
+             "or no receiver is connected. Switch the mouse on near the receiver first.\n"},
 }};
 
 } // namespace
@@ -73,6 +77,7 @@ QString ToolHelp() {
         "  macro list|export|import     the macro library\n"
         "  udev-rules                   print the udev rule\n"
         "  doctor                       check access to the mouse\n"
+        "  pair                         pair the mouse with its USB receiver\n"
         "\n"
         "Exit codes: 0 done; 1 not connected, not linked, no permission, packets dropped or refused;\n"
         "2 usage error.\n");

@@ -15,7 +15,7 @@ struct CommandEntry {
     int (*run)(ToolRun&, const QStringList&);
 };
 
-constexpr std::array<CommandEntry, 9> kCommands{{
+constexpr std::array<CommandEntry, 10> kCommands{{
     {"devices", RunDevices},
     {"status", RunStatus},
     {"profile", RunProfile},
@@ -25,6 +25,7 @@ constexpr std::array<CommandEntry, 9> kCommands{{
     {"macro", RunMacro},
     {"udev-rules", RunUdevRules},
     {"doctor", RunDoctor},
+    {"pair", RunPair},
 }};
 
 // The commands that change the data folder or write to the mouse, by name and, for commands with
@@ -37,7 +38,7 @@ struct WriterEntry {
     int minArgs = 0;
 };
 
-constexpr std::array<WriterEntry, 7> kWriters{{
+constexpr std::array<WriterEntry, 8> kWriters{{
     {"set", nullptr},
     {"apply", nullptr},
     {"reset", nullptr},
@@ -45,6 +46,7 @@ constexpr std::array<WriterEntry, 7> kWriters{{
     {"profile", "import"},
     {"macro", "import"},
     {"profile", "programs", 3},
+    {"pair", nullptr},
 }};
 
 bool Writes(const QStringList& command) {

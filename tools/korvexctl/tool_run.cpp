@@ -25,6 +25,10 @@ ToolRun::ToolRun(CliOptions options, QTextStream& out, QTextStream& err, const K
 
 ToolRun::~ToolRun() = default;
 
+bool ToolRun::Terminal() const {
+    return IsTerminal(m_context);
+}
+
 int ToolRun::Usage(const QString& message) {
     m_err << "korvexctl: " << message << '\n';
     m_err.flush();

@@ -56,6 +56,8 @@ public:
     bool CheckProfileFile(const QString& path);
     const WriteReport& Report() const { return m_report; }
 
+    // Whether err is a terminal (progress lines are redrawn in place).
+    bool Terminal() const;
     // Asks on err and reads a yes/no answer; --yes answers yes.
     bool Confirm(const QString& question);
 

@@ -1,0 +1,128 @@
+#include "firmware/gui/download_dlg.h"
+
+#include "settings/text_table.h"
+#include "timing/timer.h"
+#include "ui/image_button.h"
+#include "ui/static_controls.h"
+#include "ui/ui_metrics.h"
+
+#include <QPainter>
+
+#include <chrono>
+
+namespace {
+
+constexpr int kTextCancel = 5;
+constexpr int kTextTitle = 276;
+constexpr int kTextDownload = 335;
+constexpr int kButtonTop = 110;
+constexpr ColorRefValue kTitleColor = 0x00FE9252;
+constexpr std::chrono::milliseconds kTick{1000};
+
+} // namespace
+
+CDownloadDlg::CDownloadDlg(const TextTable& texts, InstallerOffer offer, VerifiedDownload& download,
+                           std::unique_ptr<Timer> timer, QWidget* owner)
+    : CDlgBase(owner, true), m_texts(texts), m_offer(std::move(offer)), m_download(download),
+      m_timer(std::move(timer)) {
+    SetDesignSize(kDesignWidth, kDesignHeight);
+    MapMessage(kDownload, [this](uintptr_t, intptr_t event) -> intptr_t {
+        if (event == CtrlEvent_Clicked)
+            StartDownload();
+        return 0;
+    });
+    for (unsigned id : {kClose, kCancel}) {
+        MapMessage(id, [this](uintptr_t, intptr_t event) -> intptr_t {
+            if (event == CtrlEvent_Clicked)
+                Close();
+            return 0;
+        });
+    }
+    InputHooks().AddKeyHook([this](const KeyMessage& key) {
+        if (key.key == Qt::Key_Escape) {
+            if (key.down)
+                Close();
+            return true;
+        }
+        return key.key == Qt::Key_Return || key.key == Qt::Key_Enter;
+    });
+}
+
+CDownloadDlg::~CDownloadDlg() {
+    m_timer->Stop();
+    m_download.Cancel();
+}
+
+int CDownloadDlg::DownloadingText(int count) {
+    static constexpr int kTexts[] = {kTextDownloading0, kTextDownloading1, kTextDownloading2};
+    return kTexts[((count % 3) + 3) % 3];
+}
+
+void CDownloadDlg::StartDownload() {
+    if (m_download.Running())
+        return;
+    m_count = 0;
+    SetStatus(m_texts.Text(DownloadingText(m_count)));
+    if (m_start)
+        m_start->SetDisabled(true);
+    m_timer->StartRepeating(kTick, [this] {
+        ++m_count;
+        SetStatus(m_texts.Text(DownloadingText(m_count)));
+    });
+    m_download.Start(m_offer, [this](const VerifiedDownload::Result& result) {
+        m_timer->Stop();
+        if (result.ok) {
+            FreeAllImages();
+            EndDialog(IDOK);
+            return;
+        }
+        if (result.cancelled)
+            return;
+        SetStatus(result.problem);
+        if (m_start)
+            m_start->SetDisabled(false);
+        InvalidateAll();
+    });
+}
+
+void CDownloadDlg::Close() {
+    m_timer->Stop();
+    m_download.Cancel();
+    FreeAllImages();
+    EndDialog(IDCANCEL);
+}
+
+void CDownloadDlg::SetStatus(const QString& text) {
+    if (!m_status)
+        return;
+    m_status->SetDisplayText(text);
+    InvalidateRect(m_status->GetRect());
+}
+
+void CDownloadDlg::CreateControls(const CRect&) {
+    auto* close = Create<CImageButton>(0, kClose, ScaledRect(405, 4, 420, 19), QString());
+    close->LoadImageFile(kSlotNormal, QStringLiteral("skins\\exit_nr.png"));
+    close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
+    Create<CStaticText>(0, kTitle, ScaledRect(20, 3, 380, 27), QString(), kTitleColor,
+                        DT_LEFT | DT_SINGLELINE)
+        ->SetDisplayText(m_texts.Text(kTextTitle));
+    m_status = Create<CStaticText>(0, kStatus, ScaledRect(20, 45, 409, 95), QString(), kTextWhite,
+                                   DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    m_status->SetDisplayText(m_texts.Text(kTextOffer));
+
+    const auto button = [&](unsigned id, int left, int right, int textNumber) {
+        auto* b = Create<CImageButton>(0, id, ScaledRect(left, kButtonTop, right, kButtonTop + 20),
+                                       m_texts.Text(textNumber), DT_CENTER);
+        b->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
+        b->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
+        return b;
+    };
+    // The download caption is longer than the usual button's.
+    m_start = button(kDownload, 245, 340, kTextDownload);
+    button(kCancel, 350, 419, kTextCancel);
+}
+
+void CDownloadDlg::OnDraw(QPainter& dc, const CRect& client) {
+    DrawSubDialogFrame(dc, client, QStringLiteral("skins\\Frame_common.bmp"));
+    DrawControls(dc, client);
+}

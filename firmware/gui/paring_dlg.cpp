@@ -1,0 +1,103 @@
+#include "firmware/gui/paring_dlg.h"
+
+#include "settings/text_table.h"
+#include "ui/image_button.h"
+#include "ui/static_controls.h"
+#include "ui/ui_metrics.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kTextClose = 5;
+constexpr int kTextTitle = 275;
+constexpr int kButtonTop = 130;
+constexpr ColorRefValue kTitleColor = 0x00FE9252;
+
+} // namespace
+
+CParingDlg::CParingDlg(const TextTable& texts, Parts parts, QWidget* owner)
+    : CDlgBase(owner, true), m_texts(texts), m_timer(std::move(parts.timer)) {
+    SetDesignSize(kDesignWidth, kDesignHeight);
+    m_flow = std::make_unique<PairingFlow>(PairingFlow::Parts{*m_timer, std::move(parts.linked),
+                                                              std::move(parts.requestPair),
+                                                              [this](int text) { ShowStatus(text); }});
+
+    const auto clicked = [](intptr_t event) { return event == CtrlEvent_Clicked; };
+    MapMessage(kPair, [this, clicked](uintptr_t, intptr_t event) -> intptr_t {
+        if (clicked(event))
+            m_flow->PressPair();
+        return 0;
+    });
+    for (unsigned id : {kClose, kCloseButton}) {
+        MapMessage(id, [this, clicked](uintptr_t, intptr_t event) -> intptr_t {
+            if (clicked(event))
+                Close();
+            return 0;
+        });
+    }
+    InputHooks().AddKeyHook([this](const KeyMessage& key) {
+        if (!key.down)
+            return key.key == Qt::Key_Space || key.key == Qt::Key_Return || key.key == Qt::Key_Enter ||
+                   key.key == Qt::Key_Escape;
+        switch (key.key) {
+        case Qt::Key_Space:
+            // A held key repeats; only its first press counts as a press of the button.
+            if (!key.autoRepeat)
+                m_flow->PressPair();
+            return true;
+        case Qt::Key_Escape:
+            Close();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
+CParingDlg::~CParingDlg() {
+    m_flow->Stop();
+}
+
+void CParingDlg::Close() {
+    m_flow->Stop();
+    FreeAllImages();
+    EndDialog(IDCANCEL);
+}
+
+void CParingDlg::ShowStatus(int text) {
+    if (!m_status)
+        return;
+    m_status->SetDisplayText(m_texts.Text(text));
+    InvalidateRect(m_status->GetRect());
+}
+
+void CParingDlg::CreateControls(const CRect&) {
+    auto* close = Create<CImageButton>(0, kClose, ScaledRect(405, 4, 420, 19), QString());
+    close->LoadImageFile(kSlotNormal, QStringLiteral("skins\\exit_nr.png"));
+    close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
+    Create<CStaticText>(0, kTitle, ScaledRect(20, 3, 380, 27), QString(), kTitleColor,
+                        DT_LEFT | DT_SINGLELINE)
+        ->SetDisplayText(m_texts.Text(kTextTitle));
+
+    m_status = Create<CStaticText>(0, kStatus, ScaledRect(20, 50, 409, 100), QString(), kTextWhite,
+                                   DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    m_status->SetDisplayText(m_texts.Text(m_flow->StatusText()));
+
+    const auto button = [&](unsigned id, int left, int textNumber) {
+        auto* b = Create<CImageButton>(0, id, ScaledRect(left, kButtonTop, left + 69, kButtonTop + 20),
+                                       m_texts.Text(textNumber), DT_CENTER);
+        b->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
+        b->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
+    };
+    button(kPair, 270, PairingFlow::kTextPairButton);
+    button(kCloseButton, 350, kTextClose);
+}
+
+void CParingDlg::OnDraw(QPainter& dc, const CRect& client) {
+    DrawSubDialogFrame(dc, client, QStringLiteral("skins\\Frame_pairing.bmp"));
+    DrawControls(dc, client);
+}

@@ -1,0 +1,97 @@
+#include "firmware/gui/software_update.h"
+
+#include "firmware/update_endpoints.h"
+#include "firmware/update_version.h"
+#include "settings/text_table.h"
+
+#include <QFile>
+
+SoftwareUpdate::SoftwareUpdate(Parts parts) : m_parts(std::move(parts)), m_download(m_parts.network) {}
+
+void SoftwareUpdate::Check(std::function<void()> onFinished) {
+    if (m_download.Running())
+        return;
+    m_onFinished = std::move(onFinished);
+    QString problem;
+    m_base = UpdateBase(m_parts.baseSetting, problem);
+    if (!m_base) {
+        m_parts.notify(problem);
+        Done();
+        return;
+    }
+    const QString localPath = m_parts.updateFolder + QLatin1String(kLocalVersionFile);
+    // A longer answer is no version file: the download stops at the first byte past the limit.
+    m_download.Start(
+        FileBelow(*m_base, QLatin1String(kVersionFileName)), localPath,
+        {kMaxVersionFileBytes, m_parts.ssl, QStringLiteral("The version file")},
+        [this, localPath](const UrlDownload::Result& result) { VersionArrived(result, localPath); });
+}
+
+void SoftwareUpdate::VersionArrived(const UrlDownload::Result& result, const QString& localPath) {
+    if (!result.ok) {
+        Fail(result.problem);
+        return;
+    }
+    if (!PlausibleVersionFileSize(result.bytes)) {
+        Fail(QStringLiteral("The server's version file is empty."));
+        return;
+    }
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Fail(QStringLiteral("The downloaded version file cannot be read: %1").arg(file.errorString()));
+        return;
+    }
+    const auto line = FirstVersionLine(file.read(kMaxVersionFileBytes));
+    if (!line) {
+        Fail(QStringLiteral("The server's version file holds no version."));
+        return;
+    }
+    Decide(*line);
+}
+
+void SoftwareUpdate::Decide(const QString& serverLine) {
+    if (!ParseVersion(serverLine)) {
+        Fail(QStringLiteral("The server's version \"%1\" is not three numbers separated by dots.")
+                 .arg(serverLine));
+        return;
+    }
+    if (!OffersUpdate(m_parts.ownVersion, serverLine)) {
+        m_parts.notify(m_parts.texts.Text(kTextUpToDate));
+        Done();
+        return;
+    }
+    const QString name = InstallerName(serverLine, m_parts.suffix);
+    if (name.isEmpty()) {
+        Fail(QStringLiteral(
+                 "The installer suffix \"%1\" (InstallerSuffix in config/Program.ini) is not a plain "
+                 "file name ending.")
+                 .arg(m_parts.suffix));
+        return;
+    }
+    InstallerOffer offer{serverLine, FileBelow(*m_base, name), FileBelow(*m_base, ChecksumFileName(name)),
+                         m_parts.updateFolder + QLatin1String(kLocalInstallerStem) + m_parts.suffix};
+    if (!m_parts.offerDownload || !m_parts.offerDownload(offer)) {
+        Done();
+        return;
+    }
+    m_parts.notify(m_parts.texts.Text(kTextDownloaded));
+    if (!m_parts.openInstaller || !m_parts.openInstaller(offer.localPath)) {
+        m_parts.notify(QStringLiteral("The installer %1 could not be opened. Open it by hand to update.")
+                           .arg(offer.localPath));
+        Done();
+        return;
+    }
+    Done();
+    if (m_parts.quit)
+        m_parts.quit();
+}
+
+void SoftwareUpdate::Fail(const QString& detail) {
+    m_parts.notify(m_parts.texts.Text(kTextCheckFailed) + QLatin1Char('\n') + detail);
+    Done();
+}
+
+void SoftwareUpdate::Done() {
+    if (auto onFinished = std::exchange(m_onFinished, nullptr))
+        onFinished();
+}

@@ -1,0 +1,72 @@
+#include "firmware/gui/verified_download.h"
+
+#include "firmware/update_endpoints.h"
+
+#include <QFile>
+
+VerifiedDownload::VerifiedDownload(QNetworkAccessManager& network, std::optional<QSslConfiguration> ssl)
+    : m_ssl(std::move(ssl)), m_download(network) {}
+
+void VerifiedDownload::Start(const InstallerOffer& offer, std::function<void(const Result&)> onDone) {
+    if (m_running)
+        return;
+    m_running = true;
+    m_offer = offer;
+    m_onDone = std::move(onDone);
+    m_installerSha256.clear();
+    m_download.Start(offer.installer, offer.localPath, {-1, m_ssl, QStringLiteral("The installer")},
+                     [this](const UrlDownload::Result& result) { InstallerArrived(result); });
+}
+
+void VerifiedDownload::Cancel() {
+    m_download.Cancel();
+}
+
+void VerifiedDownload::InstallerArrived(const UrlDownload::Result& result) {
+    if (!result.ok) {
+        Finish({false, result.cancelled, result.problem});
+        return;
+    }
+    m_installerSha256 = result.sha256Hex;
+    m_download.Start(m_offer.checksum, m_offer.localPath + QStringLiteral(".sha256"),
+                     {kMaxChecksumFileBytes, m_ssl, QStringLiteral("The installer's checksum file")},
+                     [this](const UrlDownload::Result& checksum) { ChecksumArrived(checksum); });
+}
+
+void VerifiedDownload::ChecksumArrived(const UrlDownload::Result& result) {
+    const QString checksumPath = m_offer.localPath + QStringLiteral(".sha256");
+    if (!result.ok) {
+        Finish({false, result.cancelled, result.problem});
+        return;
+    }
+    QFile file(checksumPath);
+    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.read(kMaxChecksumFileBytes) : QByteArray();
+    file.close();
+    QFile::remove(checksumPath);
+    const auto announced = AnnouncedSha256(text);
+    if (!announced) {
+        Finish({false, false,
+                QStringLiteral("The checksum file %1 holds no SHA-256 digest, so the installer cannot be "
+                               "checked and is not used.")
+                    .arg(m_offer.checksum.toString())});
+        return;
+    }
+    if (*announced != m_installerSha256) {
+        Finish(
+            {false, false,
+             QStringLiteral("The downloaded installer does not match its published SHA-256 checksum; it was "
+                            "deleted and nothing was started.")});
+        return;
+    }
+    Finish({true, false, {}});
+}
+
+void VerifiedDownload::Finish(Result result) {
+    m_running = false;
+    QFile::remove(m_offer.localPath + QStringLiteral(".sha256"));
+    // Only a verified installer stays.
+    if (!result.ok)
+        QFile::remove(m_offer.localPath);
+    if (auto onDone = std::exchange(m_onDone, nullptr))
+        onDone(result);
+}

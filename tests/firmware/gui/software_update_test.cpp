@@ -1,0 +1,265 @@
+#include "firmware/gui/software_update.h"
+
+#include "firmware/gui/download_dlg.h"
+#include "settings/text_table.h"
+#include "tests/doubles/manual_timer.h"
+#include "tests/firmware/gui/loopback_https_server.h"
+#include "ui/static_controls.h"
+
+#include <QCryptographicHash>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kLoopGuardMs = 20000;
+
+// Runs the event loop until done() holds; the guard only keeps a broken test from hanging.
+template <class Done> bool SpinUntil(Done done) {
+    QEventLoop loop;
+    QTimer guard;
+    guard.setSingleShot(true);
+    guard.start(kLoopGuardMs);
+    while (!done() && guard.isActive())
+        loop.processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+QByteArray Sha256Line(const QByteArray& body) {
+    return QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + "  installer\n";
+}
+
+// The update check against a loopback HTTPS server whose certificate only this test trusts.
+class SoftwareUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Problem().isEmpty()) << server.Problem().toStdString();
+        ASSERT_TRUE(dir.isValid());
+        for (int n : {SoftwareUpdate::kTextCheckFailed, SoftwareUpdate::kTextUpToDate,
+                      SoftwareUpdate::kTextDownloaded})
+            texts.SetText(n, QStringLiteral("#%1").arg(n));
+    }
+
+    // The installer 2.1.9 with its checksum file; checksumBody replaces the correct file.
+    void ServeInstaller(const QByteArray& body, std::optional<QByteArray> checksumBody = {}) {
+        server.Serve(QStringLiteral("/installer_V2.1.9.deb"), {200, body, false});
+        server.Serve(QStringLiteral("/installer_V2.1.9.deb.sha256"),
+                     {200, checksumBody.value_or(Sha256Line(body)), false});
+    }
+    void ServeVersion(const QByteArray& body) {
+        server.Serve(QStringLiteral("/VersionInfo.txt"), {200, body, false});
+    }
+
+    QString UpdateFolder() const { return dir.path() + QStringLiteral("/update/"); }
+    QString InstallerPath() const { return UpdateFolder() + QStringLiteral("update.deb"); }
+
+    // Runs one check to its end. The download dialog's part is played by a verified download run to
+    // its end, as the dialog's own loop would.
+    void Check(const QString& base) {
+        SoftwareUpdate update(
+            {network, server.ClientTrust(), texts, QStringLiteral("2.1.8"), base, QStringLiteral(".deb"),
+             UpdateFolder(), [this](const QString& message) { notices << message; },
+             [this](const InstallerOffer& offer) {
+                 offers.push_back(offer);
+                 VerifiedDownload download(network, server.ClientTrust());
+                 std::optional<VerifiedDownload::Result> result;
+                 download.Start(offer, [&result](const auto& r) { result = r; });
+                 EXPECT_TRUE(SpinUntil([&] { return result.has_value(); }));
+                 downloadProblem = result ? result->problem : QStringLiteral("never ended");
+                 return result && result->ok;
+             },
+             [this](const QString& path) {
+                 opened << path;
+                 QFile file(path);
+                 openedBody = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                 return true;
+             },
+             [this] { ++quits; }});
+        bool finished = false;
+        update.Check([&finished] { finished = true; });
+        ASSERT_TRUE(SpinUntil([&] { return finished; })) << "the check never ended";
+    }
+
+    LoopbackHttpsServer server;
+    QTemporaryDir dir;
+    QNetworkAccessManager network;
+    TextTable texts;
+    QStringList notices;
+    std::vector<InstallerOffer> offers;
+    QString downloadProblem;
+    QStringList opened;
+    QByteArray openedBody;
+    int quits = 0;
+};
+
+TEST_F(SoftwareUpdateTest, NewerVersionDownloadsVerifiesHandsOverAndEnds) {
+    const QByteArray installer(100000, 'p');
+    ServeVersion("2.1.9\n");
+    ServeInstaller(installer);
+    Check(server.Base());
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].installer.toString(), server.Base() + QStringLiteral("installer_V2.1.9.deb"));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("#339")});
+    EXPECT_EQ(opened, QStringList{InstallerPath()});
+    EXPECT_EQ(openedBody, installer);
+    EXPECT_EQ(quits, 1);
+}
+
+struct NoOfferCase {
+    const char* name;
+    QByteArray versionFile;
+    const char* noticeStart;
+};
+
+class SoftwareUpdateNoOfferTest : public SoftwareUpdateTest,
+                                  public ::testing::WithParamInterface<NoOfferCase> {};
+
+TEST_P(SoftwareUpdateNoOfferTest, TellsAndOffersNothing) {
+    ServeVersion(GetParam().versionFile);
+    ServeInstaller("never fetched");
+    Check(server.Base());
+    EXPECT_TRUE(offers.empty());
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QLatin1String(GetParam().noticeStart))) << notices[0].toStdString();
+    EXPECT_EQ(server.Requests(), QStringList{QStringLiteral("/VersionInfo.txt")});
+    EXPECT_EQ(quits, 0);
+}
+
+const NoOfferCase kNoOfferCases[] = {
+    {"EqualVersion", "2.1.8\n", "#333"},
+    {"OlderVersion", "2.0.9", "#333"},
+    {"TwentyByteErrorPage", "<html>error</html>\r\n", "#332"},
+    {"LineWithoutTwoDots", "2.19\n", "#332"},
+    {"EmptyFile", "", "#332"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, SoftwareUpdateNoOfferTest, ::testing::ValuesIn(kNoOfferCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoftwareUpdateTest, NineteenByteVersionFileIsStillRead) {
+    ServeVersion("2.1.9              ");
+    ServeInstaller("x");
+    ASSERT_EQ(QByteArray("2.1.9              ").size(), 19);
+    Check(server.Base());
+    EXPECT_EQ(offers.size(), 1u);
+}
+
+TEST_F(SoftwareUpdateTest, MissingVersionFileFailsTheCheck) {
+    Check(server.Base());
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QLatin1String("#332")));
+    EXPECT_TRUE(offers.empty());
+}
+
+TEST_F(SoftwareUpdateTest, ChecksumMismatchKeepsAndStartsNothing) {
+    ServeVersion("2.1.9\n");
+    ServeInstaller("the real installer", Sha256Line("another installer"));
+    Check(server.Base());
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_TRUE(downloadProblem.contains(QStringLiteral("does not match"))) << downloadProblem.toStdString();
+    EXPECT_FALSE(QFile::exists(InstallerPath()));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(SoftwareUpdateTest, MissingChecksumFileKeepsAndStartsNothing) {
+    ServeVersion("2.1.9\n");
+    server.Serve(QStringLiteral("/installer_V2.1.9.deb"), {200, "installer", false});
+    Check(server.Base());
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_FALSE(downloadProblem.isEmpty());
+    EXPECT_FALSE(QFile::exists(InstallerPath()));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(SoftwareUpdateTest, PlainHttpServerIsRefusedWithoutARequest) {
+    Check(QStringLiteral("http://updates.example.org/mouse/"));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("only https"))) << notices[0].toStdString();
+    EXPECT_TRUE(server.Requests().isEmpty());
+    EXPECT_TRUE(offers.empty());
+}
+
+TEST_F(SoftwareUpdateTest, NoServerConfiguredSaysSo) {
+    Check(QString());
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("UpdateBaseUrl")));
+}
+
+TEST_F(SoftwareUpdateTest, UntrustedCertificateFailsTheCheck) {
+    ServeVersion("2.1.9\n");
+    SoftwareUpdate update({network,
+                           std::nullopt,
+                           texts,
+                           QStringLiteral("2.1.8"),
+                           server.Base(),
+                           QStringLiteral(".deb"),
+                           UpdateFolder(),
+                           [this](const QString& message) { notices << message; },
+                           [this](const InstallerOffer& offer) {
+                               offers.push_back(offer);
+                               return false;
+                           },
+                           {},
+                           {}});
+    bool finished = false;
+    update.Check([&finished] { finished = true; });
+    ASSERT_TRUE(SpinUntil([&] { return finished; }));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QLatin1String("#332")));
+    EXPECT_TRUE(offers.empty());
+}
+
+TEST_F(SoftwareUpdateTest, CancelledDownloadLeavesNothing) {
+    server.Serve(QStringLiteral("/installer_V2.1.9.deb"), {200, QByteArray(200000, 'p'), true});
+    server.Serve(QStringLiteral("/installer_V2.1.9.deb.sha256"),
+                 {200, Sha256Line(QByteArray(200000, 'p')), false});
+    const InstallerOffer offer{
+        QStringLiteral("2.1.9"), QUrl(server.Base() + QStringLiteral("installer_V2.1.9.deb")),
+        QUrl(server.Base() + QStringLiteral("installer_V2.1.9.deb.sha256")), InstallerPath()};
+    VerifiedDownload download(network, server.ClientTrust());
+    std::optional<VerifiedDownload::Result> result;
+    download.Start(offer, [&result](const auto& r) { result = r; });
+    ASSERT_TRUE(SpinUntil([&] { return !server.Requests().isEmpty(); }));
+    download.Cancel();
+    ASSERT_TRUE(SpinUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(result->ok);
+    EXPECT_TRUE(result->cancelled);
+    EXPECT_FALSE(QFile::exists(InstallerPath()));
+    EXPECT_EQ(server.Requests(), QStringList{QStringLiteral("/installer_V2.1.9.deb")});
+}
+
+TEST_F(SoftwareUpdateTest, DownloadDialogAnimatesAndClosingCancelsTheDownload) {
+    texts.SetText(CDownloadDlg::kTextDownloading0, QStringLiteral("D0"));
+    texts.SetText(CDownloadDlg::kTextDownloading1, QStringLiteral("D1"));
+    texts.SetText(CDownloadDlg::kTextDownloading2, QStringLiteral("D2"));
+    server.Serve(QStringLiteral("/installer_V2.1.9.deb"), {200, "installer", true});
+    const InstallerOffer offer{
+        QStringLiteral("2.1.9"), QUrl(server.Base() + QStringLiteral("installer_V2.1.9.deb")),
+        QUrl(server.Base() + QStringLiteral("installer_V2.1.9.deb.sha256")), InstallerPath()};
+    VerifiedDownload download(network, server.ClientTrust());
+    auto timer = std::make_unique<ManualTimer>();
+    ManualTimer* tick = timer.get();
+    CDownloadDlg dialog(texts, offer, download, std::move(timer), nullptr);
+    dialog.EnsureControlsCreated();
+    dialog.SendMessage(CDownloadDlg::kDownload, 0, CtrlEvent_Clicked);
+    EXPECT_TRUE(download.Running());
+    QStringList shown{dialog.Status()->DisplayText()};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(tick->Fire());
+        shown << dialog.Status()->DisplayText();
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("D0"), QStringLiteral("D1"), QStringLiteral("D2"),
+                                  QStringLiteral("D0")}));
+    // A second press while downloading starts nothing new.
+    dialog.SendMessage(CDownloadDlg::kDownload, 0, CtrlEvent_Clicked);
+    dialog.SendMessage(CDownloadDlg::kCancel, 0, CtrlEvent_Clicked);
+    EXPECT_FALSE(tick->active);
+    ASSERT_TRUE(SpinUntil([&] { return !download.Running(); }));
+    EXPECT_FALSE(QFile::exists(InstallerPath()));
+}
+
+} // namespace
