@@ -10,6 +10,7 @@ const std::array<ProgramSettings::Entry, ProgramSettings::kKeyCount>& ProgramSet
         {"SupportText", "support@korvex.example"},
         {"ProductPageUrl", "https://korvex.example/mouse"},
         {"ManualUrl", "https://korvex.example/mouse/manual"},
+        {"FirmwareUnlockValue", ""},
     }};
     return entries;
 }

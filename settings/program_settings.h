@@ -14,6 +14,7 @@ public:
         kSupportText,            // the support contact the access sequence shows
         kProductPageUrl,         // link button 3503
         kManualUrl,              // link button 3505
+        kFirmwareUnlockValue,    // 8 hex digits that open the mouse's base flash region; empty: never
         kKeyCount,
     };
 
