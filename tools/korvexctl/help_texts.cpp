@@ -11,7 +11,7 @@ struct CommandHelpEntry {
     const char* text;
 };
 
-constexpr std::array<CommandHelpEntry, 9> kCommandHelp{{
+constexpr std::array<CommandHelpEntry, 10> kCommandHelp{{
     {"devices", "usage: korvexctl devices [--json]\n"
                 "Lists each connection of the mouse that is present (cable, receiver, Bluetooth LE), its\n"
                 "device nodes and whether this user may open them.\n"},
@@ -44,6 +44,12 @@ constexpr std::array<CommandHelpEntry, 9> kCommandHelp{{
     {"doctor", "usage: korvexctl doctor\n"
                "Checks that the udev rule is installed and that the nodes of the connected mouse can be\n"
                "opened, and says what to do when not.\n"},
+    {"firmware", "usage: korvexctl firmware\n"
+                 "       korvexctl firmware update [--yes]\n"
+                 "Shows the checksum of the firmware in the mouse and of the carried image, the firmware\n"
+                 "flags and whether an update is needed; update writes the carried image over the cable,\n"
+                 "restarts the mouse and resets its settings. Sample images are written to the simulated\n"
+                 "mouse only.\n"},
 }};
 
 } // namespace
@@ -71,6 +77,7 @@ QString ToolHelp() {
         "  macro list|export|import     the macro library\n"
         "  udev-rules                   print the udev rule\n"
         "  doctor                       check access to the mouse\n"
+        "  firmware [update [--yes]]    firmware checksums; update the mouse's firmware\n"
         "\n"
         "Exit codes: 0 done; 1 not connected, not linked, no permission, packets dropped or refused;\n"
         "2 usage error.\n");

@@ -15,7 +15,7 @@ struct CommandEntry {
     int (*run)(ToolRun&, const QStringList&);
 };
 
-constexpr std::array<CommandEntry, 9> kCommands{{
+constexpr std::array<CommandEntry, 10> kCommands{{
     {"devices", RunDevices},
     {"status", RunStatus},
     {"profile", RunProfile},
@@ -25,6 +25,7 @@ constexpr std::array<CommandEntry, 9> kCommands{{
     {"macro", RunMacro},
     {"udev-rules", RunUdevRules},
     {"doctor", RunDoctor},
+    {"firmware", RunFirmware},
 }};
 
 // The commands that change the data folder or write to the mouse, by name and, for commands with
@@ -35,13 +36,14 @@ struct WriterEntry {
     const char* sub;
 };
 
-constexpr std::array<WriterEntry, 6> kWriters{{
+constexpr std::array<WriterEntry, 7> kWriters{{
     {"set", nullptr},
     {"apply", nullptr},
     {"reset", nullptr},
     {"profile", "select"},
     {"profile", "import"},
     {"macro", "import"},
+    {"firmware", "update"},
 }};
 
 bool Writes(const QStringList& command) {

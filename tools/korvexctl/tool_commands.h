@@ -14,3 +14,4 @@ int RunReset(ToolRun& run, const QStringList& args);
 int RunMacro(ToolRun& run, const QStringList& args);
 int RunUdevRules(ToolRun& run, const QStringList& args);
 int RunDoctor(ToolRun& run, const QStringList& args);
+int RunFirmware(ToolRun& run, const QStringList& args);
