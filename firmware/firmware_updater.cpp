@@ -103,7 +103,7 @@ bool FirmwareUpdater::Read(FirmwareReport& report) {
     return m_port.Receive(report.Bytes()).Ok();
 }
 
-std::optional<FirmwareHeader> FirmwareUpdater::QueryHeader() {
+std::optional<FirmwareHeader> FirmwareUpdater::QueryDeviceHeader() {
     FirmwareReport query = FirmwareHeaderQuery();
     const bool ok = Read(query);
     FirmwareEvent e;
@@ -125,7 +125,7 @@ FirmwareOutcome FirmwareUpdater::Check() {
         Status(kFwTextNotUpdatable);
         return FirmwareOutcome::NotUpdatable;
     }
-    const std::optional<FirmwareHeader> device = QueryHeader();
+    const std::optional<FirmwareHeader> device = QueryDeviceHeader();
     // Without an answer the mouse's checksum is unknown: updating on a zero-filled reply would rewrite
     // a mouse that may well be up to date.
     if (!device) {
@@ -162,7 +162,7 @@ FirmwareOutcome FirmwareUpdater::Update() {
         m_port.Send(FirmwareCommit().Bytes());
         m_port.Wait(kCommitWait);
         Countdown();
-        const std::optional<FirmwareHeader> device = QueryHeader();
+        const std::optional<FirmwareHeader> device = QueryDeviceHeader();
         if (device && device->checksum == m_images.header.checksum) {
             Status(kFwTextUpToDate);
             outcome = FirmwareOutcome::Updated;

@@ -91,6 +91,8 @@ public:
 
     // The check, and the update when it is needed. Ends with one Finished event.
     FirmwareOutcome Run();
+    // The header of the application the mouse runs; none when it does not answer.
+    std::optional<FirmwareHeader> QueryDeviceHeader();
 
 private:
     FirmwareOutcome Check();
@@ -107,7 +109,6 @@ private:
     bool SendWithTries(const FirmwareReport& report);
     // Request, 5 ms, reply into report; false when either call failed.
     bool Read(FirmwareReport& report);
-    std::optional<FirmwareHeader> QueryHeader();
     void EraseApplication();
 
     void Status(int text, std::string suffix = {}, std::string detail = {});

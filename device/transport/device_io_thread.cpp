@@ -60,6 +60,12 @@ void DeviceIoThread::SubmitStatusRead(std::function<void(const StatusRead&)> onR
     Enqueue(std::move(job));
 }
 
+void DeviceIoThread::SubmitTask(std::function<void(bool stopping)> task) {
+    Job job;
+    job.task = std::move(task);
+    Enqueue(std::move(job));
+}
+
 void DeviceIoThread::Enqueue(Job job) {
     bool queued = false;
     {
@@ -132,6 +138,10 @@ void DeviceIoThread::RunStatusRead(const Job& job) {
 }
 
 void DeviceIoThread::Run(const Job& job) {
+    if (job.task) {
+        job.task(Stopping());
+        return;
+    }
     if (job.onStatus) {
         RunStatusRead(job);
         return;

@@ -63,6 +63,10 @@ public:
     // Queues a status read behind the batches already submitted; onRead runs through the owner post.
     // Once stopping, onRead gets a failed read.
     void SubmitStatusRead(std::function<void(const StatusRead&)> onRead);
+    // Queues a longer piece of device work (the firmware update) behind the batches already submitted;
+    // it runs on the I/O thread, so nothing else goes to the mouse meanwhile. Once stopping it is
+    // called with stopping set and must not touch the device.
+    void SubmitTask(std::function<void(bool stopping)> task);
     // Blocks until everything submitted so far has run or been dropped.
     void WaitIdle();
     // The same, for at most limit; returns whether everything submitted has run or been dropped.
@@ -77,6 +81,7 @@ private:
         IoBatch steps;
         std::shared_ptr<const BatchObserver> observer;
         std::function<void(const StatusRead&)> onStatus; // set for a status read
+        std::function<void(bool)> task;                  // set for a task
     };
     // Shared with calls posted to the owner, which may run after this object is gone.
     struct ListenerSlot {
