@@ -17,8 +17,9 @@ set(KORVEX_INCLUDE_RULES
     "macros|settings"
     "device|settings,macros,timing"
     "app|device,settings,macros,timing"
-    # The simulated mouse and the Linux layer implement the device layer's HidBackend.
-    "sim|device"
+    # The simulated mouse and the Linux layer implement the device layer's HidBackend. The simulated
+    # mouse's flash leaves the factory with the sample images' contents.
+    "sim|device,firmware/sample_images.h"
     "platform|device"
     # Controls draw texts from the language's text table and use the language's font.
     "ui|settings/text_table.h,settings/language.h"
