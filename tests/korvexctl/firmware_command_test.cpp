@@ -106,6 +106,14 @@ TEST_F(FirmwareCommandTest, MouseAlreadyRunningTheImageIsLeftAlone) {
     EXPECT_EQ(TraceOf("bf").size(), 1); // the checksum query only
 }
 
+TEST_F(FirmwareCommandTest, ProgressBarOnATerminal) {
+    context.terminal = true;
+    const ToolResult r = Run("firmware update --yes");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("] 0%")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("[##############################] 100.0%")) << r.err.toStdString();
+}
+
 TEST_F(FirmwareCommandTest, CableOnly) {
     const ToolResult r = Run("--simulate=receiver firmware");
     EXPECT_EQ(r.code, 1);
