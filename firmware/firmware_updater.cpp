@@ -142,6 +142,10 @@ FirmwareOutcome FirmwareUpdater::Check() {
                "written to a real mouse. Install the mouse's real firmware images to update it.");
         return FirmwareOutcome::Refused;
     }
+    if (m_input.cancelled && m_input.cancelled->load()) {
+        Status(0, {}, "The update was cancelled before anything was written.");
+        return FirmwareOutcome::Refused;
+    }
     return Update();
 }
 

@@ -4,8 +4,10 @@
 #include "firmware/firmware_port.h"
 #include "firmware/firmware_report.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -66,6 +68,9 @@ struct FirmwareUpdateInput {
     uint8_t flagB = 0;
     std::optional<uint32_t> unlockValue; // opens the base region; none: the base region is left alone
     bool simulatedDevice = false;        // sample images are flashed onto the simulated mouse only
+    // Set by the owner when nobody watches any more (the dialog closed during the check): the update
+    // then does not start.
+    std::shared_ptr<std::atomic<bool>> cancelled;
 };
 
 // The check and the update of the mouse's firmware over report 0xBF, as a sequence of named steps.

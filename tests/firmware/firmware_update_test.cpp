@@ -95,6 +95,9 @@ const NoWriteCase kNoWriteCases[] = {
      FirmwareOutcome::NotUpdatable, kFwTextNotUpdatable, 0},
     {"sample image on a real mouse", [](FirmwareRig& f) { f.input.simulatedDevice = false; },
      FirmwareOutcome::Refused, 0, 1},
+    {"cancelled during the check",
+     [](FirmwareRig& f) { f.input.cancelled = std::make_shared<std::atomic<bool>>(true); },
+     FirmwareOutcome::Refused, 0, 1},
     {"checksum query unanswered", [](FirmwareRig& f) { f.link.CloseChannel(ConnectionKind::Wired); },
      FirmwareOutcome::Refused, 0, 0},
 };
