@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/gui/korvex_app.h"
 #include "app/osd_texts.h"
+#include "firmware/gui/firmware_dialog_picture.h"
 #include "pages/color_palette_dlg.h"
 #include "pages/dpi_dialogs.h"
 #include "pages/main_window.h"
@@ -149,6 +150,12 @@ const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
         {"profile-menu", "the profile list with the profile menu of its first row",
          [](KorvexApp& app, QPoint& position) { return RenderProfileList(app, position, true); }},
         {"profile-name", "the rename dialog of the current profile", RenderProfileName},
+        {"firmware", "the firmware dialog halfway through writing the application",
+         [](KorvexApp& app, QPoint& position) {
+             const QImage picture = RenderFirmwareDialogMidUpdate(app.State().texts, &app.Window());
+             position = Centred(app.Window().Render(), picture);
+             return picture;
+         }},
     };
     return dialogs;
 }

@@ -30,7 +30,7 @@ set(KORVEX_INCLUDE_RULES
     # The window's sections and hosts sit on the skin framework and the model.
     "pages|app,device,settings,macros,timing,ui"
     # The window program's assembly: everything, the Linux layer and the simulated mouse included.
-    "app/gui|app,device,settings,settings/gui,macros,timing,ui,pages,platform,sim"
+    "app/gui|app,device,settings,settings/gui,macros,timing,ui,pages,platform,sim,firmware/gui"
 )
 
 set(KORVEX_CHECKED_FOLDERS)
