@@ -18,6 +18,7 @@ const std::array<ProgramSettings::Entry, ProgramSettings::kKeyCount>& ProgramSet
         {"AutoProfileSwitch", "1"},
         {"UpdateBaseUrl", KORVEX_UPDATE_BASE_URL},
         {"InstallerSuffix", ".deb"},
+        {"FirmwareUnlockValue", ""},
     }};
     return entries;
 }

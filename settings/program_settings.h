@@ -17,6 +17,7 @@ public:
         kAutoProfileSwitch,      // 1: the profile follows the programs the profiles name
         kUpdateBaseUrl,          // the update server's folder (https, ending with a slash)
         kInstallerSuffix,        // what follows "installer_V<version>" in the installer's name
+        kFirmwareUnlockValue,    // 8 hex digits that open the mouse's base flash region; empty: never
         kKeyCount,
     };
 

@@ -1,5 +1,7 @@
 #include "sim/sim_hid_backend.h"
 
+#include "firmware/sample_images.h"
+
 #include <algorithm>
 #include <cerrno>
 
@@ -63,7 +65,16 @@ bool SamePacket(const SimReport& a, std::span<const uint8_t> b) {
 
 } // namespace
 
-SimHidBackend::SimHidBackend() = default;
+// The application the simulated mouse leaves the factory with: an older sample, so that the carried
+// sample image is an update for it.
+constexpr uint16_t kSimFactoryApplicationVersion = 0x0101;
+
+SimHidBackend::SimHidBackend() {
+    m_flash.Program(0, SampleBaseImage());
+    m_flash.Program(SimFlash::kAppAddress, SampleApplicationImage(kSimFactoryApplicationVersion));
+    m_flash.Boot();
+}
+
 SimHidBackend::~SimHidBackend() = default;
 
 std::string SimHidBackend::CommandPath(ConnectionKind kind) {
@@ -191,7 +202,50 @@ void SimHidBackend::WriteTrace(ConnectionKind kind, std::span<const uint8_t> rep
     m_trace.push_back(std::move(line));
 }
 
+void SimHidBackend::SetClock(const Clock& clock) {
+    std::lock_guard lock(m_mutex);
+    m_clock = &clock;
+}
+
+void SimHidBackend::AdvanceTime() {
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_wiredBackAt || m_clock->Now() < *m_wiredBackAt)
+            return;
+        m_wiredBackAt.reset();
+        m_flash.Boot();
+    }
+    Connect(ConnectionKind::Wired);
+}
+
+void SimHidBackend::SetFlashFaults(const SimFlashFaults& faults) {
+    std::lock_guard lock(m_mutex);
+    m_flash.faults = faults;
+}
+
+void SimHidBackend::SetFlashUnlockValue(uint32_t value) {
+    std::lock_guard lock(m_mutex);
+    m_flash.unlockValue = value;
+}
+
+void SimHidBackend::ProgramFlash(uint32_t address, std::span<const uint8_t> bytes) {
+    std::lock_guard lock(m_mutex);
+    m_flash.Program(address, bytes);
+    m_flash.Boot();
+}
+
+SimFlash SimHidBackend::Flash() const {
+    std::lock_guard lock(m_mutex);
+    return m_flash;
+}
+
+int SimHidBackend::Restarts() const {
+    std::lock_guard lock(m_mutex);
+    return m_restarts;
+}
+
 std::vector<HidInterfaceInfo> SimHidBackend::Enumerate() {
+    AdvanceTime();
     std::lock_guard lock(m_mutex);
     std::vector<HidInterfaceInfo> list;
     for (int k = 0; k < kConnectionKinds; ++k) {
@@ -240,22 +294,56 @@ bool SimHidBackend::Reaches(ConnectionKind kind) const {
 }
 
 HidResult SimHidBackend::SetFeature(HidHandle handle, std::span<const uint8_t> report) {
-    std::lock_guard lock(m_mutex);
-    OpenHandle* open = Find(handle);
-    if (!open)
-        return HidResult::Failed(kSetFeatureCall, ENODEV); // the connection went away
-    if (open->role != Role::Command || report.empty())
-        return HidResult::Failed(kSetFeatureCall, EINVAL);
-    const ConnectionKind kind = open->kind;
-    const HidResult result = TakeSet(kind, report);
-    WriteTrace(kind, report, result);
+    HidResult result;
+    Events events;
+    {
+        std::lock_guard lock(m_mutex);
+        OpenHandle* open = Find(handle);
+        if (!open)
+            return HidResult::Failed(kSetFeatureCall, ENODEV); // the connection went away
+        if (open->role != Role::Command || report.empty())
+            return HidResult::Failed(kSetFeatureCall, EINVAL);
+        const ConnectionKind kind = open->kind;
+        result = TakeSet(kind, report, events);
+        WriteTrace(kind, report, result);
+    }
+    if (!events.empty()) {
+        m_inputArrived.notify_all();
+        Notify(events);
+    }
     return result;
 }
 
-HidResult SimHidBackend::TakeSet(ConnectionKind kind, std::span<const uint8_t> report) {
+HidResult SimHidBackend::TakeFirmwareSet(ConnectionKind kind, std::span<const uint8_t> report,
+                                         Events& events) {
+    // Flash access exists on the cable interface only.
+    if (kind != ConnectionKind::Wired)
+        return HidResult::Failed(kSetFeatureCall, EINVAL);
+    const SimFlash::SetResult taken = m_flash.Set(report);
+    if (taken.error != 0)
+        return HidResult::Failed(kSetFeatureCall, taken.error);
+    switch (taken.effect) {
+    case SimFlash::Effect::Restart:
+        ++m_restarts;
+        DisconnectLocked(kind, events);
+        if (!m_flash.faults.restartNeverReturns)
+            m_wiredBackAt = m_clock->Now() + kRestartTime;
+        break;
+    case SimFlash::Effect::Unplug:
+        DisconnectLocked(kind, events);
+        break;
+    case SimFlash::Effect::None:
+        break;
+    }
+    return {};
+}
+
+HidResult SimHidBackend::TakeSet(ConnectionKind kind, std::span<const uint8_t> report, Events& events) {
     Connection& c = Conn(kind);
     if (c.faults.setError != 0)
         return HidResult::Failed(kSetFeatureCall, c.faults.setError);
+    if (report[0] == kSimFirmwareReportId)
+        return TakeFirmwareSet(kind, report, events);
 
     if (report[0] == kSimPairReportId) {
         if (kind != ConnectionKind::Receiver || report.size() != 8)
@@ -312,6 +400,11 @@ HidResult SimHidBackend::AnswerGet(ConnectionKind kind, std::span<uint8_t> repor
     const SimFaults& f = c.faults;
     if (f.getError != 0)
         return HidResult::Failed(kGetFeatureCall, f.getError);
+    if (report[0] == kSimFirmwareReportId) {
+        if (kind != ConnectionKind::Wired || f.silent || !m_flash.Answer(report))
+            return HidResult::Failed(kGetFeatureCall, kind != ConnectionKind::Wired ? EINVAL : ETIMEDOUT);
+        return {};
+    }
     if (report[0] != kSimStatusReportId && report[0] != kSimCommandReportId)
         return HidResult::Failed(kGetFeatureCall, EINVAL);
     // A mouse that does not answer, directly or behind its receiver, lets the transfer time out.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "device/discovery/connection_kind.h"
+#include "device/transport/clock.h"
 #include "device/transport/hid_backend.h"
+#include "sim/sim_flash.h"
 #include "sim/sim_mouse.h"
 
 #include <condition_variable>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,21 @@ public:
     // Reported in the status report.
     void SetFirmwareFlags(uint8_t a, uint8_t b);
 
+    // The flash behind the cable interface (report 0xBF). After a restart the cable interface leaves
+    // and comes back kRestartTime later on the backend's clock, running what was committed.
+    static constexpr std::chrono::milliseconds kRestartTime{3000};
+    // The clock the restart is timed on (real time until set); it must outlive the backend.
+    void SetClock(const Clock& clock);
+    // Brings back a restarted cable interface whose time has come (SimTickingClock calls it after
+    // every wait; enumeration calls it too).
+    void AdvanceTime();
+    void SetFlashFaults(const SimFlashFaults& faults);
+    void SetFlashUnlockValue(uint32_t value);
+    // Programs bytes as a factory programmer would and boots from the result.
+    void ProgramFlash(uint32_t address, std::span<const uint8_t> bytes);
+    SimFlash Flash() const;
+    int Restarts() const;
+
     std::vector<std::string> Trace() const;
     void ClearTrace();
     // Called with every trace line as it is written, under the backend's lock: it must not call back.
@@ -111,10 +129,16 @@ private:
     void Notify(const Events& events);
     void WriteTrace(ConnectionKind kind, std::span<const uint8_t> report, const HidResult& result);
     // The mouse's side of a set and a get on a command interface, under the lock.
-    HidResult TakeSet(ConnectionKind kind, std::span<const uint8_t> report);
+    HidResult TakeSet(ConnectionKind kind, std::span<const uint8_t> report, Events& events);
+    HidResult TakeFirmwareSet(ConnectionKind kind, std::span<const uint8_t> report, Events& events);
     HidResult AnswerGet(ConnectionKind kind, std::span<uint8_t> report);
 
     mutable std::mutex m_mutex;
+    SteadyClock m_steadyClock;
+    const Clock* m_clock = &m_steadyClock;
+    SimFlash m_flash;
+    std::optional<std::chrono::milliseconds> m_wiredBackAt; // a restarted cable interface returns
+    int m_restarts = 0;
     std::condition_variable m_inputArrived;
     SimMouse m_mouse;
     std::array<Connection, kConnectionKinds> m_connections;

@@ -7,6 +7,7 @@
 #include "app/osd_texts.h"
 #include "firmware/gui/download_dlg.h"
 #include "firmware/gui/paring_dlg.h"
+#include "firmware/gui/firmware_dialog_picture.h"
 #include "pages/color_palette_dlg.h"
 #include "pages/dpi_dialogs.h"
 #include "pages/main_window.h"
@@ -202,6 +203,12 @@ const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
          RenderMacroManagerScreenshot},
         {"pairing", "the pairing dialog as it opens", RenderPairing},
         {"update", "the download dialog of an offered update", RenderUpdate},
+        {"firmware", "the firmware dialog halfway through writing the application",
+         [](KorvexApp& app, QPoint& position) {
+             const QImage picture = RenderFirmwareDialogMidUpdate(app.State().texts, &app.Window());
+             position = Centred(app.Window().Render(), picture);
+             return picture;
+         }},
     };
     return dialogs;
 }

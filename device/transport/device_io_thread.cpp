@@ -69,6 +69,12 @@ void DeviceIoThread::SubmitFeatureSet(ConnectionKind kind, std::vector<uint8_t> 
     Enqueue(std::move(job));
 }
 
+void DeviceIoThread::SubmitTask(std::function<void(bool stopping)> task) {
+    Job job;
+    job.task = std::move(task);
+    Enqueue(std::move(job));
+}
+
 void DeviceIoThread::Enqueue(Job job) {
     bool queued = false;
     {
@@ -147,6 +153,10 @@ void DeviceIoThread::RunFeatureSet(const Job& job) {
 }
 
 void DeviceIoThread::Run(const Job& job) {
+    if (job.task) {
+        job.task(Stopping());
+        return;
+    }
     if (job.onStatus) {
         RunStatusRead(job);
         return;

@@ -68,6 +68,10 @@ public:
     // stopping, nothing is sent and onDone hears that no channel was open.
     void SubmitFeatureSet(ConnectionKind kind, std::vector<uint8_t> report,
                           std::function<void(const FeatureSetResult&)> onDone);
+    // Queues a longer piece of device work (the firmware update) behind the batches already submitted;
+    // it runs on the I/O thread, so nothing else goes to the mouse meanwhile. Once stopping it is
+    // called with stopping set and must not touch the device.
+    void SubmitTask(std::function<void(bool stopping)> task);
     // Blocks until everything submitted so far has run or been dropped.
     void WaitIdle();
     // The same, for at most limit; returns whether everything submitted has run or been dropped.
@@ -86,6 +90,7 @@ private:
         std::function<void(const FeatureSetResult&)> onFeatureSet;
         ConnectionKind featureKind = ConnectionKind::Wired;
         std::vector<uint8_t> featureReport;
+        std::function<void(bool)> task;                  // set for a task
     };
     // Shared with calls posted to the owner, which may run after this object is gone.
     struct ListenerSlot {

@@ -17,8 +17,9 @@ set(KORVEX_INCLUDE_RULES
     "macros|settings"
     "device|settings,macros,timing"
     "app|device,settings,macros,timing"
-    # The simulated mouse and the Linux layer implement the device layer's HidBackend.
-    "sim|device"
+    # The simulated mouse and the Linux layer implement the device layer's HidBackend. The simulated
+    # mouse's flash leaves the factory with the sample images' contents.
+    "sim|device,firmware/sample_images.h"
     "platform|device"
     # Firmware, pairing and the update check sit on the device layer; their dialogs on the controls.
     "firmware|device,settings,timing"

@@ -6,6 +6,7 @@
 #include "mouse_nodes.h"
 #include "platform/hidraw_access_advisor.h"
 #include "platform/hidraw_backend.h"
+#include "sim/sim_clock.h"
 #include "sim/sim_hid_backend.h"
 #include "tool_model.h"
 
@@ -64,10 +65,17 @@ QString DeviceSession::Start() {
         backend = std::move(hidraw);
     }
 
-    Clock& clock = m_spec.clock ? *m_spec.clock : m_realClock;
+    Clock* clock = m_spec.clock ? m_spec.clock : &m_realClock;
+    if (m_sim) {
+        // The simulated mouse's own timed events (a restart) happen during the protocol's waits.
+        m_sim->SetClock(*clock);
+        m_simClock = std::make_unique<SimTickingClock>(*clock, *m_sim);
+        clock = m_simClock.get();
+    }
+    m_clock = clock;
     m_advisor = m_hidraw ? std::make_unique<HidrawAccessAdvisor>(*m_hidraw) : nullptr;
     m_stack =
-        std::make_unique<Stack>(std::move(backend), clock, m_model, m_active, m_linked, m_advisor.get());
+        std::make_unique<Stack>(std::move(backend), *clock, m_model, m_active, m_linked, m_advisor.get());
 
     if (m_sim && !m_spec.traceFile.isEmpty()) {
         QFile& trace = m_stack->trace;

@@ -58,6 +58,10 @@ public:
 
     bool Linked() const { return m_linked; }
     HidBackend& Backend();
+    // The simulated mouse; nullptr for a real one.
+    SimHidBackend* Simulator() { return m_sim; }
+    // The clock the device layer waits on.
+    Clock& ProtocolClock() { return *m_clock; }
     HidrawBackend* Hidraw() { return m_hidraw; }
     DeviceLink& Link();
     DeviceIoThread& Io();
@@ -78,6 +82,8 @@ private:
     HidrawBackend* m_hidraw = nullptr;
     SimHidBackend* m_sim = nullptr;
     std::unique_ptr<AccessAdvisor> m_advisor;
+    std::unique_ptr<Clock> m_simClock; // the simulated mouse's clock; outlives the stack
+    Clock* m_clock = &m_realClock;
     std::unique_ptr<Stack> m_stack;
 };
 

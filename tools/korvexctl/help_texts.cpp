@@ -50,6 +50,12 @@ constexpr std::array<CommandHelpEntry, 10> kCommandHelp{{
              "Asks the USB receiver to pair with the mouse and waits up to 26 s for the mouse to link,\n"
              "showing the seconds waited; reports paired, or fails (exit code 1) when no mouse answered\n"
              "or no receiver is connected. Switch the mouse on near the receiver first.\n"},
+    {"firmware", "usage: korvexctl firmware\n"
+                 "       korvexctl firmware update [--yes]\n"
+                 "Shows the checksum of the firmware in the mouse and of the carried image, the firmware\n"
+                 "flags and whether an update is needed; update writes the carried image over the cable,\n"
+                 "restarts the mouse and resets its settings. Sample images are written to the simulated\n"
+                 "mouse only.\n"},
 }};
 
 } // namespace
@@ -78,6 +84,7 @@ QString ToolHelp() {
         "  udev-rules                   print the udev rule\n"
         "  doctor                       check access to the mouse\n"
         "  pair                         pair the mouse with its USB receiver\n"
+        "  firmware [update [--yes]]    firmware checksums; update the mouse's firmware\n"
         "\n"
         "Exit codes: 0 done; 1 not connected, not linked, no permission, packets dropped or refused;\n"
         "2 usage error.\n");

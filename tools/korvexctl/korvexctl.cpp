@@ -26,6 +26,7 @@ constexpr std::array<CommandEntry, 10> kCommands{{
     {"udev-rules", RunUdevRules},
     {"doctor", RunDoctor},
     {"pair", RunPair},
+    {"firmware", RunFirmware},
 }};
 
 // The commands that change the data folder or write to the mouse, by name and, for commands with
@@ -38,7 +39,7 @@ struct WriterEntry {
     int minArgs = 0;
 };
 
-constexpr std::array<WriterEntry, 8> kWriters{{
+constexpr std::array<WriterEntry, 9> kWriters{{
     {"set", nullptr},
     {"apply", nullptr},
     {"reset", nullptr},
@@ -47,6 +48,7 @@ constexpr std::array<WriterEntry, 8> kWriters{{
     {"macro", "import"},
     {"profile", "programs", 3},
     {"pair", nullptr},
+    {"firmware", "update"},
 }};
 
 bool Writes(const QStringList& command) {

@@ -27,6 +27,8 @@ struct KorvexctlContext {
     std::optional<bool> terminal;
     // How long a command that writes waits for another one to leave the data folder.
     std::chrono::milliseconds writerLockWait{30000};
+    // Where the carried firmware images are; empty: firmware/ beside the tool, then the installed ones.
+    QString firmwareFolder{};
 };
 
 inline constexpr int kExitOk = 0;

@@ -15,3 +15,4 @@ int RunMacro(ToolRun& run, const QStringList& args);
 int RunUdevRules(ToolRun& run, const QStringList& args);
 int RunDoctor(ToolRun& run, const QStringList& args);
 int RunPair(ToolRun& run, const QStringList& args);
+int RunFirmware(ToolRun& run, const QStringList& args);

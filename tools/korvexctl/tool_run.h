@@ -22,6 +22,7 @@ public:
     ~ToolRun();
 
     const CliOptions& Options() const { return m_options; }
+    const KorvexctlContext& Context() const { return m_context; }
     QTextStream& Out() { return m_out; }
     QTextStream& Err() { return m_err; }
 

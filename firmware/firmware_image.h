@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// Flash layout of the mouse's cable interface.
+inline constexpr uint32_t kAppFlashAddress = 0x52000; // the application image, header included
+inline constexpr size_t kAppImageMaxSize = 159616;    // largest application image accepted
+inline constexpr size_t kBaseImageMaxSize = 0x52000;  // largest base image accepted
+inline constexpr size_t kBaseRegionSize = 0x2B000;    // bytes of the base image written from 0
+inline constexpr size_t kFirmwareHeaderSize = 16;
+
+// The value of the header's mark field in the sample images this project makes: such an image is
+// flashed onto the simulated mouse only.
+inline constexpr uint32_t kSampleImageMark = 0x4C504D53; // "SMPL" little-endian
+
+// The 16-byte header at the start of an application image (little-endian).
+struct FirmwareHeader {
+    uint32_t checksum = 0; // CRC-32/JAMCRC of every byte after the header
+    uint16_t field1 = 0;
+    uint16_t field2 = 0;
+    uint32_t mark = 0; // kSampleImageMark for a sample image
+    uint8_t field4 = 0;
+    uint8_t field5 = 0;
+    uint16_t field6 = 0;
+
+    // Parses the first 16 bytes; none when fewer.
+    static std::optional<FirmwareHeader> Parse(std::span<const uint8_t> bytes);
+    void WriteTo(std::span<uint8_t, kFirmwareHeaderSize> bytes) const;
+    bool IsSample() const { return mark == kSampleImageMark; }
+};
+
+// The two images the update writes, as loaded.
+struct FirmwareImages {
+    std::vector<uint8_t> application; // header + code; empty when missing or unusable
+    std::vector<uint8_t> base;        // the lower flash region; empty when missing or unusable
+    FirmwareHeader header;            // of the application
+    QString folder;                   // where they were found
+    QString applicationError;         // why the application image is unusable; empty when usable
+
+    bool ApplicationUsable() const { return applicationError.isEmpty() && !application.empty(); }
+    // Whether the base image covers the whole rewritten region; the base region is never erased
+    // without one.
+    bool BaseComplete() const { return base.size() >= kBaseRegionSize; }
+    bool IsSample() const { return ApplicationUsable() && header.IsSample(); }
+};
+
+inline constexpr const char* kApplicationImageFile = "application.bin";
+inline constexpr const char* kBaseImageFile = "base.bin";
+
+// Checks an application image: size, header, and the header's checksum against the code. Returns
+// the reason it cannot be used, empty when it can.
+QString CheckApplicationImage(std::span<const uint8_t> image);
+
+// Reads both images from folder. A missing or too long base image leaves the base empty.
+FirmwareImages LoadFirmwareImages(const QString& folder);
+
+// The folders the carried images are looked for in, in order: "firmware/" beside the executable, then
+// "../share/korvex/firmware/" of an installed tree.
+QStringList FirmwareFolderCandidates(const QString& executableDir);
+// The first candidate that holds an application image; the first candidate when none does.
+QString FindFirmwareFolder(const QString& executableDir);

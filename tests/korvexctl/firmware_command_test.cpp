@@ -1,0 +1,132 @@
+// korvexctl firmware against the simulated mouse on virtual time, with sample images in a folder of
+// the test.
+#include "device/transport/clock.h"
+#include "firmware/firmware_image.h"
+#include "firmware/sample_images.h"
+#include "korvexctl.h"
+#include "sim/sim_hid_backend.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolResult {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+class FirmwareCommandTest : public testing::Test {
+protected:
+    FirmwareCommandTest() {
+        context.firmwareFolder = dir.filePath("firmware");
+        QDir().mkpath(context.firmwareFolder);
+        WriteFile(kApplicationImageFile, image);
+        WriteFile(kBaseImageFile, SampleBaseImage());
+    }
+
+    void WriteFile(const char* name, const std::vector<uint8_t>& bytes) {
+        QFile file(QDir(context.firmwareFolder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+
+    ToolResult Run(const QString& line) {
+        QStringList args = line.split(u' ', Qt::SkipEmptyParts);
+        if (!line.contains(QLatin1String("--simulate")))
+            args.prepend(QStringLiteral("--simulate"));
+        args << QStringLiteral("--data-dir") << dir.filePath("data") << QStringLiteral("--trace")
+             << dir.filePath("trace.txt");
+        ToolResult result;
+        QTextStream out(&result.out);
+        QTextStream err(&result.err);
+        result.code = RunKorvexctl(args, out, err, context);
+        out.flush();
+        err.flush();
+        return result;
+    }
+
+    // The trace lines of one report id ("bf", "06").
+    QStringList TraceOf(const QString& reportId) const {
+        QFile file(dir.filePath("trace.txt"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList lines;
+        for (const QString& line : QString::fromLatin1(file.readAll()).split(u'\n'))
+            if (line.section(u' ', 1, 1).startsWith(reportId))
+                lines << line;
+        return lines;
+    }
+
+    QString Checksum() const {
+        return QStringLiteral("%1").arg(FirmwareHeader::Parse(image)->checksum, 8, 16, QLatin1Char('0'));
+    }
+
+    QTemporaryDir dir;
+    VirtualClock clock;
+    KorvexctlContext context{&clock, dir.filePath("window.lock"), {}, nullptr, false};
+    std::vector<uint8_t> image = SampleApplicationImage();
+};
+
+TEST_F(FirmwareCommandTest, ShowsBothChecksumsAndThatAnUpdateIsNeeded) {
+    const ToolResult r = Run("firmware");
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("carried checksum: " + Checksum() + " (sample image)")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("update needed: yes")) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("device checksum: " + Checksum()));
+}
+
+TEST_F(FirmwareCommandTest, UpdateEndToEnd) {
+    const ToolResult r = Run("firmware update --yes");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("firmware updated to " + Checksum())) << r.out.toStdString();
+    // 794 blocks written, then the profile reset goes to the mouse over the reopened cable channel.
+    const QStringList firmware = TraceOf("bf");
+    EXPECT_GT(firmware.size(), 794 * 2);
+    EXPECT_FALSE(TraceOf("06").isEmpty());
+
+    EXPECT_TRUE(r.err.contains("writing the application")) << r.err.toStdString();
+}
+
+TEST_F(FirmwareCommandTest, MouseAlreadyRunningTheImageIsLeftAlone) {
+    context.prepareSimulator = [this](SimHidBackend& sim) { sim.ProgramFlash(SimFlash::kAppAddress, image); };
+    const ToolResult shown = Run("firmware");
+    EXPECT_EQ(shown.code, 0);
+    EXPECT_TRUE(shown.out.contains("device checksum: " + Checksum())) << shown.out.toStdString();
+    EXPECT_TRUE(shown.out.contains("update needed: no")) << shown.out.toStdString();
+
+    QFile::remove(dir.filePath("trace.txt"));
+    const ToolResult update = Run("firmware update --yes");
+    EXPECT_EQ(update.code, 0);
+    EXPECT_TRUE(update.out.contains("up to date")) << update.out.toStdString();
+    EXPECT_EQ(TraceOf("bf").size(), 1); // the checksum query only
+}
+
+TEST_F(FirmwareCommandTest, ProgressBarOnATerminal) {
+    context.terminal = true;
+    const ToolResult r = Run("firmware update --yes");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("] 0%")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("[##############################] 100.0%")) << r.err.toStdString();
+}
+
+TEST_F(FirmwareCommandTest, CableOnly) {
+    const ToolResult r = Run("--simulate=receiver firmware");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("cable")) << r.err.toStdString();
+}
+
+TEST_F(FirmwareCommandTest, UnusableImageIsRefused) {
+    image[100] ^= 0xFF; // the checksum no longer matches
+    WriteFile(kApplicationImageFile, image);
+    const ToolResult r = Run("firmware update --yes");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("no usable firmware image")) << r.err.toStdString();
+    EXPECT_TRUE(TraceOf("bf").isEmpty());
+}
+
+} // namespace
