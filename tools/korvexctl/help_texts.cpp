@@ -11,7 +11,7 @@ struct CommandHelpEntry {
     const char* text;
 };
 
-constexpr std::array<CommandHelpEntry, 10> kCommandHelp{{
+constexpr std::array<CommandHelpEntry, 11> kCommandHelp{{
     {"devices", "usage: korvexctl devices [--json]\n"
                 "Lists each connection of the mouse that is present (cable, receiver, Bluetooth LE), its\n"
                 "device nodes and whether this user may open them.\n"},

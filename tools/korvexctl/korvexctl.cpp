@@ -15,7 +15,7 @@ struct CommandEntry {
     int (*run)(ToolRun&, const QStringList&);
 };
 
-constexpr std::array<CommandEntry, 10> kCommands{{
+constexpr std::array<CommandEntry, 11> kCommands{{
     {"devices", RunDevices},
     {"status", RunStatus},
     {"profile", RunProfile},
