@@ -5,6 +5,7 @@
 #include "app/auto_profile_watcher.h"
 #include "app/deferred_save.h"
 #include "app/device_stack.h"
+#include "app/gui/open_firmware_dialog.h"
 #include "app/gui/window_sections.h"
 #include "app/osd_texts.h"
 #include "app/process_scan.h"
@@ -13,11 +14,11 @@
 #include "device/commands/factory_reset.h"
 #include "device/transport/clock.h"
 #include "device/transport/owner_post.h"
-#include "macros/gui/button_assignment.h"
-#include "macros/gui/macro_manager_opener.h"
 #include "firmware/gui/paring_dlg.h"
 #include "firmware/pair_request.h"
 #include "firmware/update_endpoints.h"
+#include "macros/gui/button_assignment.h"
+#include "macros/gui/macro_manager_opener.h"
 #include "pages/button_list_area.h"
 #include "pages/main_window.h"
 #include "pages/on_screen_display.h"
@@ -33,6 +34,7 @@
 #include "platform/program_launcher.h"
 #include "settings/data_folder_lock.h"
 #include "settings/program_settings.h"
+#include "sim/sim_clock.h"
 #include "sim/sim_hid_backend.h"
 #include "timing/qt_timer.h"
 #include "ui/ui_globals.h"
@@ -120,6 +122,7 @@ struct KorvexApp::Parts : StartupSteps {
     void SaveOrTell();
     void ShowOsd();
     void FactoryReset();
+    void OpenFirmware();
     void Restore();
     // The automatic profile switch: the programs running now, the switch made as a selection from the
     // profile list, and the tray item that turns it on and off.
@@ -162,6 +165,8 @@ struct KorvexApp::Parts : StartupSteps {
     AutoProfileWatcher autoProfiles;
 
     SteadyClock clock;
+    // With the simulated mouse, device waits also drive its restart after a firmware update.
+    std::unique_ptr<SimTickingClock> simClock;
     std::unique_ptr<HidBackend> backend;
     SimHidBackend* simulator = nullptr;
     std::unique_ptr<AccessAdvisor> advisor;
@@ -391,7 +396,7 @@ QString KorvexApp::Start() {
     p.profilePanel = profilePanel.get();
     p.window.AddSection(std::make_unique<ProfileArea>(p.state, std::move(profilePanel)));
     p.window.AddSection(std::make_unique<PowerArea>(p.state, p.scheduler, p.window));
-    SectionContext context{p.state, p.scheduler, p.window, p.events};
+    SectionContext context{p.state, p.scheduler, p.window, p.events, [&p] { p.OpenFirmware(); }};
     for (const SectionInfo& info : kSections)
         p.window.AddSection(MakeSection(info.id, context), info.id);
 
@@ -400,6 +405,8 @@ QString KorvexApp::Start() {
         p.simulator = simulated.get();
         for (ConnectionKind kind : m_options.simKinds)
             p.simulator->Connect(kind);
+        p.simulator->SetClock(p.clock);
+        p.simClock = std::make_unique<SimTickingClock>(p.clock, *p.simulator);
         p.backend = std::move(simulated);
     } else {
         auto hidraw = std::make_unique<HidrawBackend>(kMouseVendorId);
@@ -407,7 +414,8 @@ QString KorvexApp::Start() {
         p.backend = std::move(hidraw);
     }
     p.device = std::make_unique<DeviceStack>(
-        *p.backend, p.clock, p.writeModel, ReportModel{p.state.settings, p.state.dpiTable, p.state.texts},
+        *p.backend, p.simClock ? static_cast<Clock&>(*p.simClock) : p.clock, p.writeModel,
+        ReportModel{p.state.settings, p.state.dpiTable, p.state.texts},
         WindowFlags{p.state.windowActive, p.state.linked},
         DeviceStackHosts{*p.statusArea, p.notices, p.presence, p.views, p.saving, p.launcher},
         DeviceStackTimers{p.writeTimer, p.presenceTimer, p.batteryTimer, p.windowTimer, p.rescanTimer},
@@ -435,6 +443,15 @@ void KorvexApp::Parts::FactoryReset() {
     // The reset flow lives with the device layer; the window only starts it.
     ::FactoryReset reset(device->Link(), device->Io(), device->Writer(), writeModel, notices, views, saving);
     reset.FromResetButton();
+}
+
+void KorvexApp::Parts::OpenFirmware() {
+    Clock& deviceClock = simClock ? static_cast<Clock&>(*simClock) : clock;
+    OpenFirmwareDialog(
+        &window, *device, deviceClock, state.texts, programSettings, simulator != nullptr, [this] {
+            ::FactoryReset(device->Link(), device->Io(), device->Writer(), writeModel, notices, views, saving)
+                .AfterFirmwareUpdate();
+        });
 }
 
 void KorvexApp::Shutdown() {

@@ -2,12 +2,12 @@
 
 #include "app/app_state.h"
 #include "app/gui/button_screenshots.h"
+#include "app/gui/firmware_dialog_picture.h"
 #include "app/gui/korvex_app.h"
 #include "app/gui/macro_manager_screenshot.h"
 #include "app/osd_texts.h"
 #include "firmware/gui/download_dlg.h"
 #include "firmware/gui/paring_dlg.h"
-#include "firmware/gui/firmware_dialog_picture.h"
 #include "pages/color_palette_dlg.h"
 #include "pages/dpi_dialogs.h"
 #include "pages/main_window.h"

@@ -129,11 +129,11 @@ void CheckSoftwareUpdate(UpdateCheckRunner& runner, AppState& state, CKorvexDlg&
 std::unique_ptr<Section> MakeUpdatesSection(SectionContext& context) {
     AppState& state = context.state;
     CKorvexDlg& window = context.window;
-    // The firmware button stays disabled until the firmware dialog is given here.
     auto runner = std::make_shared<UpdateCheckRunner>();
     return std::make_unique<UpdatesSection>(
-        state.texts, UpdatesSection::Actions{
-                         {}, [runner, &state, &window] { CheckSoftwareUpdate(*runner, state, window); }});
+        state.texts, UpdatesSection::Actions{context.openFirmware, [runner, &state, &window] {
+                                                 CheckSoftwareUpdate(*runner, state, window);
+                                             }});
 }
 
 } // namespace

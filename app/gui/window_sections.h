@@ -26,6 +26,8 @@ struct SectionContext {
     WriteScheduler& scheduler;
     CKorvexDlg& window;
     DeviceEvents& events;
+    // The firmware button's dialog; empty: the button is disabled.
+    std::function<void()> openFirmware;
 };
 
 // The right column's section object for header id.

@@ -1,4 +1,4 @@
-#include "firmware/gui/firmware_dialog_picture.h"
+#include "app/gui/firmware_dialog_picture.h"
 
 #include "device/transport/device_link.h"
 #include "firmware/firmware_port.h"
