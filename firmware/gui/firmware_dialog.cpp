@@ -116,10 +116,10 @@ void CCheckFWDlg::CreateControls(const CRect&) {
                         DT_LEFT | DT_SINGLELINE)
         ->SetDisplayText(m_images.ApplicationUsable() ? ChecksumText("CS1:%.8x", m_images.header.checksum)
                                                       : QString());
-    m_progress = Create<CStaticProgressBar>(0, kProgress, ScaledRect(20, 100, 350, 112));
+    m_progress = Create<CStaticProgressBar>(0, kProgress, ScaledRect(20, 100, 336, 112));
     m_progress->LoadImages(QStringLiteral("skins\\Slider_bar.png"), QStringLiteral("skins\\Slider_bar2.png"));
     m_progress->SetMaximum(FirmwareUpdater::ProgressTotal(m_images.application.size()));
-    m_percent = Create<CStaticText>(0, kPercent, ScaledRect(356, 96, 409, 116), QString(), kTextColour,
+    m_percent = Create<CStaticText>(0, kPercent, ScaledRect(342, 96, 409, 116), QString(), kTextColour,
                                     DT_RIGHT | DT_SINGLELINE);
     auto* button =
         Create<CImageButton>(0, kCloseButton, ScaledRect(340, 136, 409, 156), m_texts.Text(5), DT_CENTER);
