@@ -27,7 +27,12 @@ public:
     // any; the caller makes it (and the current profile is then the switch's profile).
     std::optional<AutoSwitch> Update(const std::vector<ProgramSighting>& running, int currentProfile);
     // Forgets everything (the automatic switch was turned off); the next Update starts afresh.
-    void Reset() { *this = AutoProfileRules(); }
+    void Reset() {
+        m_started = false;
+        m_manual = -1;
+        m_known = -1;
+        m_winner.reset();
+    }
 
     // The profile the user chose last (-1 before the first Update).
     int ManualProfile() const { return m_manual; }
