@@ -12,8 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadProfileFile(reader, profile);
     // What was read is used the way the pages use it.
     const QStringList lines = ProfileFileLines(profile);
-    volatile int sink =
-        profile.CurrentDpiLevel() + profile.m_lighting.EffectRow() + profile.OptionInt(kOptKeyDebounce);
+    // Unsigned: the values may be anything the file held, and their sum must not overflow.
+    volatile unsigned sink = unsigned(profile.CurrentDpiLevel()) + unsigned(profile.m_lighting.EffectRow()) +
+                             unsigned(profile.OptionInt(kOptKeyDebounce));
     for (const ButtonAssignment& button : profile.m_buttons)
         sink = sink + button.macro.Get(button.macro.ValidCount() ? button.macro.ValidCount() - 1 : 0).b[0];
     (void)sink;
