@@ -8,7 +8,7 @@ scripts/setup.sh clang libclang-rt-14-dev
 
 seconds="${1:-30}"
 build=build/fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DKORVEX_BUILD_GUI=OFF -DKORVEX_FUZZ=ON
 cmake --build "$build" --target fuzzers
 

@@ -5,11 +5,15 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 mode="${1:-}"
+# Line tables (-g1) are enough for the stack traces of a failing test and make the build a quarter
+# faster. The sanitizer builds compile at -O1 (half the time of -O2 with UBSan) and leave out the
+# benchmarks, which they would only slow down.
+sanitized=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKORVEX_BUILD_BENCHMARKS=OFF)
 case "$mode" in
-    "") build=build/test; extra=() ;;
-    --asan) build=build/asan; extra=(-DKORVEX_SANITIZE=address) ;;
+    "") build=build/test; extra=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG") ;;
+    --asan) build=build/asan; extra=(-DKORVEX_SANITIZE=address "${sanitized[@]}") ;;
     # Qt is not built for ThreadSanitizer: the threaded code under test is the core and the device layer.
-    --tsan) build=build/tsan; extra=(-DKORVEX_SANITIZE=thread -DKORVEX_BUILD_GUI=OFF) ;;
+    --tsan) build=build/tsan; extra=(-DKORVEX_SANITIZE=thread -DKORVEX_BUILD_GUI=OFF "${sanitized[@]}") ;;
     *) echo "usage: $0 [--asan|--tsan]" >&2; exit 2 ;;
 esac
 
