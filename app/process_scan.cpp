@@ -92,6 +92,39 @@ std::string_view ReadExe(int rootFd, const char* path, std::array<char, kBufferS
     return target;
 }
 
+// Reads again all a match needs of the process in folder name, its executable exe already read;
+// false when the process is gone.
+bool ReadInFull(int rootFd, const char* name, ProcessPath& path, std::string_view exe, uint32_t uid,
+                ProcessScanner::Process& process, std::array<char, kBufferSize>& buffer) {
+    process.exe = exe;
+    process.comm.clear();
+    process.windowsArguments.clear();
+    process.startKnown = false;
+    struct stat info {};
+    if (::fstatat(rootFd, name, &info, 0) != 0)
+        return false;
+    process.ours = info.st_uid == uid;
+    if (!process.ours)
+        return true;
+    // Only the Windows-style arguments take part in a match; the rest is not kept.
+    std::string_view rest = ReadSmallFile(rootFd, path.Of("cmdline"), buffer);
+    while (!rest.empty()) {
+        const size_t end = std::min(rest.find('\0'), rest.size());
+        const std::string_view argument = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (IsWindowsPath(argument))
+            process.windowsArguments.append(argument).push_back('\0');
+    }
+    if (exe.empty()) {
+        std::string_view comm;
+        if (!ParseStatLine(ReadSmallFile(rootFd, path.Of("stat"), buffer), comm, process.startTicks))
+            return false;
+        process.comm = comm;
+        process.startKnown = true;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ParseStatLine(std::string_view stat, std::string_view& comm, uint64_t& startTicks) {
@@ -124,44 +157,71 @@ bool ParseStatLine(std::string_view stat, std::string_view& comm, uint64_t& star
     return true;
 }
 
-std::vector<ProgramSighting> ScanPrograms(const QString& root, uint32_t uid, const ProgramMatcher& matcher) {
+ProcessScanner::ProcessScanner(const QString& root, uint32_t uid)
+    : m_root(QFile::encodeName(root)), m_uid(uid) {}
+
+std::vector<ProgramSighting> ProcessScanner::Scan(const ProgramMatcher& matcher) {
     std::vector<ProgramSighting> sightings;
-    if (matcher.Empty())
+    if (matcher.Empty()) {
+        // Nothing to look for: what was read would only grow stale.
+        m_processes.clear();
         return sightings;
-    DIR* dir = ::opendir(QFile::encodeName(root).constData());
-    if (!dir)
+    }
+    DIR* dir = ::opendir(m_root.constData());
+    if (!dir) {
+        m_processes.clear();
         return sightings;
+    }
     const int rootFd = ::dirfd(dir);
+    const unsigned scan = ++m_scans;
     std::array<char, kBufferSize> exeBuffer;
-    std::array<char, kBufferSize> cmdlineBuffer;
-    std::array<char, kBufferSize> statBuffer;
+    std::array<char, kBufferSize> fileBuffer;
     while (const dirent* item = ::readdir(dir)) {
         const int pid = PidOf(item->d_name);
         if (pid < 0)
             continue;
-        struct stat info {};
-        if (::fstatat(rootFd, item->d_name, &info, 0) != 0 || info.st_uid != uid)
+        auto [known, added] = m_processes.try_emplace(pid);
+        Process& process = known->second;
+        process.lastSeen = scan;
+        const bool fullRead = added || (unsigned(pid) + scan) % kFullReadEvery == 0;
+        // Another user's process (or a kernel thread) waits for its full read: pids are handed out in
+        // turn, so the same pid does not come back for one of ours between two looks.
+        if (!fullRead && !process.ours)
             continue;
         ProcessPath path(item->d_name);
-        ProcessView process;
-        process.exe = ReadExe(rootFd, path.Of("exe"), exeBuffer);
-        process.cmdline = ReadSmallFile(rootFd, path.Of("cmdline"), cmdlineBuffer);
-        uint64_t startTicks = 0;
-        bool statRead = false;
-        if (process.exe.empty()) {
-            statRead =
-                ParseStatLine(ReadSmallFile(rootFd, path.Of("stat"), statBuffer), process.comm, startTicks);
-            if (!statRead)
-                continue;
+        const bool young = scan - process.firstSeen < kYoungLooks;
+        if (fullRead || young) {
+            const std::string_view exe = ReadExe(rootFd, path.Of("exe"), exeBuffer);
+            if (fullRead || exe != process.exe) {
+                // A new process, or one that runs another program now, is young (again).
+                if (added || exe != process.exe)
+                    process.firstSeen = scan;
+                if (!ReadInFull(rootFd, item->d_name, path, exe, m_uid, process, fileBuffer)) {
+                    m_processes.erase(known);
+                    continue;
+                }
+            }
         }
-        const ProgramEntry* entry = matcher.Match(process);
+        if (!process.ours)
+            continue;
+        const ProgramEntry* entry =
+            matcher.Match(ProcessView{process.exe, process.comm, process.windowsArguments});
         if (!entry)
             continue;
-        std::string_view comm;
-        if (!statRead && !ParseStatLine(ReadSmallFile(rootFd, path.Of("stat"), statBuffer), comm, startTicks))
-            continue;
-        sightings.push_back({entry->profile, pid, startTicks, entry->text});
+        if (!process.startKnown) {
+            std::string_view comm;
+            if (!ParseStatLine(ReadSmallFile(rootFd, path.Of("stat"), fileBuffer), comm, process.startTicks))
+                continue;
+            process.startKnown = true;
+        }
+        sightings.push_back({entry->profile, pid, process.startTicks, entry->text});
     }
     ::closedir(dir);
+    // The processes that ended.
+    std::erase_if(m_processes, [scan](const auto& known) { return known.second.lastSeen != scan; });
     return sightings;
+}
+
+std::vector<ProgramSighting> ScanPrograms(const QString& root, uint32_t uid, const ProgramMatcher& matcher) {
+    return ProcessScanner(root, uid).Scan(matcher);
 }

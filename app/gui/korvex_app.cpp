@@ -126,7 +126,7 @@ struct KorvexApp::Parts : StartupSteps {
     void Restore();
     // The automatic profile switch: the programs running now, the switch made as a selection from the
     // profile list, and the tray item that turns it on and off.
-    std::vector<ProgramSighting> RunningPrograms() const;
+    std::vector<ProgramSighting> RunningPrograms();
     void AutoSelect(const AutoSwitch& change);
     void SetAutoProfileSwitch(bool on);
 
@@ -162,6 +162,7 @@ struct KorvexApp::Parts : StartupSteps {
     NoticesHost notices;
     ViewsHost views;
     ProfilePanel* profilePanel = nullptr;
+    ProcessScanner programScanner;
     AutoProfileWatcher autoProfiles;
 
     SteadyClock clock;
@@ -195,6 +196,7 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
       presence(
           window, [this] { return tray && TrayIcon::Available(); }, [this] { Quit(); }),
       notices(window, state, [this] { ShowOsd(); }), views(window),
+      programScanner(opts.procRoot, uint32_t(::getuid())),
       autoProfiles(programsTimer,
                    {[this] { return RunningPrograms(); }, [this] { return state.settings.currentProfile; },
                     [this](const AutoSwitch& change) { AutoSelect(change); }}) {}
@@ -227,9 +229,8 @@ void KorvexApp::Parts::AddTrayIcon() {
     tray->Show();
 }
 
-std::vector<ProgramSighting> KorvexApp::Parts::RunningPrograms() const {
-    const ProgramMatcher matcher(ProgramEntriesOf(state.settings));
-    return ScanPrograms(options.procRoot, uint32_t(::getuid()), matcher);
+std::vector<ProgramSighting> KorvexApp::Parts::RunningPrograms() {
+    return programScanner.Scan(ProgramMatcher(ProgramEntriesOf(state.settings)));
 }
 
 void KorvexApp::Parts::AutoSelect(const AutoSwitch& change) {

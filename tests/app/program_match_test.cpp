@@ -112,6 +112,86 @@ TEST(ProcessScan, FirstProfileNamingTheProgramWins) {
     EXPECT_EQ(seen[0].profile, 2);
 }
 
+// A scanner that looks again reads only what can have changed; what it reports must not go stale.
+class ProcessScannerTest : public ::testing::Test {
+protected:
+    std::vector<ProgramSighting> Look() { return scanner.Scan(matcher); }
+
+    FakeProcTree tree;
+    ProgramMatcher matcher{{{2, QStringLiteral("game")}, {3, QStringLiteral("C:\\Games\\game.exe")}}};
+    ProcessScanner scanner{tree.Root(), uint32_t(::getuid())};
+};
+
+TEST_F(ProcessScannerTest, ExecOfAnotherProgramIsSeenAtTheNextLook) {
+    // A pid whose second look is not one of its periodic full reads.
+    const int pid = int(ProcessScanner::kFullReadEvery) * 20;
+    ASSERT_TRUE(tree.Add({pid, "/usr/bin/bash", {"bash", "start.sh"}, "bash", 5}));
+    EXPECT_TRUE(Look().empty());
+    // "exec ./game" at the end of the script: same pid, same start time, another executable.
+    ASSERT_TRUE(tree.Remove(pid));
+    ASSERT_TRUE(tree.Add({pid, "/opt/bin/game", {"./game"}, "game", 5}));
+    const std::vector<ProgramSighting> seen = Look();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].profile, 2);
+}
+
+TEST_F(ProcessScannerTest, NewArgumentsOfTheSameLoaderAreSeenWithinTheFullReadPeriod) {
+    // A Wine process seen between its fork and its exec still shows its parent's command line.
+    ASSERT_TRUE(
+        tree.Add({100, "/usr/lib/wine/wine64-preloader", {"C:\\Games\\launcher.exe"}, "launcher", 5}));
+    EXPECT_TRUE(Look().empty());
+    ASSERT_TRUE(tree.Remove(100));
+    ASSERT_TRUE(tree.Add({100, "/usr/lib/wine/wine64-preloader", {"C:\\Games\\game.exe"}, "game.exe", 5}));
+    unsigned looks = 0;
+    std::vector<ProgramSighting> seen;
+    while (seen.empty() && looks < ProcessScanner::kFullReadEvery) {
+        seen = Look();
+        ++looks;
+    }
+    ASSERT_EQ(seen.size(), 1u) << "not seen after " << looks << " looks";
+    EXPECT_EQ(seen[0].profile, 3);
+}
+
+TEST_F(ProcessScannerTest, ExecInAnOldProcessIsSeenWithinTheFullReadPeriod) {
+    ASSERT_TRUE(tree.Add({100, "/usr/bin/bash", {"bash"}, "bash", 5}));
+    for (unsigned look = 0; look < ProcessScanner::kYoungLooks; ++look)
+        ASSERT_TRUE(Look().empty());
+    // "exec game" typed into a shell that has run for a while.
+    ASSERT_TRUE(tree.Remove(100));
+    ASSERT_TRUE(tree.Add({100, "/opt/bin/game", {"game"}, "game", 5}));
+    unsigned looks = 0;
+    std::vector<ProgramSighting> seen;
+    while (seen.empty() && looks < ProcessScanner::kFullReadEvery) {
+        seen = Look();
+        ++looks;
+    }
+    ASSERT_EQ(seen.size(), 1u) << "not seen after " << looks << " looks";
+    EXPECT_EQ(seen[0].profile, 2);
+}
+
+TEST_F(ProcessScannerTest, EndedProcessGoesAndAReusedPidIsReadAnew) {
+    ASSERT_TRUE(tree.Add({100, "/opt/bin/game", {"game"}, "game", 5}));
+    ASSERT_EQ(Look().size(), 1u);
+    ASSERT_TRUE(tree.Remove(100));
+    EXPECT_TRUE(Look().empty());
+    // The pid comes back for another start of the game: its own start time counts.
+    ASSERT_TRUE(tree.Add({100, "/opt/bin/game", {"game"}, "game", 900}));
+    const std::vector<ProgramSighting> seen = Look();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].startTicks, 900u);
+}
+
+TEST_F(ProcessScannerTest, ChangedEntriesApplyToProcessesAlreadyRead) {
+    ASSERT_TRUE(tree.Add({100, "/opt/bin/other", {"other"}, "other", 5}));
+    ASSERT_TRUE(tree.Add({101, "/usr/lib/wine/wine64", {"C:\\Apps\\tool.exe"}, "tool.exe", 6}));
+    EXPECT_TRUE(Look().empty());
+    // The user names both programs while they run.
+    const std::vector<ProgramSighting> seen =
+        scanner.Scan(ProgramMatcher({{0, QStringLiteral("other")}, {1, QStringLiteral("TOOL.EXE")}}));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].profile + seen[1].profile, 1);
+}
+
 TEST(ProcessScan, StatLineWithParenthesesInTheName) {
     std::string_view comm;
     uint64_t ticks = 0;
