@@ -116,6 +116,13 @@ TEST(ProcessScan, FirstProfileNamingTheProgramWins) {
 class ProcessScannerTest : public ::testing::Test {
 protected:
     std::vector<ProgramSighting> Look() { return scanner.Scan(matcher); }
+    // Looks until something is seen, at most once per full read period.
+    std::vector<ProgramSighting> LookUntilSeen() {
+        std::vector<ProgramSighting> seen;
+        for (unsigned look = 0; seen.empty() && look < ProcessScanner::kFullReadEvery; ++look)
+            seen = Look();
+        return seen;
+    }
 
     FakeProcTree tree;
     ProgramMatcher matcher{{{2, QStringLiteral("game")}, {3, QStringLiteral("C:\\Games\\game.exe")}}};
@@ -142,13 +149,8 @@ TEST_F(ProcessScannerTest, NewArgumentsOfTheSameLoaderAreSeenWithinTheFullReadPe
     EXPECT_TRUE(Look().empty());
     ASSERT_TRUE(tree.Remove(100));
     ASSERT_TRUE(tree.Add({100, "/usr/lib/wine/wine64-preloader", {"C:\\Games\\game.exe"}, "game.exe", 5}));
-    unsigned looks = 0;
-    std::vector<ProgramSighting> seen;
-    while (seen.empty() && looks < ProcessScanner::kFullReadEvery) {
-        seen = Look();
-        ++looks;
-    }
-    ASSERT_EQ(seen.size(), 1u) << "not seen after " << looks << " looks";
+    const std::vector<ProgramSighting> seen = LookUntilSeen();
+    ASSERT_EQ(seen.size(), 1u) << "not seen within " << ProcessScanner::kFullReadEvery << " looks";
     EXPECT_EQ(seen[0].profile, 3);
 }
 
@@ -159,13 +161,8 @@ TEST_F(ProcessScannerTest, ExecInAnOldProcessIsSeenWithinTheFullReadPeriod) {
     // "exec game" typed into a shell that has run for a while.
     ASSERT_TRUE(tree.Remove(100));
     ASSERT_TRUE(tree.Add({100, "/opt/bin/game", {"game"}, "game", 5}));
-    unsigned looks = 0;
-    std::vector<ProgramSighting> seen;
-    while (seen.empty() && looks < ProcessScanner::kFullReadEvery) {
-        seen = Look();
-        ++looks;
-    }
-    ASSERT_EQ(seen.size(), 1u) << "not seen after " << looks << " looks";
+    const std::vector<ProgramSighting> seen = LookUntilSeen();
+    ASSERT_EQ(seen.size(), 1u) << "not seen within " << ProcessScanner::kFullReadEvery << " looks";
     EXPECT_EQ(seen[0].profile, 2);
 }
 
