@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 struct ToolResult {
@@ -90,6 +93,22 @@ TEST_F(FirmwareCommandTest, UpdateEndToEnd) {
     EXPECT_FALSE(TraceOf("06").isEmpty());
 
     EXPECT_TRUE(r.err.contains("writing the application")) << r.err.toStdString();
+}
+
+TEST_F(FirmwareCommandTest, AProfileThatCannotBeSavedAfterTheUpdateFailsTheCommand) {
+    ASSERT_EQ(Run("firmware").code, 0); // the data folder exists from here on
+    // No file may grow past 256 bytes: the writer lock can be taken, the reset profile not saved.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const ToolResult r = Run("firmware update --yes");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("cannot save profile 1")) << r.err.toStdString();
 }
 
 TEST_F(FirmwareCommandTest, MouseAlreadyRunningTheImageIsLeftAlone) {

@@ -9,6 +9,7 @@
 #include "firmware/firmware_updater.h"
 #include "firmware/unlock_value.h"
 #include "headless_hosts.h"
+#include "reset_roles.h"
 #include "settings/program_settings.h"
 #include "tool_commands.h"
 #include "tool_run.h"
@@ -77,31 +78,6 @@ public:
 private:
     DeviceSession& m_session;
     LinkFirmwarePort m_link;
-};
-
-// The window's part after an update: the profile reset saves the current profile at once.
-class UpdateRoles final : public UserNotices, public Saving {
-public:
-    UpdateRoles(ToolModel& model, UserNotices& window) : m_model(model), m_window(window) {}
-    void ShowAttention(int textNumber) override { m_window.ShowAttention(textNumber); }
-    void ShowProgress(int textNumber, uint64_t batch) override { m_window.ShowProgress(textNumber, batch); }
-    void ShowOnScreenDisplay() override {}
-    void ShowAccessProblem(const QString& message) override { m_window.ShowAccessProblem(message); }
-    bool ConfirmFactoryReset() override { return true; }
-    void Restart() override {}
-    void MarkPending() override {}
-    bool SaveNow(SaveScope scope) override {
-        if (scope != SaveScope::CurrentProfile)
-            return false;
-        const int index = m_model.CurrentProfileIndex();
-        saved = m_model.Store().SaveProfileFile(index, m_model.Settings().config.ProfileSlotPath(index));
-        return saved;
-    }
-    bool saved = false;
-
-private:
-    ToolModel& m_model;
-    UserNotices& m_window;
 };
 
 FirmwareUpdateInput InputOf(DeviceSession& session, const ProgramSettings& settings) {
@@ -224,11 +200,14 @@ int UpdateFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& i
     case FirmwareOutcome::Updated: {
         run.Out() << "firmware updated to " << Checksum(images.header.checksum) << '\n';
         ToolModel& model = *run.Model();
-        UpdateRoles roles(model, session.Window());
+        // The reset after an update asks nothing.
+        ResetRoles roles(model, session.Window(), [] { return true; });
         FactoryReset reset(session.Link(), session.Io(), session.Writer(), model.Writes(), roles,
                            session.Window(), roles);
         if (!reset.AfterFirmwareUpdate())
             return run.Fail(QStringLiteral("the mouse's settings could not be reset after the update"));
+        if (!roles.saved)
+            return run.Fail(QStringLiteral("cannot save profile %1").arg(model.CurrentProfileIndex() + 1));
         return kExitOk;
     }
     case FirmwareOutcome::NotUpdatable:

@@ -2,6 +2,7 @@
 #include "device/commands/factory_reset.h"
 #include "device/write/device_writer.h"
 #include "headless_hosts.h"
+#include "reset_roles.h"
 #include "setting_args.h"
 #include "tool_commands.h"
 #include "tool_run.h"
@@ -32,41 +33,6 @@ void ForgetShadows(DeviceWriter& writer) {
     invert(s.sensorOptions);
     s.ZeroMacroShadows(kFirstDeviceMacroSlot, ShadowSet::kMacroShadowSlots - 1);
 }
-
-// The window's part in a factory reset from the terminal: the question goes to the user of the
-// tool, the current profile is saved at once; the rest is the session's window.
-class ResetRoles final : public UserNotices, public Saving {
-public:
-    ResetRoles(ToolRun& run, ToolModel& model, UserNotices& window)
-        : m_run(run), m_model(model), m_window(window) {}
-    // UserNotices
-    void ShowAttention(int textNumber) override { m_window.ShowAttention(textNumber); }
-    void ShowProgress(int textNumber, uint64_t batch) override { m_window.ShowProgress(textNumber, batch); }
-    void ShowOnScreenDisplay() override { m_window.ShowOnScreenDisplay(); }
-    void ShowAccessProblem(const QString& message) override { m_window.ShowAccessProblem(message); }
-    bool ConfirmFactoryReset() override {
-        return m_run.Confirm(QStringLiteral("Reset the mouse and profile %1 (%2) to the factory settings?")
-                                 .arg(m_model.CurrentProfileIndex() + 1)
-                                 .arg(m_model.CurrentProfile().ProfileName()));
-    }
-    // Saving
-    void Restart() override {}
-    void MarkPending() override {}
-    bool SaveNow(SaveScope scope) override {
-        if (scope != SaveScope::CurrentProfile)
-            return false;
-        const int index = m_model.CurrentProfileIndex();
-        saved = m_model.Store().SaveProfileFile(index, m_model.Settings().config.ProfileSlotPath(index));
-        return saved;
-    }
-
-    bool saved = false;
-
-private:
-    ToolRun& m_run;
-    ToolModel& m_model;
-    UserNotices& m_window;
-};
 
 } // namespace
 
@@ -117,7 +83,11 @@ int RunReset(ToolRun& run, const QStringList& args) {
     if (!session)
         return kExitFailed;
     ToolModel& model = *run.Model();
-    ResetRoles roles(run, model, session->Window());
+    ResetRoles roles(model, session->Window(), [&run, &model] {
+        return run.Confirm(QStringLiteral("Reset the mouse and profile %1 (%2) to the factory settings?")
+                               .arg(model.CurrentProfileIndex() + 1)
+                               .arg(model.CurrentProfile().ProfileName()));
+    });
     FactoryReset reset(session->Link(), session->Io(), session->Writer(), model.Writes(), roles,
                        session->Window(), roles);
     if (!reset.FromResetButton())
