@@ -7,6 +7,7 @@
 #include "device/transport/device_link.h"
 #include "device_layer_fakes.h"
 #include "fake_hid_backend.h"
+#include "io_test_util.h"
 #include "tests/doubles/stack_doubles.h"
 #include "tests/support/case_name.h"
 
@@ -48,17 +49,6 @@ protected:
     ~DiscoveryTest() override { stack.Shutdown(); }
 
     void Start() { stack.Start(); }
-    // Runs what the workers posted until the condition holds (or a generous limit passes).
-    bool DrainUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < limit) {
-            queue.Drain();
-            if (done())
-                return true;
-            queue.WaitForPost(10ms);
-        }
-        return false;
-    }
     // Where a command sent now would go.
     std::string CommandTarget() {
         const auto before = backend.FeatureTargets().size();
@@ -118,7 +108,8 @@ TEST_F(DiscoveryTest, UnpluggingTheCableMovesCommandsToTheReceiver) {
     const int showsBefore = window.shows;
 
     backend.Unplug(kWired);
-    ASSERT_TRUE(DrainUntil([&] { return !discovery.Present(kWired) && !discovery.ReaderRunning(kWired); }));
+    ASSERT_TRUE(
+        DrainUntil(queue, [&] { return !discovery.Present(kWired) && !discovery.ReaderRunning(kWired); }));
     EXPECT_FALSE(link.Channel(kWired));
     EXPECT_TRUE(discovery.Record(kWired).commandPath.empty());
     EXPECT_TRUE(discovery.Record(kWired).inputPath.empty()) << "an ended reader forgets its interface";
@@ -134,7 +125,7 @@ TEST_F(DiscoveryTest, LosingTheLastDeviceEndsTheProgram) {
     ASSERT_TRUE(active);
 
     backend.Unplug(kWired);
-    ASSERT_TRUE(DrainUntil([&] { return window.quits > 0; }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return window.quits > 0; }));
     EXPECT_FALSE(active);
     EXPECT_TRUE(discovery.DeviceLost());
     EXPECT_EQ(window.hides, 1);
@@ -148,19 +139,19 @@ TEST_F(DiscoveryTest, FirmwareUpdateSuppressesExactlyOneExit) {
     discovery.SetFirmwareUpdating(true);
 
     backend.Unplug(kWired); // the mouse restarts after its update
-    ASSERT_TRUE(DrainUntil([&] { return !discovery.AnyPresent(); }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return !discovery.AnyPresent(); }));
     EXPECT_EQ(window.quits, 0);
     EXPECT_FALSE(discovery.FirmwareUpdating());
 
     const int refreshes = window.refreshes;
     backend.Plug(kWired);
-    ASSERT_TRUE(DrainUntil([&] { return discovery.Present(kWired); }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return discovery.Present(kWired); }));
     EXPECT_FALSE(discovery.DeviceLost());
     EXPECT_GE(window.refreshes, refreshes + 2) << "the lost device came back: refreshed twice";
     EXPECT_TRUE(link.Channel(kWired));
 
     backend.Unplug(kWired);
-    ASSERT_TRUE(DrainUntil([&] { return window.quits > 0; }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return window.quits > 0; }));
 }
 
 TEST_F(DiscoveryTest, RemovalWithNothingPresentIsIgnored) {
@@ -203,7 +194,7 @@ TEST_F(DiscoveryTest, VanishedBleGetsASecondScanThreeHundredMillisecondsLater) {
     EXPECT_FALSE(rescanTimer.active);
 
     backend.Unplug(kBle);
-    ASSERT_TRUE(DrainUntil([&] { return !discovery.Present(kBle); }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return !discovery.Present(kBle); }));
     ASSERT_TRUE(rescanTimer.active);
     EXPECT_EQ(rescanTimer.interval, 300ms);
     EXPECT_EQ(rescanTimer.repeat, Timer::Repeat::Once);
@@ -294,7 +285,7 @@ TEST_F(DiscoveryTest, ReceiverLimitsTheRateButtonsByClass) {
     Start();
     EXPECT_TRUE(window.rateButtons.empty()) << "class 1 at start limits nothing";
     backend.PushInput(kReceiver, StateReport([](auto& r) { r.maxRateClass = 4; }));
-    ASSERT_TRUE(DrainUntil([&] { return monitor.State().m_rateClass == 4; }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return monitor.State().m_rateClass == 4; }));
     discovery.ScanDevices();
     EXPECT_EQ(window.rateButtons, std::vector<int>{6});
 }
@@ -308,7 +299,7 @@ TEST_F(DiscoveryTest, ReportsTravelFromTheReaderToTheModelOnTheOwnerThread) {
                       }));
     // Nothing is applied until the owner runs what the reader posted.
     EXPECT_EQ(monitor.State().m_batteryLevel, 100);
-    ASSERT_TRUE(DrainUntil([&] { return monitor.State().m_batteryLevel == 33; }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return monitor.State().m_batteryLevel == 33; }));
     EXPECT_EQ(settings.profiles[0].currentDPILevel, 6);
     EXPECT_EQ(window.onScreenDisplays, 1);
 }
@@ -325,9 +316,10 @@ TEST_F(DiscoveryTest, OneReaderPerKindAndANewOneAfterTheOldEnded) {
     EXPECT_EQ(backend.OpenHandles(), 2) << "command channel and one reader";
 
     backend.Unplug(kWired);
-    ASSERT_TRUE(DrainUntil([&] { return !discovery.ReaderRunning(kWired) && !discovery.AnyPresent(); }));
+    ASSERT_TRUE(
+        DrainUntil(queue, [&] { return !discovery.ReaderRunning(kWired) && !discovery.AnyPresent(); }));
     backend.Plug(kWired);
-    ASSERT_TRUE(DrainUntil([&] { return discovery.ReaderRunning(kWired); }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return discovery.ReaderRunning(kWired); }));
 }
 
 TEST_F(DiscoveryTest, AScanListsTheInterfacesOnce) {
@@ -372,7 +364,7 @@ TEST_P(QuickReplugTest, CommandsReachTheReturnedCable) {
     backend.Unplug(kWired);
     backend.Plug(FakeHidBackend::MouseInterfaces(GetParam().node, InfoOf(kWired).productId));
     queue.Drain();
-    ASSERT_TRUE(DrainUntil([&] { return discovery.ReaderRunning(kWired); }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return discovery.ReaderRunning(kWired); }));
     EXPECT_TRUE(discovery.Present(kWired));
     EXPECT_NE(link.Channel(kWired), old) << "the old handle died with its node";
     EXPECT_EQ(CommandTarget(), "/dev/hidraw" + std::to_string(GetParam().node));
@@ -396,7 +388,7 @@ TEST_F(DiscoveryTest, AReaderStillEndingWhenTheCableReturnsIsStartedAgain) {
 
     // The old reader's end starts a new one, which hands the mouse's reports over again.
     const auto battery = [&] { return monitor.State().m_batteryLevel; };
-    ASSERT_TRUE(DrainUntil([&] {
+    ASSERT_TRUE(DrainUntil(queue, [&] {
         backend.PushInput(kWired, StateReport([](auto& r) { r.battery = 57; }));
         return battery() == 57;
     }));

@@ -9,6 +9,7 @@
 #include "device/transport/device_link.h"
 #include "device/write/device_writer.h"
 #include "device_layer_fakes.h"
+#include "io_test_util.h"
 #include "macros/macro_library.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
@@ -43,16 +44,6 @@ protected:
     void Start() {
         discovery.RegisterDeviceNotifications();
         discovery.ScanDevices();
-    }
-    bool DrainUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < limit) {
-            queue.Drain();
-            if (done())
-                return true;
-            queue.WaitForPost(10ms);
-        }
-        return false;
     }
     // The connection and command of every packet set since the last call.
     std::vector<std::pair<std::string, uint8_t>> Sent() {
@@ -97,7 +88,7 @@ TEST_F(SimDeviceLayerTest, DpiButtonOnTheMouseMovesTheProfileAndIsNotSentBack) {
     // The first press reaches the level the program assumes the mouse reported last: no change.
     sim.PressDpiButton();
     sim.PressDpiButton();
-    ASSERT_TRUE(DrainUntil([&] { return Profile().currentDPILevel == level + 2; }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return Profile().currentDPILevel == level + 2; }));
     EXPECT_EQ(window.onScreenDisplays, 1);
     EXPECT_EQ(saving.savesPending, 1);
 
@@ -125,7 +116,7 @@ TEST_F(SimDeviceLayerTest, CableAndReceiverThenOneByOneUnplugged) {
     EXPECT_EQ(sent[0].first, "wired");
 
     sim.Disconnect(ConnectionKind::Wired);
-    ASSERT_TRUE(DrainUntil([&] { return !discovery.Present(ConnectionKind::Wired); }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return !discovery.Present(ConnectionKind::Wired); }));
     EXPECT_EQ(window.icons.back(), ConnectionKind::Receiver);
     io.Submit({IoStep::Command(BuildSetDebounce(Profile()))});
     sent = Sent();
@@ -134,7 +125,7 @@ TEST_F(SimDeviceLayerTest, CableAndReceiverThenOneByOneUnplugged) {
     EXPECT_EQ(window.quits, 0);
 
     sim.Disconnect(ConnectionKind::Receiver);
-    ASSERT_TRUE(DrainUntil([&] { return window.quits == 1; }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return window.quits == 1; }));
     EXPECT_FALSE(active);
 }
 
@@ -143,7 +134,7 @@ TEST_F(SimDeviceLayerTest, ReceiverAloneWithTheMouseOffShowsZeroAndTheLinkText) 
     Start();
     ASSERT_TRUE(link.Channel(ConnectionKind::Receiver));
     sim.SetLinked(false);
-    ASSERT_TRUE(DrainUntil([&] { return !linked; }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return !linked; }));
     EXPECT_EQ(monitor.State().m_batteryLevel, 0);
     ASSERT_TRUE(presenceTimer.active);
     EXPECT_EQ(presenceTimer.interval, 100ms);
@@ -164,7 +155,7 @@ TEST_F(SimDeviceLayerTest, ReceiverAloneWithTheMouseOffShowsZeroAndTheLinkText) 
     EXPECT_EQ(window.attentions, expected);
 
     sim.SetLinked(true);
-    ASSERT_TRUE(DrainUntil([&] { return linked; }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return linked; }));
     presenceTimer.Fire();
     EXPECT_FALSE(window.linkText.back());
 }

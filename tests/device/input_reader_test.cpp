@@ -2,6 +2,7 @@
 
 #include "device_layer_fakes.h"
 #include "fake_hid_backend.h"
+#include "io_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -42,16 +43,6 @@ protected:
         return backend.Open(FakeHidBackend::PathOf(FakeHidBackend::NodeOfKind(kind), kMouseVendorId,
                                                    InfoOf(kind).productId, 3));
     }
-    bool DrainUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < limit) {
-            queue.Drain();
-            if (done())
-                return true;
-            queue.WaitForPost(10ms);
-        }
-        return false;
-    }
 
     FakeHidBackend backend;
     RecordingSink sink;
@@ -67,7 +58,7 @@ TEST_F(InputReaderTest, ReportsArriveInOrderOnTheOwnerThreadOnlyReportFour) {
     for (uint8_t battery : {uint8_t{10}, uint8_t{20}, uint8_t{30}})
         backend.PushInput(ConnectionKind::Wired, StateReport([battery](auto& r) { r.battery = battery; }));
 
-    ASSERT_TRUE(DrainUntil([&] { return sink.reports.size() == 3; }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return sink.reports.size() == 3; }));
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(sink.reports[i].first, ConnectionKind::Wired);
         EXPECT_EQ(sink.reports[i].second[0], REPORT_DEVICE_STATE);
@@ -89,14 +80,15 @@ TEST_F(InputReaderTest, ReaderEndsWhenItsDeviceGoesAndCanStartAgain) {
     InputReaders readers(backend, sink, queue.Poster());
     ASSERT_TRUE(readers.Start(ConnectionKind::Wired, OpenInput(ConnectionKind::Wired), 32, 7));
     backend.Unplug(ConnectionKind::Wired);
-    ASSERT_TRUE(DrainUntil([&] { return !sink.ended.empty() && !readers.Running(ConnectionKind::Wired); }));
+    ASSERT_TRUE(
+        DrainUntil(queue, [&] { return !sink.ended.empty() && !readers.Running(ConnectionKind::Wired); }));
     EXPECT_EQ(sink.ended[0], std::make_pair(ConnectionKind::Wired, uint64_t{7}));
     EXPECT_EQ(backend.OpenHandles(), 0) << "the reader closes its own handle";
 
     backend.Plug(ConnectionKind::Wired);
     ASSERT_TRUE(readers.Start(ConnectionKind::Wired, OpenInput(ConnectionKind::Wired), 32, 8));
     backend.PushInput(ConnectionKind::Wired, StateReport([](auto&) {}));
-    EXPECT_TRUE(DrainUntil([&] { return sink.reports.size() == 1; }));
+    EXPECT_TRUE(DrainUntil(queue, [&] { return sink.reports.size() == 1; }));
 }
 
 TEST_F(InputReaderTest, StopAllWakesBlockedReadersAndClosesTheirHandles) {

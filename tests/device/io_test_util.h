@@ -1,7 +1,9 @@
 #pragma once
 
+#include "device/transport/owner_post.h"
 #include "device/transport/transaction_listener.h"
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -42,3 +44,15 @@ private:
     std::mutex m_mutex;
     std::deque<std::function<void()>> m_calls;
 };
+
+// Runs the owner's side of queue until done holds; the limit only stops a hung test.
+inline bool DrainUntil(OwnerCallQueue& queue, const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < limit) {
+        queue.Drain();
+        if (done())
+            return true;
+        queue.WaitForPost(std::chrono::milliseconds(10));
+    }
+    return false;
+}

@@ -8,6 +8,7 @@
 #include "device/transport/owner_post.h"
 #include "device/write/device_writer.h"
 #include "gated_clock.h"
+#include "io_test_util.h"
 #include "sim/sim_hid_backend.h"
 #include "sim_link_fixture.h"
 #include "tests/doubles/stack_doubles.h"
@@ -51,17 +52,6 @@ protected:
         writer.WritePass();
         Settle();
         sim.ClearTrace();
-    }
-    // Runs the owner's side until done holds; the limit only stops a hung test.
-    bool DrainUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < limit) {
-            queue.Drain();
-            if (done())
-                return true;
-            queue.WaitForPost(10ms);
-        }
-        return false;
     }
     void Settle() {
         io.WaitIdle();
@@ -115,7 +105,7 @@ TEST_F(UnplugDuringWriteTest, UnacknowledgedSettingsGoAgainWhenTheCableIsBack) {
 
     ChangePowerAndRateWhileHeld();
     sim.Disconnect(ConnectionKind::Wired);
-    ASSERT_TRUE(DrainUntil([&] { return !discovery.Present(ConnectionKind::Wired); }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return !discovery.Present(ConnectionKind::Wired); }));
     clock.Open();
     Settle();
     EXPECT_EQ(window.quits, 0) << "the receiver is still there";
@@ -123,7 +113,7 @@ TEST_F(UnplugDuringWriteTest, UnacknowledgedSettingsGoAgainWhenTheCableIsBack) {
 
     sim.ClearTrace();
     sim.Connect(ConnectionKind::Wired);
-    ASSERT_TRUE(DrainUntil([&] { return discovery.Present(ConnectionKind::Wired); }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return discovery.Present(ConnectionKind::Wired); }));
     ASSERT_TRUE(writeTimer.IsActive()) << "the cable's return schedules the pass";
     writeTimer.Fire();
     Settle();
@@ -135,9 +125,9 @@ TEST_F(UnplugDuringWriteTest, UnacknowledgedSettingsGoAgainWhenTheCableIsBack) {
 
     // Everything acknowledged now: the next plug-in schedules nothing.
     sim.Disconnect(ConnectionKind::Wired);
-    ASSERT_TRUE(DrainUntil([&] { return !discovery.Present(ConnectionKind::Wired); }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return !discovery.Present(ConnectionKind::Wired); }));
     sim.Connect(ConnectionKind::Wired);
-    ASSERT_TRUE(DrainUntil([&] { return discovery.Present(ConnectionKind::Wired); }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return discovery.Present(ConnectionKind::Wired); }));
     Settle();
     EXPECT_FALSE(writeTimer.IsActive());
 }
@@ -150,11 +140,11 @@ TEST_F(UnplugDuringWriteTest, TheOnlyCableGoingMidPassEndsCleanly) {
 
     ChangePowerAndRateWhileHeld();
     sim.Disconnect(ConnectionKind::Wired);
-    ASSERT_TRUE(DrainUntil([&] { return window.quits == 1; }));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return window.quits == 1; }));
     clock.Open();
     Settle();
     EXPECT_FALSE(stack.Link().AnyChannelOpen());
-    EXPECT_TRUE(DrainUntil([&] { return !discovery.ReaderRunning(ConnectionKind::Wired); }))
+    EXPECT_TRUE(DrainUntil(queue, [&] { return !discovery.ReaderRunning(ConnectionKind::Wired); }))
         << "the reader ends";
     stack.Shutdown();
     EXPECT_EQ(WireCommands(), std::vector<uint8_t>{CMD_SET_POWER}) << "the queued rate packet never went";
