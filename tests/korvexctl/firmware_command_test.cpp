@@ -5,6 +5,7 @@
 #include "firmware/sample_images.h"
 #include "korvexctl.h"
 #include "sim/sim_hid_backend.h"
+#include "tests/support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,6 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -97,16 +95,13 @@ TEST_F(FirmwareCommandTest, UpdateEndToEnd) {
 
 TEST_F(FirmwareCommandTest, AProfileThatCannotBeSavedAfterTheUpdateFailsTheCommand) {
     ASSERT_EQ(Run("firmware").code, 0); // the data folder exists from here on
-    // No file may grow past 256 bytes: the writer lock can be taken, the reset profile not saved.
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = 256;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const ToolResult r = Run("firmware update --yes");
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    ToolResult r;
+    {
+        // No file may grow past 256 bytes: the writer lock can be taken, the reset profile not saved.
+        const FileSizeLimit limit(256);
+        ASSERT_TRUE(limit.Valid());
+        r = Run("firmware update --yes");
+    }
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("cannot save profile 1")) << r.err.toStdString();
 }

@@ -2,11 +2,9 @@
 
 #include "file_test_util.h"
 #include "tests/support/case_name.h"
+#include "tests/support/file_size_limit.h"
 
 #include <QDir>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace testfiles;
 
@@ -117,15 +115,12 @@ TEST_F(TextFileOnDiskTest, FailedWriteKeepsThePreviousFile) {
     for (int i = 0; i < 2000; ++i)
         big.AddLine(QStringLiteral("Line%1=%2").arg(i).arg(QString(40, u'x')));
 
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool committed = big.Commit(path);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    bool committed = true;
+    {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Valid());
+        committed = big.Commit(path);
+    }
 
     EXPECT_FALSE(committed);
     EXPECT_EQ(ReadBytes(path), before);
