@@ -296,10 +296,16 @@ void DeviceWriter::RefreshSensorOptions(IoBatch* batch) {
 }
 
 void DeviceWriter::PrimeShadows() {
-    RefreshButtons(nullptr);
-    RefreshPerformance(nullptr);
-    RefreshPower(nullptr);
-    RefreshSensorOptions(nullptr);
+    // A group with a change the pass has not built yet keeps its shadow: priming it from the profile
+    // would make the pass find nothing to send, and the mouse would never get the change.
+    if (!m_dirty.Flag(WriteGroup::Buttons))
+        RefreshButtons(nullptr);
+    if (!m_dirty.Flag(WriteGroup::Performance))
+        RefreshPerformance(nullptr);
+    if (!m_dirty.Flag(WriteGroup::Power))
+        RefreshPower(nullptr);
+    if (!m_dirty.Flag(WriteGroup::SensorOptions))
+        RefreshSensorOptions(nullptr);
     // Numbering copies edited library macros into the buttons: the mouse does not have those yet, so
     // the buttons are marked as a pass marks them and the next pass sends the buttons and macros.
     if (NumberSlots())

@@ -285,6 +285,43 @@ TEST_F(DeviceWriterTest, AnEditedLibraryMacroSurvivesAPriming) {
     EXPECT_EQ(s.macros.begin()->second.bytes.size(), 4u * 3u) << "four device actions of three bytes";
 }
 
+// A device report primes the shadows while a change waits for its pass (the write timer runs): the
+// pass still sends the change.
+TEST_F(DeviceWriterTest, AChangeWaitingForItsPassSurvivesAPriming) {
+    const EditCase cases[] = {
+        {"sleep time",
+         WriteGroup::Power,
+         [](ProfileRecord& p) { p.SetOptionInt(kOptPowerDownTime, 5); },
+         {CMD_SET_POWER}},
+        {"ripple",
+         WriteGroup::SensorOptions,
+         [](ProfileRecord& p) { p.SetOptionInt(kOptRippleControl, 1); },
+         {CMD_SET_SENSOR_OPTIONS}},
+        {"button",
+         WriteGroup::Buttons,
+         [](ProfileRecord& p) {
+             p.Button(4)->functionCode = {FN_KEY, 0, 0x05};
+         },
+         {CMD_SET_BUTTONS}},
+        {"lift distance",
+         WriteGroup::Performance,
+         [](ProfileRecord& p) { p.SetOptionInt(kOptLiftDetectionHeight, 3); },
+         {CMD_SET_LIFT_DISTANCE}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit(Profile());
+        writer.ScheduleWrite(c.group);
+        writer.PrimeShadows(); // a device report changed the model
+        EXPECT_EQ(FireAndTrace(), c.expected);
+    }
+    const SimMouseState s = sim.State();
+    EXPECT_EQ(s.power[0], 5);
+    EXPECT_EQ(s.sensorOptions[2], 1);
+    EXPECT_EQ(s.buttons[3], (std::array<uint8_t, 3>{FN_KEY, 0, 0x05}));
+    EXPECT_EQ(s.liftDistance, 7);
+}
+
 // A packet the mouse never takes is not taken for sent: the next pass sends its command again, even
 // when a device report primed the shadows in between, and only once.
 TEST_F(DeviceWriterTest, APacketNeverAcknowledgedGoesAgainWithTheNextPass) {
