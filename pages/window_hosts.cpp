@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "pages/main_window.h"
+#include "pages/write_progress_dlg.h"
 #include "ui/attention_dlg.h"
 #include "ui/ui_globals.h"
 
@@ -48,8 +49,23 @@ void WindowPresenceHost::QuitProgram() {
         m_quit();
 }
 
-NoticesHost::NoticesHost(CKorvexDlg& window, const AppState& state, std::function<void()> showOsd)
-    : m_window(window), m_state(state), m_showOsd(std::move(showOsd)) {}
+NoticesHost::NoticesHost(CKorvexDlg& window, const AppState& state, std::function<void()> showOsd,
+                         Timer& progressTimer)
+    : m_window(window), m_state(state), m_showOsd(std::move(showOsd)),
+      m_progress(progressTimer, {[this](int textNumber) {
+                                     m_progressDialog = std::make_unique<CProgressBarDlg>(
+                                         m_state.texts.Text(textNumber), &m_window);
+                                     m_progressDialog->ShowModeless(false);
+                                 },
+                                 [this](int percent) {
+                                     if (m_progressDialog)
+                                         m_progressDialog->SetPercent(percent);
+                                 },
+                                 [this] {
+                                     if (m_progressDialog)
+                                         m_progressDialog->EndDialog(IDOK);
+                                     m_progressDialog.reset();
+                                 }}) {}
 
 NoticesHost::~NoticesHost() = default;
 
@@ -65,9 +81,10 @@ void NoticesHost::ShowAttention(int textNumber) {
     ShowNotice(m_state.texts.Text(textNumber));
 }
 
-void NoticesHost::ShowProgress(int, uint64_t) {
-    // The write goes on in the background and the window stays usable; there is no progress dialog
-    // yet, so nothing is shown.
+void NoticesHost::ShowProgress(int textNumber, uint64_t batch) {
+    // The write goes on in the background and the window stays usable; a write that takes a while
+    // shows its progress.
+    m_progress.Follow(textNumber, batch);
 }
 
 void NoticesHost::ShowOnScreenDisplay() {

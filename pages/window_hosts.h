@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/write_progress.h"
 #include "device/roles/window_roles.h"
 
 #include <QPointer>
@@ -10,6 +11,8 @@
 struct AppState;
 class CAttentionDlg;
 class CKorvexDlg;
+class CProgressBarDlg;
+class Timer;
 
 // The device layer's roles, each handled by the part of the window it concerns. The status display
 // is the status area's own (pages/status_area.h).
@@ -34,11 +37,12 @@ private:
     bool m_minimisedForHide = false;
 };
 
-// Notices: the attention notice (one at a time, modeless and topmost), the on-screen display and the
-// factory reset question.
+// Notices: the attention notice (one at a time, modeless and topmost), the progress display of long
+// writes, the on-screen display and the factory reset question.
 class NoticesHost final : public UserNotices {
 public:
-    NoticesHost(CKorvexDlg& window, const AppState& state, std::function<void()> showOsd);
+    NoticesHost(CKorvexDlg& window, const AppState& state, std::function<void()> showOsd,
+                Timer& progressTimer);
     ~NoticesHost() override;
 
     void ShowAttention(int textNumber) override;
@@ -54,6 +58,11 @@ public:
     CAttentionDlg* Attention() const { return m_attention.get(); }
     const QString& LastMessage() const { return m_lastMessage; }
 
+    // Told of the device I/O thread's transactions, for the progress display.
+    TransactionListener& WriteListener() { return m_progress; }
+    // The progress display on screen, if any.
+    CProgressBarDlg* ProgressDialog() const { return m_progressDialog.get(); }
+
 private:
     void ShowNotice(const QString& message);
 
@@ -62,6 +71,8 @@ private:
     std::function<void()> m_showOsd;
     std::unique_ptr<CAttentionDlg> m_attention;
     QString m_lastMessage;
+    std::unique_ptr<CProgressBarDlg> m_progressDialog;
+    WriteProgress m_progress;
 };
 
 // The views of the model are the window's sections.

@@ -148,6 +148,7 @@ struct KorvexApp::Parts : StartupSteps {
     QtTimer osdTimer;
     QtTimer profileTimer;
     QtTimer programsTimer;
+    QtTimer progressTimer;
     DeferredSave saving;
     DetachedProgramLauncher launcher;
     StackWriteScheduler scheduler;
@@ -195,8 +196,9 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
       window(state, {}, {}),
       presence(
           window, [this] { return tray && TrayIcon::Available(); }, [this] { Quit(); }),
-      notices(window, state, [this] { ShowOsd(); }), views(window),
-      programScanner(opts.procRoot, uint32_t(::getuid())),
+      notices(
+          window, state, [this] { ShowOsd(); }, progressTimer),
+      views(window), programScanner(opts.procRoot, uint32_t(::getuid())),
       autoProfiles(programsTimer,
                    {[this] { return RunningPrograms(); }, [this] { return state.settings.currentProfile; },
                     [this](const AutoSwitch& change) { AutoSelect(change); }}) {}
@@ -424,6 +426,8 @@ QString KorvexApp::Start() {
                            QueuedOwnerPost(&p.window), p.advisor.get()});
 
     p.scheduler.SetDevice(p.device.get());
+    // Long writes show their progress.
+    p.device->Io().SetListener(&p.notices.WriteListener());
     // The pairing dialog asks the window to send the pairing request to the receiver.
     p.window.MapMessage(CParingDlg::kPairRequestMessage, [&p](uintptr_t, intptr_t) -> intptr_t {
         RequestPairing(p.device->Io(), [&p](const FeatureSetResult& result) {
@@ -460,6 +464,8 @@ void KorvexApp::Shutdown() {
         return;
     m_shutDown = true;
     Parts& p = *m_parts;
+    if (p.device)
+        p.device->Io().SetListener(nullptr);
     CloseOpenDialogs();
     p.window.hide();
     p.saving.Flush();

@@ -15,6 +15,7 @@
 #include "pages/profile_name_dlg.h"
 #include "pages/profile_popups.h"
 #include "pages/profile_programs_dlg.h"
+#include "pages/write_progress_dlg.h"
 #include "settings/profile_show_list.h"
 #include "timing/qt_timer.h"
 #include "ui/attention_dlg.h"
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int kTextNotice = 150;
 constexpr int kTextNoMouse = 155;
+constexpr int kTextWriting = 146;
 
 // A dialog centred over the window, as it opens.
 QPoint Centred(const QImage& window, const QImage& dialog) {
@@ -42,6 +44,16 @@ QImage RenderMessage(KorvexApp& app, QPoint& position) {
                          state.texts);
     notice.OnInitDialog();
     const QImage picture = notice.Render();
+    position = Centred(app.Window().Render(), picture);
+    return picture;
+}
+
+// The progress display of a long write, part of the way through.
+QImage RenderWriteProgress(KorvexApp& app, QPoint& position) {
+    CProgressBarDlg dialog(app.State().texts.Text(kTextWriting), &app.Window());
+    dialog.OnInitDialog();
+    dialog.SetPercent(60);
+    const QImage picture = dialog.Render();
     position = Centred(app.Window().Render(), picture);
     return picture;
 }
@@ -182,6 +194,7 @@ QImage RenderUpdate(KorvexApp& app, QPoint& position) {
 const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
     static const std::vector<ScreenshotDialog> dialogs{
         {"message", "the attention notice (no mouse found)", RenderMessage},
+        {"write-progress", "the progress display of a long write to the mouse", RenderWriteProgress},
         {"osd", "the on-screen display of the DPI level, DPI and report rate", RenderOsd, 128.0 / 255.0},
         {"dpi-value", "the DPI value of the current level",
          [](KorvexApp& app, QPoint& position) { return RenderDpiValue(app, position, false); }},

@@ -5,6 +5,8 @@
 #include "pages/power_area.h"
 #include "pages/status_area.h"
 #include "pages/window_hosts.h"
+#include "pages/write_progress_dlg.h"
+#include "tests/doubles/manual_timer.h"
 #include "tests/doubles/recording_scheduler.h"
 #include "ui/check_button.h"
 #include "ui/combo_button.h"
@@ -274,6 +276,36 @@ TEST_F(MainWindowTest, HidingWithoutANotificationAreaMinimisesInsteadSoTheWindow
     tray = true;
     presence.HideWindow();
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, ALongWriteShowsItsProgressWithoutTakingTheFocus) {
+    window.EnsureControlsCreated();
+    window.show();
+    state.texts.SetText(146, QStringLiteral("Writing the settings to the mouse..."));
+    ManualTimer timer;
+    NoticesHost notices(window, state, {}, timer);
+    notices.ShowProgress(146, 9);
+    EXPECT_EQ(notices.ProgressDialog(), nullptr) << "nothing before the show delay";
+    ASSERT_TRUE(timer.Fire());
+    CProgressBarDlg* dialog = notices.ProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->testAttribute(Qt::WA_ShowWithoutActivating));
+    const auto* title = dialog->FindControlAs<CStaticText>(CProgressBarDlg::kTitle);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->DisplayText(), QStringLiteral("Writing the settings to the mouse..."));
+
+    TransactionOutcome outcome;
+    outcome.batch = 9;
+    outcome.position = 1;
+    outcome.batchSize = 2;
+    notices.WriteListener().OnTransaction(outcome);
+    EXPECT_EQ(dialog->Percent(), 50);
+    notices.WriteListener().OnBatchDone({9, 2, 2});
+    EXPECT_EQ(dialog->Percent(), 100);
+    ASSERT_TRUE(timer.Fire());
+    EXPECT_EQ(notices.ProgressDialog(), nullptr);
+    window.hide();
 }
 
 } // namespace
