@@ -108,11 +108,14 @@ TEST_F(DiscoveryTest, UnpluggingTheCableMovesCommandsToTheReceiver) {
     const int showsBefore = window.shows;
 
     backend.Unplug(kWired);
-    ASSERT_TRUE(
-        DrainUntil(queue, [&] { return !discovery.Present(kWired) && !discovery.ReaderRunning(kWired); }));
+    // The reader clears its running mark on its own thread before its end notice reaches the owner,
+    // so wait for the notice's effect: an ended reader forgets its interface.
+    ASSERT_TRUE(DrainUntil(queue, [&] {
+        return !discovery.Present(kWired) && !discovery.ReaderRunning(kWired) &&
+               discovery.Record(kWired).inputPath.empty();
+    }));
     EXPECT_FALSE(link.Channel(kWired));
     EXPECT_TRUE(discovery.Record(kWired).commandPath.empty());
-    EXPECT_TRUE(discovery.Record(kWired).inputPath.empty()) << "an ended reader forgets its interface";
     EXPECT_EQ(window.icons.back(), kReceiver);
     EXPECT_EQ(CommandTarget(), Node(kReceiver));
     EXPECT_EQ(window.shows, showsBefore) << "the receiver was there before: no status read";
