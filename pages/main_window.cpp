@@ -16,6 +16,7 @@
 namespace {
 
 // Texts of the window's own controls.
+constexpr int kTextApply = 6;
 constexpr int kTextReset = 7;
 constexpr int kTextProductPage = 290;
 constexpr int kTextManual = 330;
@@ -77,6 +78,11 @@ void CKorvexDlg::CreateOwnControls() {
     auto* minimise = Create<CImageButton>(0, kMinimiseId, ::ScaledRect(1072, 12, 1087, 27), QString());
     LoadPair(minimise, QStringLiteral("min"));
 
+    // The apply button is part of the window but never shown: every change is written by itself.
+    auto* apply = Create<CImageButton>(0, kApplyId, ::ScaledRect(913, 611, 982, 631), texts.Text(kTextApply));
+    LoadPair(apply, QStringLiteral("button2"));
+    apply->SetVisible(false);
+
     auto* reset =
         Create<CImageButton>(0, kFactoryResetId, ::ScaledRect(1040, 700, 1109, 720), texts.Text(kTextReset));
     LoadPair(reset, QStringLiteral("button2"));
@@ -127,6 +133,20 @@ void CKorvexDlg::MapOwnMessages() {
     MapMessage(kFactoryResetId, [this, clicked](uintptr_t, intptr_t event) -> intptr_t {
         if (clicked(event) && m_actions.factoryReset)
             m_actions.factoryReset();
+        return 0;
+    });
+    MapMessage(kApplyId, [this, clicked](uintptr_t, intptr_t event) -> intptr_t {
+        if (clicked(event) && m_actions.apply)
+            m_actions.apply();
+        return 0;
+    });
+    MapMessage(kApplyAndHideMessage, [this, clicked](uintptr_t, intptr_t event) -> intptr_t {
+        if (!clicked(event))
+            return 0;
+        if (m_actions.apply)
+            m_actions.apply();
+        if (m_actions.hide)
+            m_actions.hide();
         return 0;
     });
     MapMessage(kProductLinkId, [this, clicked](uintptr_t, intptr_t event) -> intptr_t {

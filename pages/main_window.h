@@ -29,6 +29,7 @@ struct WindowActions {
     std::function<void()> restore;        // 2999, a second start
     std::function<void()> factoryReset;   // 2045
     std::function<void(QString)> openUrl; // 3503, 3505
+    std::function<void()> apply;          // 2047, and 2046 before it hides the window
 };
 
 // The main window: layer 0 with the window's own controls (frame, logo, close and minimise, the
@@ -42,6 +43,8 @@ public:
     static constexpr unsigned kMinimiseAltId = 2048;
     static constexpr unsigned kRestoreMessage = 2999;
     static constexpr unsigned kFactoryResetId = 2045;
+    static constexpr unsigned kApplyId = 2047;
+    static constexpr unsigned kApplyAndHideMessage = 2046;
     static constexpr unsigned kProductLinkId = 3503;
     static constexpr unsigned kManualLinkId = 3505;
     static constexpr unsigned kVersionId = 3021;

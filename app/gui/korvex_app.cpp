@@ -365,7 +365,8 @@ QString KorvexApp::Start() {
     p.window.SetConfig(config);
     p.window.SetActions({[&p] { p.Quit(); }, [&p] { p.presence.HideWindow(); }, [&p] { p.Restore(); },
                          [&p] { p.FactoryReset(); },
-                         [&p](const QString& address) { OpenWebPage(address, p.notices); }});
+                         [&p](const QString& address) { OpenWebPage(address, p.notices); },
+                         [&p] { p.device->Writer().Apply(); }});
 
     // The left column's areas, then the right column's sections in column order.
     auto status = std::make_unique<StatusArea>(

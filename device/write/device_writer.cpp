@@ -114,6 +114,12 @@ void DeviceWriter::MarkDirty(WriteGroup group) {
     m_dirty.Flag(group) = true;
 }
 
+uint64_t DeviceWriter::Apply() {
+    MarkDirty(WriteGroup::Buttons);
+    MarkDirty(WriteGroup::Performance);
+    return WritePass();
+}
+
 void DeviceWriter::ScheduleWrite(WriteGroup group) {
     MarkDirty(group);
     m_writeTimer.StartOnce(kWriteDelay, [this] { WritePass(); });

@@ -60,8 +60,11 @@ public:
     void SchedulePass();
     // A command channel opened anew: schedules a pass when a packet the mouse never took is waiting.
     void OnChannelOpened();
-    // Marks the group without starting the timer (Apply marks buttons and performance, then writes).
+    // Marks the group without starting the timer.
     void MarkDirty(WriteGroup group);
+    // The Apply command: marks the button and performance groups and runs the pass at once. Unchanged
+    // commands stay unsent (their shadows match), but every macro goes again.
+    uint64_t Apply();
 
     // Sends what changed. Stops with the flags kept when the window is not active, and with the
     // attention notice when the mouse cannot be reached. Returns the id of the submitted batch, 0 when

@@ -124,9 +124,9 @@ TEST_F(DeviceWriterTest, PassRequestsProgressSaveAndRefresh) {
 }
 
 TEST_F(DeviceWriterTest, ApplyWithNothingChangedSendsNothingButSchedulesTheSave) {
-    writer.MarkDirty(WriteGroup::Buttons);
-    writer.MarkDirty(WriteGroup::Performance);
-    EXPECT_EQ(PassTrace(), Commands{});
+    sim.ClearTrace();
+    EXPECT_EQ(writer.Apply(), 0u);
+    EXPECT_EQ(WireCommands(), Commands{});
     EXPECT_TRUE(window.progress.empty());
     EXPECT_EQ(saving.saveRestarts, 1);
     EXPECT_EQ(window.refreshes, 1);
@@ -140,11 +140,11 @@ TEST_F(DeviceWriterTest, ApplyWithMacroButtonsSendsEveryMacroAgain) {
     writer.ScheduleWrite(WriteGroup::Buttons);
     writeTimer.Fire();
     window.progress.clear();
-    writer.MarkDirty(WriteGroup::Buttons);
-    writer.MarkDirty(WriteGroup::Performance);
+    sim.ClearTrace();
     const auto start = clock.Now();
+    EXPECT_NE(writer.Apply(), 0u);
     // 9 actions are 27 bytes: two packets.
-    EXPECT_EQ(PassTrace(), (Commands{CMD_MACRO_ERASE, CMD_MACRO_DATA, CMD_MACRO_DATA, CMD_MACRO_DATA}));
+    EXPECT_EQ(WireCommands(), (Commands{CMD_MACRO_ERASE, CMD_MACRO_DATA, CMD_MACRO_DATA, CMD_MACRO_DATA}));
     EXPECT_EQ(clock.Now() - start, 60ms + 10ms + 3 * 120ms) << "erase, settle, three data packets";
     EXPECT_EQ(window.progress.size(), 1u);
 }

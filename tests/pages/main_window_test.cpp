@@ -158,7 +158,7 @@ TEST_F(MainWindowTest, CloseMinimiseRestoreAndLinksRunTheirActions) {
     std::vector<QString> calls;
     window.SetActions({[&] { calls.push_back("quit"); }, [&] { calls.push_back("hide"); },
                        [&] { calls.push_back("restore"); }, [&] { calls.push_back("reset"); },
-                       [&](const QString& url) { calls.push_back(url); }});
+                       [&](const QString& url) { calls.push_back(url); }, [&] { calls.push_back("apply"); }});
     WindowConfig config;
     config.productPageUrl = QStringLiteral("https://example.org/p");
     window.SetConfig(config);
@@ -170,8 +170,13 @@ TEST_F(MainWindowTest, CloseMinimiseRestoreAndLinksRunTheirActions) {
     window.SendMessage(CKorvexDlg::kFactoryResetId, 0, CtrlEvent_Pressed); // only clicks act
     window.SendMessage(CKorvexDlg::kFactoryResetId, 0, CtrlEvent_Clicked);
     window.SendMessage(CKorvexDlg::kProductLinkId, 0, CtrlEvent_Clicked);
-    EXPECT_EQ(calls,
-              (std::vector<QString>{"quit", "hide", "hide", "restore", "reset", "https://example.org/p"}));
+    window.SendMessage(CKorvexDlg::kApplyId, 0, CtrlEvent_Clicked);
+    window.SendMessage(CKorvexDlg::kApplyAndHideMessage, 0, CtrlEvent_Clicked);
+    EXPECT_EQ(calls, (std::vector<QString>{"quit", "hide", "hide", "restore", "reset",
+                                           "https://example.org/p", "apply", "apply", "hide"}));
+    const CControlBase* apply = window.FindControl(CKorvexDlg::kApplyId);
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(apply->IsVisible()) << "every change writes itself; the apply button stays hidden";
 }
 
 TEST_F(MainWindowTest, LeftColumnAreasShowTheCurrentProfile) {
