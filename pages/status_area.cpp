@@ -1,6 +1,7 @@
 #include "pages/status_area.h"
 
 #include "app/app_state.h"
+#include "pages/polling_rate_rules.h"
 #include "ui/battery.h"
 #include "ui/check_button.h"
 #include "ui/dlg_base.h"
@@ -93,8 +94,14 @@ void StatusArea::SetStatusIcon(std::optional<ConnectionKind> kind) {
 }
 
 void StatusArea::EnableReportRateButtons(int count) {
-    if (m_listeners.reportRateButtons)
-        m_listeners.reportRateButtons(count);
+    if (m_listeners.rateCapability)
+        m_listeners.rateCapability(CapabilityOfRateButtons(count));
+}
+
+void StatusArea::SetRateCapability(uint8_t rateClass) {
+    // The rate classes are the capability values themselves.
+    if (m_listeners.rateCapability)
+        m_listeners.rateCapability(rateClass);
 }
 
 void StatusArea::SetLinkTextVisible(bool visible) {

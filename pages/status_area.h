@@ -17,7 +17,8 @@ class StatusArea final : public Section, public StatusDisplay {
 public:
     struct Listeners {
         std::function<void(const SensorDpiTable&)> sensorTableChanged;
-        std::function<void(int)> reportRateButtons;
+        // The report-rate capability the connection allows (the polling section's values).
+        std::function<void(int)> rateCapability;
     };
 
     StatusArea(AppState& state, Listeners listeners);
@@ -30,6 +31,7 @@ public:
 
     void SetStatusIcon(std::optional<ConnectionKind> kind) override;
     void EnableReportRateButtons(int count) override;
+    void SetRateCapability(uint8_t rateClass) override;
     void SetLinkTextVisible(bool visible) override;
     void ShowBattery(int level, int chargeState, int phase, const QString& text) override;
     void ShowBodyPictures(bool white, bool black) override;

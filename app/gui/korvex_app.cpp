@@ -375,9 +375,9 @@ QString KorvexApp::Start() {
                                            for (const auto& listener : p.events.sensorTableChanged)
                                                listener(table);
                                        },
-                                       [&p](int count) {
-                                           for (const auto& listener : p.events.reportRateButtons)
-                                               listener(count);
+                                       [&p](int capability) {
+                                           for (const auto& listener : p.events.rateCapability)
+                                               listener(capability);
                                        }});
     p.statusArea = status.get();
     p.window.AddSection(std::make_unique<ButtonListArea>(p.state));

@@ -42,8 +42,8 @@ std::unique_ptr<Section> MakeDpiSection(SectionContext& context) {
 
 std::unique_ptr<Section> MakePollingSection(SectionContext& context) {
     auto section = std::make_unique<PollingSection>(context.state, context.scheduler, context.window);
-    context.events.reportRateButtons.push_back(
-        [raw = section.get()](int count) { raw->SetRateCapability(CapabilityOfRateButtons(count)); });
+    context.events.rateCapability.push_back(
+        [raw = section.get()](int capability) { raw->SetRateCapability(capability); });
     return section;
 }
 

@@ -16,8 +16,8 @@ struct SensorDpiTable;
 struct DeviceEvents {
     // The opened mouse's sensor table was built (step count, lift-off capability).
     std::vector<std::function<void(const SensorDpiTable&)>> sensorTableChanged;
-    // The number of report-rate buttons the connection allows.
-    std::vector<std::function<void(int)>> reportRateButtons;
+    // The report-rate capability the connection allows.
+    std::vector<std::function<void(int)>> rateCapability;
 };
 
 // What a section of the main window may use.

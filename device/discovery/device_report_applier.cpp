@@ -30,8 +30,10 @@ bool DeviceReportApplier::Apply(const DeviceStateReport& report, ConnectionKind 
     changed = ApplyRate(report.rateCode, kind, rateClass) || changed;
     changed = ApplyEffect(report.effect) || changed;
     ApplyLaunchKey(report.launchKey, kind);
-    if (rateClassChanged)
+    if (rateClassChanged) {
+        m_status.SetRateCapability(rateClass);
         m_views.Refresh();
+    }
     ApplyBodyColour(report.bodyColour);
     ApplySensor(report.sensorCode);
     if (changed) {

@@ -23,6 +23,10 @@ public:
     virtual void SetStatusIcon(std::optional<ConnectionKind> kind) = 0;
     // Enables the first count report-rate buttons (the receiver's rate class limits them).
     virtual void EnableReportRateButtons(int count) = 0;
+    // The mouse reported a new rate class for the connection in use (1, 2, 4, 8: up to 1000 ... 8000
+    // Hz; 0x30: the rate cannot be set; 0x31: 125 and 250 Hz only). The rate controls offer what it
+    // allows.
+    virtual void SetRateCapability(uint8_t rateClass) = 0;
     // The link text (control 3024, language text #284): shown while the receiver has no mouse.
     virtual void SetLinkTextVisible(bool visible) = 0;
     // The battery icon (control 3406) and its percentage text (control 3405).

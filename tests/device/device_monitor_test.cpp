@@ -253,7 +253,7 @@ TEST_F(MonitorTest, OtherReportIdsAreIgnored) {
     EXPECT_EQ(monitor.State().m_batteryLevel, 100);
 }
 
-TEST_F(MonitorTest, RateClassFollowsTheConnectionAndItsChangeRefreshes) {
+TEST_F(MonitorTest, RateClassFollowsTheConnectionAndItsChangeReachesTheRateControls) {
     Report(ConnectionKind::Wired, StateReport([](auto& r) { r.maxRateClass = 2; }), kCableAndReceiver);
     EXPECT_EQ(monitor.State().m_rateClass, 2);
     EXPECT_EQ(window.refreshes, 1);
@@ -264,6 +264,8 @@ TEST_F(MonitorTest, RateClassFollowsTheConnectionAndItsChangeRefreshes) {
     EXPECT_EQ(monitor.State().m_rateClass, 0x31);
     Report(ConnectionKind::Ble, StateReport([](auto& r) { r.maxRateClass = 8; }), kCableAndReceiver);
     EXPECT_EQ(monitor.State().m_rateClass, 0x30);
+    EXPECT_EQ(window.rateCapabilities, (std::vector<uint8_t>{2, 0x31, 0x30}))
+        << "each change reaches the rate controls; an unchanged class does not";
 }
 
 TEST_F(MonitorTest, PresenceCheckSetsTheLinkTextOrTellsThatNoMouseIsThere) {

@@ -21,6 +21,7 @@ public:
     // StatusDisplay
     void SetStatusIcon(std::optional<ConnectionKind> kind) override { icons.push_back(kind); }
     void EnableReportRateButtons(int count) override { rateButtons.push_back(count); }
+    void SetRateCapability(uint8_t rateClass) override { rateCapabilities.push_back(rateClass); }
     void SetLinkTextVisible(bool visible) override { linkText.push_back(visible); }
     void ShowBattery(int level, int chargeState, int phase, const QString& text) override {
         battery.push_back({level, chargeState, phase, text});
@@ -56,6 +57,7 @@ public:
 
     std::vector<std::optional<ConnectionKind>> icons;
     std::vector<int> rateButtons;
+    std::vector<uint8_t> rateCapabilities;
     std::vector<bool> linkText;
     std::vector<Battery> battery;
     std::vector<std::pair<bool, bool>> bodyPictures;

@@ -24,6 +24,7 @@ public:
     // StatusDisplay
     void SetStatusIcon(std::optional<ConnectionKind>) override {}
     void EnableReportRateButtons(int) override {}
+    void SetRateCapability(uint8_t) override {} // no rate controls; `status` prints the class
     void SetLinkTextVisible(bool) override {}
     void ShowBattery(int, int, int, const QString&) override {}
     void ShowBodyPictures(bool, bool) override {}
