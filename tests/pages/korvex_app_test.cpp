@@ -11,31 +11,19 @@
 
 #include "sim/sim_hid_backend.h"
 #include "tests/support/fake_proc_tree.h"
+#include "tests/support/run_events.h"
 #include "ui/ui_metrics.h"
 #include <QDir>
 #include <QFile>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <mutex>
 
 namespace {
-
-// Runs the event loop until done() holds or the time is up (the device I/O thread and the input
-// readers hand their results to the window through it).
-bool RunUntil(const std::function<bool()>& done, int milliseconds = 3000) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done() && elapsed.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 class KorvexAppTest : public ::testing::Test {
 protected:
@@ -77,18 +65,18 @@ TEST_F(KorvexAppTest, TheMousesOwnDpiPressChangesTheModelAndNothingIsSentBack) {
     profile.SetDpiStepX(1, uint16_t(profile.DpiStepX(1) + 1));
     app->Device().Writer().MarkDirty(WriteGroup::Performance);
     app->Device().Writer().WritePass();
-    ASSERT_TRUE(RunUntil(
+    ASSERT_TRUE(RunEventsUntil(
         [&] { return sets.load() > 0 && !app->Device().Writer().Dirty().Unsent(WriteGroup::Performance); }));
-    RunUntil([] { return false; }, 100);
+    RunEventsUntil([] { return false; }, 100);
     sets = 0;
 
     const int before = CurrentProfileOf(app->State()).CurrentDpiLevel();
     // The first press reaches the level the program takes as the last one reported: no change yet.
     sim.PressDpiButton();
     sim.PressDpiButton();
-    ASSERT_TRUE(RunUntil([&] { return CurrentProfileOf(app->State()).CurrentDpiLevel() != before; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return CurrentProfileOf(app->State()).CurrentDpiLevel() != before; }));
     // Let a write pass run if anything (wrongly) scheduled one.
-    RunUntil([] { return false; }, 200);
+    RunEventsUntil([] { return false; }, 200);
     EXPECT_EQ(sets.load(), 0);
     // The on-screen display shows the level the mouse reported.
     ASSERT_NE(app->Osd(), nullptr);
@@ -132,12 +120,12 @@ TEST_F(KorvexAppTest, LosingTheLastMouseEndsTheProgram) {
     Start({ConnectionKind::Wired});
     ASSERT_TRUE(app->WaitForLink(3000));
     app->Simulator()->Disconnect(ConnectionKind::Wired);
-    EXPECT_TRUE(RunUntil([&] { return quits > 0; }));
+    EXPECT_TRUE(RunEventsUntil([&] { return quits > 0; }));
 }
 
 TEST_F(KorvexAppTest, AskingForTheWindowWithoutAnyMouseShowsItAnyway) {
     Start({});
-    RunUntil([] { return false; }, 100);
+    RunEventsUntil([] { return false; }, 100);
     EXPECT_FALSE(app->State().windowActive);
     app->RestoreRequest();
     EXPECT_TRUE(app->State().windowActive);
@@ -170,11 +158,11 @@ TEST_F(KorvexAppTest, AProgramsSwitchSendsWhatAManualSelectionSends) {
     });
     DeviceWriter& writer = app->Device().Writer();
     const auto settle = [&] {
-        RunUntil([&] {
+        RunEventsUntil([&] {
             return !writer.Dirty().Unsent(WriteGroup::Buttons) &&
                    !writer.Dirty().Unsent(WriteGroup::Performance);
         });
-        RunUntil([] { return false; }, 150);
+        RunEventsUntil([] { return false; }, 150);
     };
     // The packets sent since the last call, without the sequence number and checksum bytes.
     const auto take = [&] {
@@ -230,7 +218,7 @@ TEST_F(KorvexAppTest, PairingRequestGoesToTheReceiver) {
     SimHidBackend& sim = *app->Simulator();
     sim.SetLinked(false);
     app->Window().SendMessage(1174);
-    ASSERT_TRUE(RunUntil([&] { return sim.PairRequests() == 1 && app->State().linked; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return sim.PairRequests() == 1 && app->State().linked; }));
     EXPECT_TRUE(app->Notices().LastMessage().isEmpty());
 }
 
@@ -238,7 +226,7 @@ TEST_F(KorvexAppTest, PairingWithoutReceiverIsTold) {
     Start({ConnectionKind::Wired});
     ASSERT_TRUE(app->WaitForLink(3000));
     app->Window().SendMessage(1174);
-    ASSERT_TRUE(RunUntil([&] { return !app->Notices().LastMessage().isEmpty(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !app->Notices().LastMessage().isEmpty(); }));
     EXPECT_TRUE(app->Notices().LastMessage().contains(QStringLiteral("No receiver")));
     EXPECT_EQ(app->Simulator()->PairRequests(), 0);
 }

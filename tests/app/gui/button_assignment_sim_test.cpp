@@ -5,13 +5,12 @@
 #include "macros/key_usage.h"
 #include "pages/main_window.h"
 #include "sim/sim_hid_backend.h"
+#include "tests/support/run_events.h"
 #include "ui/check_button.h"
 #include "ui/combo_popup_opening.h"
 #include "ui/ui_metrics.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,16 +20,6 @@
 #include <functional>
 
 namespace {
-
-// Runs the event loop until done() holds or the time is up (the device I/O thread hands its results to
-// the window through it).
-bool RunUntil(const std::function<bool()>& done, int milliseconds = 3000) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done() && elapsed.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 CShortcutDlg* OpenKeyboardDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -86,12 +75,12 @@ TEST(ButtonAssignmentThroughTheSimulatedMouse, AKeyChosenInTheKeyboardDialogReac
         driven = true;
     };
     QTimer::singleShot(0, drive);
-    ASSERT_TRUE(RunUntil([&] { return driven; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return driven; }));
     EXPECT_EQ(CurrentProfileOf(app.State()).Button(1)->name, QStringLiteral("Ctrl+B"));
 
     // The write pass sends the buttons; the mouse decodes the second button as Ctrl + the B key.
     const std::array<uint8_t, 3> expected = {0x70, 0x01, VkToHidUsage()['B']};
-    ASSERT_TRUE(RunUntil([&] { return sim.State().buttons[1] == expected; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return sim.State().buttons[1] == expected; }));
     EXPECT_EQ(expected[2], 0x05); // keyboard usage of B
     EXPECT_EQ(sim.RejectedPackets(), 0);
     app.Shutdown();

@@ -2,30 +2,19 @@
 #include "app/section_layout.h"
 #include "pages/main_window.h"
 #include "sim/sim_hid_backend.h"
+#include "tests/support/run_events.h"
 #include "ui/sector_controls.h"
 #include "ui/ui_metrics.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
 constexpr unsigned kDials[] = {CPollingRateButton::kId250, CPollingRateButton::kId1000,
                                CPollingRateButton::kId2000, CPollingRateButton::kId4000,
                                CPollingRateButton::kId8000};
-
-bool RunUntil(const std::function<bool()>& done, int milliseconds = 3000) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done() && elapsed.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 // The one visible rate dial, 0 when none is.
 unsigned ShownDial(const CKorvexDlg& window) {
@@ -72,7 +61,7 @@ TEST_P(RateCapabilityThroughTheSimulatedMouse, TheRateControlsFollowTheReportedC
     SimHidBackend& sim = *app.Simulator();
     int polls = 0;
     uint8_t level = 90;
-    EXPECT_TRUE(RunUntil([&] {
+    EXPECT_TRUE(RunEventsUntil([&] {
         if (polls++ % 20 == 0)
             sim.SetBattery(level--, 0);
         return ShownDial(window) == c.dial;
