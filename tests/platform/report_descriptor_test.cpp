@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReportDescriptorCollections, ::testing::ValuesIn
                          });
 
 TEST(ReportDescriptor, MalformedInputKeepsWhatWasComplete) {
-    std::vector<uint8_t> truncated = kMouseDescriptor;
-    truncated.resize(truncated.size() - 3); // cuts the last collection short
+    // Cuts the last collection short.
+    const std::vector<uint8_t> truncated(kMouseDescriptor.begin(), kMouseDescriptor.end() - 3);
     EXPECT_EQ(ParseReportDescriptor(truncated).size(), 2u);
 
     const std::vector<uint8_t> cases[] = {
