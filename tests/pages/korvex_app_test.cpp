@@ -2,6 +2,7 @@
 #include "app/device_stack.h"
 #include "app/gui/korvex_app.h"
 #include "app/osd_texts.h"
+#include "app/section_layout.h"
 #include "device/write/device_writer.h"
 #include "pages/main_window.h"
 #include "pages/on_screen_display.h"
@@ -12,6 +13,7 @@
 #include "sim/sim_hid_backend.h"
 #include "tests/support/fake_proc_tree.h"
 #include "tests/support/run_events.h"
+#include "ui/sector_controls.h"
 #include "ui/ui_metrics.h"
 #include <QDir>
 #include <QFile>
@@ -230,5 +232,64 @@ TEST_F(KorvexAppTest, PairingWithoutReceiverIsTold) {
     EXPECT_TRUE(app->Notices().LastMessage().contains(QStringLiteral("No receiver")));
     EXPECT_EQ(app->Simulator()->PairRequests(), 0);
 }
+
+} // namespace
+
+namespace {
+
+// The one visible report-rate dial, 0 when none is.
+unsigned ShownRateDial(const CKorvexDlg& window) {
+    constexpr unsigned kDials[] = {CPollingRateButton::kId250, CPollingRateButton::kId1000,
+                                   CPollingRateButton::kId2000, CPollingRateButton::kId4000,
+                                   CPollingRateButton::kId8000};
+    unsigned shown = 0;
+    for (unsigned id : kDials)
+        if (const CControlBase* dial = window.FindControl(id); dial && dial->IsVisible())
+            shown = shown ? ~0u : id;
+    return shown;
+}
+
+struct RateCase {
+    const char* name;
+    ConnectionKind kind;
+    unsigned dial;       // the dial the mouse's rate class on that connection offers
+    bool headerDisabled; // the rate cannot be set on that connection
+};
+
+class RateCapabilityThroughTheSimulatedMouse : public KorvexAppTest,
+                                               public ::testing::WithParamInterface<RateCase> {};
+
+// The simulated mouse reports rate class 8 on the cable and the receiver and 0x30 (fixed) over
+// Bluetooth LE in its input report 4; the window starts at "up to 1000 Hz" and must follow what the
+// mouse reports.
+TEST_P(RateCapabilityThroughTheSimulatedMouse, TheRateControlsFollowTheReportedClass) {
+    const RateCase& c = GetParam();
+    Start({c.kind});
+    ASSERT_TRUE(app->WaitForLink(3000));
+    CKorvexDlg& window = app->Window();
+    ASSERT_EQ(ShownRateDial(window), CPollingRateButton::kId1000) << "no report 4 yet: the start value";
+
+    // The mouse sends report 4 when its state changes; a battery step is such a change. Repeated until
+    // the reader runs, which starts beside the link.
+    SimHidBackend& sim = *app->Simulator();
+    int polls = 0;
+    uint8_t level = 90;
+    EXPECT_TRUE(RunEventsUntil([&] {
+        if (polls++ % 20 == 0)
+            sim.SetBattery(level--, 0);
+        return ShownRateDial(window) == c.dial;
+    })) << "shown: "
+        << ShownRateDial(window) << ", expected: " << c.dial;
+    const CControlBase* header = window.FindControl(unsigned(SectionId::PollingRate));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->IsDisabled(), c.headerDisabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Connections, RateCapabilityThroughTheSimulatedMouse,
+    ::testing::Values(RateCase{"Cable", ConnectionKind::Wired, CPollingRateButton::kId8000, false},
+                      RateCase{"Receiver", ConnectionKind::Receiver, CPollingRateButton::kId8000, false},
+                      RateCase{"BluetoothLe", ConnectionKind::Ble, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
