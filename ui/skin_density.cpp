@@ -18,3 +18,9 @@ int SkinDensityFor(double factor) {
         return 2;
     return 3;
 }
+
+QString StoredPictureName(const QString& name) {
+    if (!name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
+        return name;
+    return name.left(name.size() - 4) + QStringLiteral(".png");
+}

@@ -10,3 +10,7 @@ QString SkinVariantPath(const QString& path, int density);
 // The density that fits drawing at factor window pixels per design pixel: the smallest one at least as
 // fine, 3 at most.
 int SkinDensityFor(double factor);
+
+// The name a picture is stored under. The opaque frames are named "*.bmp" where the program asks for
+// them, but the skin generator stores them compressed as PNG under "*.png" beside that name.
+QString StoredPictureName(const QString& name);

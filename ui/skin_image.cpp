@@ -2,6 +2,7 @@
 
 #include "ui/ui_metrics.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QPainter>
 
@@ -36,7 +37,12 @@ QImage LoadCached(const QString& path) {
 QString SkinPath(const QString& relativeName) {
     QString name = relativeName;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return g_moduleDir + name;
+    const QString path = g_moduleDir + name;
+    // A frame asked for as "*.bmp" is read from its compressed "*.png" when only that one is there.
+    const QString stored = StoredPictureName(path);
+    if (stored != path && !QFileInfo::exists(path) && QFileInfo::exists(stored))
+        return stored;
+    return path;
 }
 
 QString ResourceImageName(int resourceId) {

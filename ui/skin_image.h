@@ -9,7 +9,8 @@
 class QPainter;
 
 // The file of a skin picture: g_moduleDir followed by the relative name. Names may be written
-// with backslashes ("skins\\exit_nr.png"); they become '/'.
+// with backslashes ("skins\\exit_nr.png"); they become '/'. A frame named "*.bmp" that is stored as
+// "*.png" (StoredPictureName) resolves to the stored file.
 QString SkinPath(const QString& relativeName);
 
 // The file that stands for a picture resource of the program (bitmap 364, PNG 151, icon 128, ...),

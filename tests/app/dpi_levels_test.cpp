@@ -7,7 +7,7 @@
 namespace {
 
 // Levels are bits: level k is bit k (the user's "level 1" is bit 0).
-struct SwitchCase {
+struct LevelSwitchCase {
     const char* name;
     uint8_t mask;
     int current;
@@ -17,10 +17,10 @@ struct SwitchCase {
     int currentAfter;
 };
 
-class DpiLevelSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
+class DpiLevelSwitchTest : public ::testing::TestWithParam<LevelSwitchCase> {};
 
 TEST_P(DpiLevelSwitchTest, FollowsTheLevelRules) {
-    const SwitchCase& c = GetParam();
+    const LevelSwitchCase& c = GetParam();
     const DpiLevelSwitch result = SwitchDpiLevel(c.mask, c.current, c.clicked);
     EXPECT_EQ(result.accepted, c.accepted);
     EXPECT_EQ(result.mask, c.maskAfter);
@@ -30,14 +30,15 @@ TEST_P(DpiLevelSwitchTest, FollowsTheLevelRules) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DpiLevelSwitchTest,
     ::testing::Values(
-        SwitchCase{"the only level on stays on", 0b10, 1, 1, false, 0b10, 1},
-        SwitchCase{"the only level on stays on even when another is current", 0b10, 5, 1, false, 0b10, 5},
-        SwitchCase{"current level off moves to the next level on", 0b10101, 2, 2, true, 0b10001, 4},
-        SwitchCase{"current level off wraps to the first level on", 0b101, 2, 2, true, 0b001, 0},
-        SwitchCase{"current last level off wraps round", 0b10000001, 7, 7, true, 0b00000001, 0},
-        SwitchCase{"another level off keeps the current level", 0b111, 0, 2, true, 0b011, 0},
-        SwitchCase{"a level on keeps the current level", 0b1, 0, 3, true, 0b1001, 0},
-        SwitchCase{"a level outside the eight is refused", 0b11, 0, 8, false, 0b11, 0}),
+        LevelSwitchCase{"the only level on stays on", 0b10, 1, 1, false, 0b10, 1},
+        LevelSwitchCase{"the only level on stays on even when another is current", 0b10, 5, 1, false, 0b10,
+                        5},
+        LevelSwitchCase{"current level off moves to the next level on", 0b10101, 2, 2, true, 0b10001, 4},
+        LevelSwitchCase{"current level off wraps to the first level on", 0b101, 2, 2, true, 0b001, 0},
+        LevelSwitchCase{"current last level off wraps round", 0b10000001, 7, 7, true, 0b00000001, 0},
+        LevelSwitchCase{"another level off keeps the current level", 0b111, 0, 2, true, 0b011, 0},
+        LevelSwitchCase{"a level on keeps the current level", 0b1, 0, 3, true, 0b1001, 0},
+        LevelSwitchCase{"a level outside the eight is refused", 0b11, 0, 8, false, 0b11, 0}),
     CaseName());
 
 struct TypedCase {

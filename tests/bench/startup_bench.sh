@@ -27,6 +27,6 @@ median_ms() {
 # The first start writes the default settings; measure the usual start after it.
 "$build/korvex" --simulate --data-dir "$data" --quit-after-first-frame >/dev/null 2>&1
 program=$(median_ms "$build/korvex" --simulate --data-dir "$data" --quit-after-first-frame)
-minimal=$(median_ms "$build/tests/minimal_window" "$build/skins/resources/bitmap_364.bmp")
+minimal=$(median_ms "$build/tests/minimal_window" "$build/skins/resources/bitmap_364.png")
 echo "korvex first frame: ${program} ms, minimal Qt window: ${minimal} ms (median of $runs, $QT_QPA_PLATFORM)"
 awk -v p="$program" -v m="$minimal" 'BEGIN { r = p / m; printf "ratio %.2f (goal at most 1.50)\n", r; exit (r > 1.5) }'

@@ -14,6 +14,7 @@
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
 #include "sim/sim_hid_backend.h"
+#include "sim_link_fixture.h"
 #include "tests/doubles/stack_doubles.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,6 @@ namespace {
 
 using namespace devlayer_test;
 using namespace std::chrono_literals;
-
-constexpr uint16_t kSensor = 0x3311; // the simulated mouse's sensor code 0x11
 
 class SimDeviceLayerTest : public testing::Test, protected StackWindow {
 protected:

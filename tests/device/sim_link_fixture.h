@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// The simulated mouse's sensor code 0x11 as its status report gives it, and a report-rate index.
+inline constexpr uint16_t kSensor = 0x3311;
+inline constexpr uint8_t kRate500 = 2;
+
 // One line of the simulated mouse's packet trace, decoded.
 struct TracedPacket {
     std::string connection;

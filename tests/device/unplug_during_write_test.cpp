@@ -24,9 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint16_t kSensor = 0x3311; // the simulated mouse's sensor code 0x11
-constexpr uint8_t kRate500 = 2;
-
 class UnplugDuringWriteTest : public testing::Test, protected StackWindow {
 protected:
     UnplugDuringWriteTest() {

@@ -26,9 +26,7 @@ namespace {
 using namespace devlayer_test;
 using namespace std::chrono_literals;
 
-constexpr uint16_t kSensor = 0x3311; // the simulated mouse's sensor code 0x11
-constexpr uint8_t kRate500 = 2;      // report-rate indices
-constexpr uint8_t kRate1000 = 3;
+constexpr uint8_t kRate1000 = 3; // report-rate index of 1000 Hz
 constexpr KindPresence kCableOnly{true, false, false};
 
 class ThreadedWriteFixture : public testing::Test, protected StackWindow {

@@ -11,13 +11,18 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 prefix="$work/prefix"
-cmake --install "$build" --prefix "$prefix" >/dev/null
-for path in bin/korvex bin/korvexctl share/korvex/skins/resources/bitmap_364.bmp \
+# Installed as the package installs it: programs stripped of their debugging information.
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
+for path in bin/korvex bin/korvexctl share/korvex/skins/resources/bitmap_364.png \
     share/applications/korvex.desktop share/metainfo/io.github.korvex.Korvex.metainfo.xml \
     share/icons/hicolor/48x48/apps/korvex.png share/icons/hicolor/256x256/apps/korvex.png \
     share/man/man1/korvex.1 share/man/man1/korvexctl.1 lib/udev/rules.d/70-korvex-mouse.rules; do
     [ -e "$prefix/$path" ] || fail "the install lacks $path"
 done
+# A mouse utility stays small: at most 20 MB installed.
+installed_kib=$(du -sk "$prefix" | cut -f1)
+[ "$installed_kib" -le 20480 ] || fail "the install takes $installed_kib KiB, more than 20 MiB"
+echo "installed size: $installed_kib KiB"
 "$prefix/bin/korvexctl" --simulate --data-dir "$work/data" status >/dev/null || fail "installed korvexctl --simulate status failed"
 QT_QPA_PLATFORM=offscreen "$prefix/bin/korvex" --simulate --data-dir "$work/data2" --screenshot "$work/shot.png" \
     >/dev/null 2>&1 || fail "installed korvex could not render its window"
@@ -35,6 +40,8 @@ if command -v dpkg-deb >/dev/null 2>&1; then
         echo "$depends" | grep -q "$dep" || fail "the package does not depend on $dep"
     done
     [ "$(dpkg-deb -f "$deb" Package)" = korvex ] || fail "the package is not named korvex"
+    size_kib=$(dpkg-deb -f "$deb" Installed-Size)
+    [ "$size_kib" -le 20480 ] || fail "the package installs $size_kib KiB, more than 20 MiB"
     dpkg-deb -I "$deb" postinst | grep -q "udevadm control --reload-rules" || fail "postinst does not reload the udev rules"
 else
     echo "dpkg-deb not found: the package itself was not checked"

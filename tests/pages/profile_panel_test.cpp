@@ -5,6 +5,7 @@
 #include "settings/profile_show_list.h"
 #include "tests/doubles/manual_timer.h"
 #include "tests/pages/section_fixture.h"
+#include "tests/support/run_events.h"
 #include "ui/edit_box.h"
 
 #include <QCoreApplication>
@@ -14,12 +15,6 @@
 #include <deque>
 
 namespace {
-
-void ProcessDeferred() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 // Answers the dialogs from queues and records what was asked.
 class ScriptedPrompts final : public ProfilePrompts {

@@ -14,3 +14,11 @@ inline bool RunEventsUntil(const std::function<bool()>& done, int milliseconds =
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
 }
+
+// Runs pending events, then deletes the objects whose deletion was deferred (closed popups and
+// dialogs), then runs what their deletion posted.
+inline void ProcessDeferred() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}

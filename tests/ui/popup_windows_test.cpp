@@ -3,6 +3,7 @@
 // the one it replaces.
 #include "settings/text_table.h"
 #include "test_dialog.h"
+#include "tests/support/run_events.h"
 #include "ui/combo_button.h"
 #include "ui/combo_popup_opening.h"
 #include "ui/combo_popups.h"
@@ -15,12 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void ProcessDeferred() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 // A two-entry list popup of a given kind that reports its choice with the owner message.
 class ListPopup : public CItemListPopup {

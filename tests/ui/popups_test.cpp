@@ -1,5 +1,6 @@
 #include "settings/text_table.h"
 #include "test_dialog.h"
+#include "tests/support/run_events.h"
 #include "ui/combo_button.h"
 #include "ui/combo_popup_opening.h"
 #include "ui/combo_popups.h"
@@ -11,11 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void ProcessDeferred() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // A list popup with a separator between two items, for the choice rules.
 class ProbePopup : public CItemListPopup {

@@ -9,7 +9,7 @@
 class QPainter;
 
 // One picture file: its name under the output folder ("skins/..."), its design size and how to draw it.
-// Files ending in ".bmp" are opaque; the others keep transparency.
+// Files named "*.bmp" are opaque (stored as "*.png", StoredPictureName); the others keep transparency.
 struct SkinPicture {
     QString name;
     QSize size;
