@@ -13,6 +13,7 @@ packages=(
     fonts-dejavu-core fonts-wqy-microhei
     desktop-file-utils appstream
     openssl
+    mold
     "$@"
 )
 
