@@ -12,7 +12,7 @@ bool StartupSequence::PrepareDataFolder() {
     return InstallLanguageFiles(m_state.folder, m_languageSource) && created;
 }
 
-bool StartupSequence::LoadModel() {
+bool StartupSequence::LoadModel(bool write) {
     ChangeLanguage(m_state.folder, m_state.uiScale, m_state.texts, m_state.font);
     LoadMacroLibrary(m_state.folder, m_state.macros);
 
@@ -20,7 +20,9 @@ bool StartupSequence::LoadModel() {
     SettingsStore store(m_state.folder, settings, m_state.texts);
     const bool read = store.LoadAppConfig();
     if (settings.config.RepairProfileEntries())
-        store.SaveAppConfig();
+        settings.configFile.write = true;
+    if (write)
+        store.SaveRepairs();
     settings.currentProfile = settings.config.CurrentProfile();
 
     BuildSensorDpiTable(settings.sensorId, m_state.dpiTable);
