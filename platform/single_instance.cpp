@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -22,8 +21,20 @@ bool ProcessAlive(qint64 pid) {
 }
 
 // The file name of the program a process runs; empty when it cannot be learnt (another user's process).
+// A program file replaced while it runs (an update) still counts as that program.
 QString ProgramNameOf(qint64 pid) {
-    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))).fileName();
+    QString name = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))).fileName();
+    const QLatin1String deleted(" (deleted)");
+    if (name.endsWith(deleted))
+        name.chop(deleted.size());
+    return name;
+}
+
+// A real folder (not a link) of this user that nobody else may enter.
+bool IsPrivateFolder(const QString& folder) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
 }
 
 // The folder itself when it is (or, with create, now is) a real folder of this user that only the user
@@ -48,12 +59,11 @@ QString PrivateFolder(const QString& folder, bool create) {
 
 QString SingleInstanceLockPath(bool create) {
     const QString name = QLatin1String(kSingleInstanceName) + QStringLiteral(".lock");
-    // Without XDG_RUNTIME_DIR Qt would invent a folder in the shared temporary folder: it is not used.
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
-            return QDir(runtime).filePath(name);
-    }
+    // The runtime folder only when it is the user's own: for anything else Qt would fall back to a folder
+    // in the shared temporary folder, which is not used.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && IsPrivateFolder(runtime))
+        return QDir(runtime).filePath(name);
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
     if (cache.isEmpty())
         cache = QDir::homePath() + QStringLiteral("/.cache");

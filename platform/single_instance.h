@@ -9,7 +9,8 @@
 
 inline constexpr const char* kSingleInstanceName = "20241115 Mouse Q4ZZ";
 
-// "$XDG_RUNTIME_DIR/20241115 Mouse Q4ZZ.lock" when that folder is set and usable, else the same name
+// "$XDG_RUNTIME_DIR/20241115 Mouse Q4ZZ.lock" when that folder is set and is the user's own (0700), else
+// the same name
 // in "${XDG_CACHE_HOME:-$HOME/.cache}/korvex/", a folder of the user's own that only the user may
 // enter (0700). Never a folder shared with other users, where another user could create the lock
 // first. create: make the private folder when missing (the window); a program that only looks at the

@@ -18,6 +18,7 @@
 #include "settings/settings_log.h"
 #include "settings/text_file.h"
 #include "settings/text_table.h"
+#include "tests/settings/file_test_util.h" // readable QString output
 #include "tests/support/case_name.h"
 
 #include <QCryptographicHash>

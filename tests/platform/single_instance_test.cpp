@@ -68,6 +68,14 @@ TEST(SingleInstanceLockPath, PrivateFolderWithoutRuntimeFolder) {
     ASSERT_EQ(::lstat(qPrintable(folder), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
+    // A runtime folder others may enter is not used either.
+    QTemporaryDir shared;
+    ASSERT_TRUE(QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7777)));
+    {
+        const ScopedEnv sharedRuntime("XDG_RUNTIME_DIR", shared.path().toLocal8Bit());
+        EXPECT_EQ(SingleInstanceLockPath(), path);
+    }
+
     ASSERT_TRUE(QDir(folder).removeRecursively());
     QFile file(folder);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
