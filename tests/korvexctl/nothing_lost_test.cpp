@@ -26,6 +26,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -501,5 +502,42 @@ TEST_P(NothingLost, EveryProfileMacroAndSettingStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NothingLost, testing::ValuesIn(kCases), CaseName{});
+
+// Reading commands started beside writing ones on a fresh data folder, as separate processes: the
+// readers change nothing, so whatever the timing no backup appears and no writer's change is undone.
+TEST(NothingLostBesideWriters, ReadersLeaveNoBackupAndUndoNoWrite) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    const QStringList commands[] = {
+        {"profile", "programs", "1", "/usr/bin/true"},
+        {"profile", "list"},
+        {"status"},
+        {"profile", "show"},
+        {"macro", "list"},
+        {"profile", "programs", "2", "/usr/bin/env"},
+        {"profile", "list"},
+        {"status"},
+    };
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QStringList& command : commands) {
+        auto process = std::make_unique<QProcess>();
+        process->start(QStringLiteral(KORVEXCTL_BINARY),
+                       QStringList{"--simulate", "--data-dir", data} + command);
+        processes.push_back(std::move(process));
+    }
+    for (size_t i = 0; i < processes.size(); ++i) {
+        ASSERT_TRUE(processes[i]->waitForFinished(60000)) << commands[i].join(u' ').toStdString();
+        EXPECT_EQ(processes[i]->exitCode(), kExitOk)
+            << commands[i].join(u' ').toStdString() << processes[i]->readAllStandardError().toStdString();
+    }
+    QDirIterator backups(data, {"*.bak*"}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(backups.hasNext()) << backups.next().toStdString();
+    ProfileRecord first;
+    ProfileRecord second;
+    ASSERT_TRUE(ReadProfileFile(data + "/config/default0.psf", first));
+    ASSERT_TRUE(ReadProfileFile(data + "/config/default1.psf", second));
+    EXPECT_EQ(first.OptionValue(kOptGameFile0), "/usr/bin/true");
+    EXPECT_EQ(second.OptionValue(kOptGameFile0), "/usr/bin/env");
+}
 
 } // namespace
