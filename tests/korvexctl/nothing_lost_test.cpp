@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -184,10 +185,19 @@ public:
     // Locks held while the command runs (the window's and another writer's).
     std::unique_ptr<SingleInstanceLock> window;
     std::unique_ptr<DataFolderLock> writer;
+    // A live process of another program.
+    std::unique_ptr<QProcess> other;
     VirtualClock clock;
     KorvexctlContext context{&clock, dir.filePath("window.lock"), {}, nullptr, false};
 
 protected:
+    void TearDown() override {
+        if (other) {
+            other->kill();
+            other->waitForFinished();
+        }
+    }
+
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir().mkpath(Out()));
@@ -414,6 +424,19 @@ const LossCase kCases[] = {
      true,
      kExitOk,
      {"Mine 2"},
+     {}},
+    {"window lock left by a crash, its process id now another program's, then a profile changed",
+     [](NothingLost& t) {
+         t.other = std::make_unique<QProcess>();
+         t.other->start("sleep", {"30"});
+         ASSERT_TRUE(t.other->waitForStarted());
+         Write(t.context.lockPath, QByteArray::number(t.other->processId()) + "\nkorvex\n" +
+                                       QSysInfo::machineHostName().toUtf8() + "\n");
+     },
+     "profile programs 2 /usr/bin/true",
+     false,
+     kExitOk,
+     {"names 1 program"},
      {}},
     {"profile exported onto a FIFO",
      [](NothingLost& t) { ASSERT_EQ(::mkfifo(qPrintable(t.Out() + "/pipe"), 0600), 0); },
