@@ -13,7 +13,10 @@ bool StartupSequence::PrepareDataFolder() {
 }
 
 bool StartupSequence::LoadModel(bool write) {
-    ChangeLanguage(m_state.folder, m_state.uiScale, m_state.texts, m_state.font);
+    // A reader finds no language files in a data folder no writer has prepared yet: the shipped ones
+    // are read instead of being installed.
+    if (!ChangeLanguage(m_state.folder, m_state.uiScale, m_state.texts, m_state.font) && !write)
+        ShippedLanguage(m_languageSource, m_state.uiScale, m_state.texts, m_state.font);
     LoadMacroLibrary(m_state.folder, m_state.macros);
 
     SettingsModel& settings = m_state.settings;

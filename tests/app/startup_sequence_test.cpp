@@ -85,6 +85,9 @@ TEST_F(StartupSequenceTest, LoadingWithoutWritingChangesNoFile) {
     EXPECT_FALSE(QFileInfo::exists(state.folder.Root()));
     EXPECT_EQ(state.settings.config.ProfileSlotPath(0), state.folder.DefaultProfilePath(0));
     EXPECT_TRUE(state.settings.configFile.write) << "left for the next save";
+    // The texts come from the shipped language files, as a first start would install them.
+    EXPECT_FALSE(state.texts.Text(20).isEmpty());
+    EXPECT_EQ(state.settings.profiles[0].Button(0)->name, state.texts.Text(20));
 }
 
 TEST_F(StartupSequenceTest, ShownStartAndRepairedEntries) {
