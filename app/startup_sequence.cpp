@@ -12,15 +12,20 @@ bool StartupSequence::PrepareDataFolder() {
     return InstallLanguageFiles(m_state.folder, m_languageSource) && created;
 }
 
-bool StartupSequence::LoadModel() {
-    ChangeLanguage(m_state.folder, m_state.uiScale, m_state.texts, m_state.font);
+bool StartupSequence::LoadModel(bool write) {
+    // A reader finds no language files in a data folder no writer has prepared yet: the shipped ones
+    // are read instead of being installed.
+    if (!ChangeLanguage(m_state.folder, m_state.uiScale, m_state.texts, m_state.font) && !write)
+        ShippedLanguage(m_languageSource, m_state.uiScale, m_state.texts, m_state.font);
     LoadMacroLibrary(m_state.folder, m_state.macros);
 
     SettingsModel& settings = m_state.settings;
     SettingsStore store(m_state.folder, settings, m_state.texts);
     const bool read = store.LoadAppConfig();
     if (settings.config.RepairProfileEntries())
-        store.SaveAppConfig();
+        settings.configFile.write = true;
+    if (write)
+        store.SaveRepairs();
     settings.currentProfile = settings.config.CurrentProfile();
 
     BuildSensorDpiTable(settings.sensorId, m_state.dpiTable);

@@ -46,7 +46,9 @@ public:
     bool PrepareDataFolder();
     // Loads, with the state's UI scale, everything start-up reads from files: language, macro library,
     // settings file and profiles, and builds the DPI table. Returns whether the settings file was read.
-    bool LoadModel();
+    // Loading changes no file; with write (a program that holds the data folder's writer lock) the
+    // repairs loading made in memory are then saved (see SettingsStore::SaveRepairs).
+    bool LoadModel(bool write = true);
 
 private:
     AppState& m_state;

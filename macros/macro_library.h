@@ -3,6 +3,7 @@
 #include "settings/macro_record.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +54,9 @@ public:
     static constexpr int kPositions = 60;
 
     int32_t nextMacroIndex = 1;
+    // What the last read of the library file could not take, one text per entry (its name) or part of
+    // the file. Not empty: the file is kept as a backup before the library is saved over it.
+    QStringList unreadParts;
 
     void Clear();
     size_t Count() const { return m_items.size(); }

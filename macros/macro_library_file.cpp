@@ -1,11 +1,14 @@
 #include "macros/macro_library_file.h"
 
 #include "settings/data_folder.h"
+#include "settings/file_backup.h"
 #include "settings/hex_text.h"
 #include "settings/macro_action_text.h"
 #include "settings/number_text.h"
+#include "settings/settings_log.h"
 #include "settings/text_file.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -86,10 +89,35 @@ bool IsBlockLine(const QString& line) {
     return false;
 }
 
+constexpr QLatin1String kNameKey("++++++++MacroItemName=");
+
+// Whether a line starts an item block: its name line, after the tabs of its level.
+bool IsNameLine(const QString& line) {
+    qsizetype tabs = 0;
+    while (tabs < line.size() && line[tabs] == u'\t')
+        ++tabs;
+    return QStringView(line).mid(tabs).startsWith(kNameKey);
+}
+
+// The next line of the current block; false at the end or at the next block's name line, which is
+// left for the next block.
+bool ReadBlockLine(TextFileReader& reader, QString& line) {
+    if (reader.PeekLine(line) && IsNameLine(line))
+        return false;
+    return reader.ReadLine(line);
+}
+
+// After a block that breaks the format: skips to the next block's name line.
+void SkipToNextItem(TextFileReader& reader) {
+    QString line;
+    while (reader.PeekLine(line) && !IsNameLine(line))
+        reader.ReadLine(line);
+}
+
 bool ReadDecimal(TextFileReader& reader, int32_t& value) {
     QString line;
     QStringView text;
-    if (!reader.ReadLine(line) || !ValueAfterEquals(line, text))
+    if (!ReadBlockLine(reader, line) || !ValueAfterEquals(line, text))
         return false;
     value = DecimalPrefix(text);
     return true;
@@ -100,7 +128,7 @@ bool ReadItem(TextFileReader& reader, MacroLibraryItem& item, MacroLocation& whe
     QString line;
     int32_t isFolder = 0;
     int32_t isOpen = 0;
-    if (!reader.ReadLine(line) || !ParseLocation(line, where) || !ReadDecimal(reader, isFolder) ||
+    if (!ReadBlockLine(reader, line) || !ParseLocation(line, where) || !ReadDecimal(reader, isFolder) ||
         !ReadDecimal(reader, isOpen))
         return false;
     if (isFolder == 1) {
@@ -121,7 +149,7 @@ bool ReadItem(TextFileReader& reader, MacroLibraryItem& item, MacroLocation& whe
     macro->actionCount = LimitCount(fields[3], MacroRecord::kMaxActions);
     macro->deviceActionCount = static_cast<uint8_t>(LimitCount(fields[4], MacroRecord::kMaxDeviceActions));
     QStringView all;
-    if (!reader.ReadLine(line) || !ValueAfterEquals(line, all) || !ReadAllActions(all, macro->actions))
+    if (!ReadBlockLine(reader, line) || !ValueAfterEquals(line, all) || !ReadAllActions(all, macro->actions))
         return false;
     item.isFolder = 0;
     item.isOpen = 0;
@@ -157,22 +185,31 @@ bool SaveMacroLibrary(const QString& path, const MacroLibrary& library, const Ma
 
 bool ReadMacroLibrary(TextFileReader& reader, MacroLibrary& library, MacroLocation* selected) {
     library.Clear();
+    library.unreadParts.clear();
+    const auto unreadable = [&library] {
+        library.unreadParts << QStringLiteral("the whole file (its first lines are not a macro library)");
+        return false;
+    };
     QString line;
     if (!reader.ReadLine(line) || line != QLatin1String("[MacroLibrary]"))
-        return false;
+        return unreadable();
     QStringView value;
     if (!reader.ReadLine(line) || !ValueAfterEquals(line, value))
-        return false;
+        return unreadable();
     library.nextMacroIndex = DecimalPrefix(value);
     MacroLocation location;
     if (!reader.ReadLine(line) || !ParseLocation(line, location))
-        return false;
+        return unreadable();
     if (selected)
         *selected = location;
+    QStringList& skipped = library.unreadParts;
     while (reader.ReadLine(line)) {
         const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0)
-            return false;
+        if (equals < 0) {
+            skipped << QStringLiteral("the lines from \"%1\" to the next entry").arg(line.trimmed().left(60));
+            SkipToNextItem(reader);
+            continue;
+        }
         MacroLibraryItem item;
         item.name = line.mid(equals + 1);
         // An older version wrote names with line breaks inside: the lines up to the next line of the
@@ -182,20 +219,54 @@ bool ReadMacroLibrary(TextFileReader& reader, MacroLibrary& library, MacroLocati
             reader.ReadLine(following);
             item.name += QChar(u'\n') + following;
         }
+        const QString shownName = QStringLiteral("\"%1\"").arg(item.name.section(u'\n', 0, 0));
         MacroLocation where;
-        if (!ReadItem(reader, item, where))
-            return false;
-        // Place refuses locations outside the library; such an item is dropped and reading goes on.
-        library.Place(where, std::move(item));
+        if (!ReadItem(reader, item, where)) {
+            skipped << shownName;
+            SkipToNextItem(reader);
+            continue;
+        }
+        if (const MacroLibraryItem* earlier = library.Locate(where))
+            skipped << QStringLiteral("\"%1\" (a later entry has the same place)")
+                           .arg(earlier->name.section(u'\n', 0, 0));
+        if (!library.Place(where, std::move(item)))
+            skipped << shownName + QStringLiteral(" (its place is outside the library)");
     }
-    return true;
+    if (reader.StoppedBeforeTheEnd())
+        skipped << QStringLiteral("everything after an empty line");
+    return skipped.isEmpty();
 }
 
 bool ReadMacroLibraryFile(const QString& path, MacroLibrary& library, MacroLocation* selected) {
-    std::optional<TextFileReader> reader = TextFileReader::Open(path);
-    return reader && ReadMacroLibrary(*reader, library, selected);
+    QString why;
+    std::optional<TextFileReader> reader = TextFileReader::Open(path, &why);
+    if (!reader) {
+        const QFileInfo info(path);
+        if (info.exists() || info.isSymLink())
+            library.unreadParts = QStringList{QStringLiteral("the whole file (%1)").arg(why)};
+        return false;
+    }
+    return ReadMacroLibrary(*reader, library, selected);
 }
 
 bool LoadMacroLibrary(const DataFolder& folder, MacroLibrary& library) {
-    return ReadMacroLibraryFile(MacroLibraryPath(folder), library);
+    const QString path = MacroLibraryPath(folder);
+    const bool read = ReadMacroLibraryFile(path, library);
+    if (!library.unreadParts.isEmpty())
+        qCWarning(lcSettingsFiles).noquote()
+            << QStringLiteral("%1 could not be read in full; not read: %2. The file is kept as a backup "
+                              "before the library is saved again.")
+                   .arg(path, library.unreadParts.join(QStringLiteral(", ")));
+    return read;
+}
+
+bool SaveMacroLibraryFile(const QString& path, MacroLibrary& library, const MacroLocation& selected) {
+    if (!library.unreadParts.isEmpty() &&
+        !KeepBeforeReplacing(path, QStringLiteral("the macro library was read without %1")
+                                       .arg(library.unreadParts.join(QStringLiteral(", ")))))
+        return false;
+    if (!SaveMacroLibrary(path, library, selected))
+        return false;
+    library.unreadParts.clear();
+    return true;
 }

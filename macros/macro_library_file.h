@@ -17,13 +17,21 @@ QString MacroLibraryPath(const DataFolder& folder);
 QStringList MacroLibraryLines(const MacroLibrary& library, const MacroLocation& selected);
 bool SaveMacroLibrary(const QString& path, const MacroLibrary& library, const MacroLocation& selected);
 
-// Clears the library and reads the file into it. Reading stops at the first line that breaks the
-// format; the items read until then stay. selected receives the file's selected location when that
-// line could be read. Items at a location outside 0..59 are dropped. True when the whole file was read.
+// Clears the library and reads the file into it. An entry that breaks the format is skipped: reading
+// goes on at the next entry's name line, and the skipped entry is named in the library's unreadParts
+// (so is an entry at a location outside 0..59, one whose place another entry takes, and text after an
+// empty line). selected receives the file's selected location when that line could be read. True when
+// the whole file was read.
 bool ReadMacroLibrary(TextFileReader& reader, MacroLibrary& library, MacroLocation* selected = nullptr);
-// The same for a file; when it cannot be opened the library is left unchanged.
+// The same for a file; when it cannot be opened the library is left unchanged (and, when the file
+// exists, unreadParts names it).
 bool ReadMacroLibraryFile(const QString& path, MacroLibrary& library, MacroLocation* selected = nullptr);
 
 // The library at start-up and after the macro manager closes. A missing file leaves an empty library
-// with the next macro index 1.
+// with the next macro index 1. A file read with errors is logged with what was skipped.
 bool LoadMacroLibrary(const DataFolder& folder, MacroLibrary& library);
+
+// Saves the library into its own file (config/MacroLibraryFile.mlf). When the library was read with
+// errors, the file as it was is first kept as a numbered backup, so what could not be read is not lost
+// (logged); when it cannot be kept nothing is written and false is returned. A save clears unreadParts.
+bool SaveMacroLibraryFile(const QString& path, MacroLibrary& library, const MacroLocation& selected);

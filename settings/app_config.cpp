@@ -62,23 +62,31 @@ void AppConfig::FillMissing(const AppConfig& defaults) {
             m_items[i] = defaults.m_items[i];
 }
 
-bool AppConfig::Read(TextFileReader& reader) {
+bool AppConfig::Read(TextFileReader& reader, QString* why) {
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     QString line;
     if (!reader.ReadLine(line) || line != QLatin1String("[Setting]"))
-        return false;
+        return fail(QStringLiteral("its first line is not [Setting] (other line ends or another text "
+                                   "encoding than UTF-16 give this too)"));
     for (int i = 0; reader.ReadLine(line); ++i) {
         const qsizetype equals = line.indexOf(u'=');
-        if (i >= kEntries || equals < 1 || equals == line.size() - 1)
-            return false;
+        if (i >= kEntries)
+            return fail(QStringLiteral("it holds more than %1 entries").arg(kEntries));
+        if (equals < 1 || equals == line.size() - 1)
+            return fail(QStringLiteral("line %1 is not name=value with a name and a value").arg(i + 2));
         m_items[size_t(i)].name = line.left(equals);
         m_items[size_t(i)].value = line.mid(equals + 1);
     }
     return true;
 }
 
-bool AppConfig::Read(const QString& path) {
-    std::optional<TextFileReader> reader = TextFileReader::Open(path);
-    return reader && Read(*reader);
+bool AppConfig::Read(const QString& path, QString* why) {
+    std::optional<TextFileReader> reader = TextFileReader::Open(path, why);
+    return reader && Read(*reader, why);
 }
 
 bool AppConfig::Write(const QString& path) const {

@@ -41,8 +41,9 @@ public:
     // entries are filled in order; later ones stay empty when the file ends early. False when the file
     // cannot be read, the header differs, a line breaks the rule or a 19th line follows; the entries
     // then hold whatever was read.
-    bool Read(TextFileReader& reader);
-    bool Read(const QString& path);
+    // why (when given) receives the reason of a false.
+    bool Read(TextFileReader& reader, QString* why = nullptr);
+    bool Read(const QString& path, QString* why = nullptr);
     bool Write(const QString& path) const;
 
     // Typed entries. Decimal ones are written "%d"; "Sensor" "0x%.4X"; "PreST" the 16-bit complement as

@@ -5,29 +5,66 @@
 #include <QFile>
 #include <QFileInfo>
 
-QString BackupPath(const QString& path) {
-    return path + QStringLiteral(".bak");
+#include <vector>
+
+namespace {
+
+bool Exists(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The number the next backup of path gets. When all ten numbers are taken (or the newest is the last),
+// the kept backups move down so that the oldest beyond ten goes and the last number is free; false when
+// a backup cannot be moved or dropped.
+bool FreeBackupNumber(const QString& path, int& number) {
+    std::vector<int> taken;
+    for (int n = 0; n < kMaxBackups; ++n)
+        if (Exists(BackupPath(path, n)))
+            taken.push_back(n);
+    if (taken.empty() || taken.back() + 1 < kMaxBackups) {
+        number = taken.empty() ? 0 : taken.back() + 1;
+        return true;
+    }
+    // Keep the newest nine, oldest first, at 0..8.
+    const size_t drop = taken.size() > size_t(kMaxBackups - 1) ? taken.size() - (kMaxBackups - 1) : 0;
+    for (size_t k = 0; k < drop; ++k)
+        if (!QFile::remove(BackupPath(path, taken[k])))
+            return false;
+    int next = 0;
+    for (size_t k = drop; k < taken.size(); ++k, ++next)
+        if (taken[k] != next && !QFile::rename(BackupPath(path, taken[k]), BackupPath(path, next)))
+            return false;
+    number = next;
+    return true;
+}
+
+} // namespace
+
+QString BackupPath(const QString& path, int number) {
+    return number == 0 ? path + QStringLiteral(".bak") : path + QStringLiteral(".bak.%1").arg(number);
 }
 
 bool KeepBeforeReplacing(const QString& path, const QString& reason) {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return true;
-    const QString backup = BackupPath(path);
     if (!info.isSymLink() && !info.isFile()) {
         qCWarning(lcSettingsFiles).noquote()
             << QStringLiteral("%1: %2 is not a regular file, so it is left as it is").arg(reason, path);
         return false;
     }
+    int number = 0;
+    const bool numbered = FreeBackupNumber(path, number);
+    const QString backup = BackupPath(path, number);
     // A rename keeps the file whatever its size and leaves a symbolic link's target untouched.
-    QFile::remove(backup);
-    if (!QFile::rename(path, backup)) {
+    if (!numbered || !QFile::rename(path, backup)) {
         qCWarning(lcSettingsFiles).noquote()
             << QStringLiteral("%1: %2 cannot be kept as %3, so it is left as it is")
                    .arg(reason, path, backup);
         return false;
     }
     qCWarning(lcSettingsFiles).noquote()
-        << QStringLiteral("%1: %2 is kept as %3 and replaced by factory settings").arg(reason, path, backup);
+        << QStringLiteral("%1: %2 is kept as %3 before it is written anew").arg(reason, path, backup);
     return true;
 }

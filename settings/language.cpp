@@ -23,6 +23,23 @@ constexpr const char* kSelectorFile = "LanSetting.ini";
 
 const QString kChinese = QStringLiteral("中文");
 
+// The lines of a shipped UTF-8 language source; empty when it cannot be read.
+QStringList SourceLines(const QString& path) {
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(source.readAll()).split(u'\n');
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+TextFileReader ReaderOf(const QStringList& lines) {
+    TextFileWriter writer;
+    writer.AddLines(lines);
+    return TextFileReader(writer.Bytes());
+}
+
 } // namespace
 
 QString SelectLanguageFile(TextFileReader* selector) {
@@ -66,6 +83,20 @@ bool ChangeLanguage(const DataFolder& folder, double uiScale, TextTable& texts, 
     const QString file = SelectLanguageFile(selector ? &*selector : nullptr);
     std::optional<TextFileReader> reader = TextFileReader::Open(folder.ConfigFile(file));
     if (!reader || !ReadLanguageFile(*reader, texts))
+        return false;
+    font = FontForLanguage(texts, uiScale);
+    return true;
+}
+
+bool ShippedLanguage(const QString& sourceFolder, double uiScale, TextTable& texts, UiFont& font,
+                     const QLocale& locale) {
+    TextFileReader selector = ReaderOf(
+        {QStringLiteral("[ChangeLanguage]"), QStringLiteral("Language=") + LanguageCodeForLocale(locale)});
+    const QStringList lines = SourceLines(sourceFolder + SelectLanguageFile(&selector));
+    if (lines.isEmpty())
+        return false;
+    TextFileReader reader = ReaderOf(lines);
+    if (!ReadLanguageFile(reader, texts))
         return false;
     font = FontForLanguage(texts, uiScale);
     return true;

@@ -35,6 +35,12 @@ UiFont FontForLanguage(const TextTable& texts, double uiScale);
 // texts read so far stay and the font is left unchanged.
 bool ChangeLanguage(const DataFolder& folder, double uiScale, TextTable& texts, UiFont& font);
 
+// For a program that may not write the data folder and finds no language files in it: selects and reads
+// the language file a first start would install for the locale, straight from the shipped files (UTF-8
+// sources in sourceFolder), and sets the font. Nothing is written.
+bool ShippedLanguage(const QString& sourceFolder, double uiScale, TextTable& texts, UiFont& font,
+                     const QLocale& locale = QLocale::system());
+
 // The selector code for a system locale: "RU" for Russian, "CN" for Chinese, else "EN".
 QString LanguageCodeForLocale(const QLocale& locale);
 

@@ -6,9 +6,19 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 class TextTable;
+
+// What loading learned about one settings file that the next save of that file must take into account.
+struct FileRepair {
+    // The file on disk differs from the model (missing, unreadable, its slot path or values repaired,
+    // profiles converted for another sensor): a program that writes saves it at start.
+    bool write = false;
+    // Why the file on disk could not be read; non-empty: it is kept as a backup before it is written.
+    QString keepReason;
+};
 
 // The settings state the main window owns: the application settings, the five profiles, the current
 // profile and the sensor state taken from the settings file.
@@ -19,6 +29,9 @@ struct SettingsModel {
     uint16_t sensorId = 0;    // the mouse's sensor ("Sensor", or what the mouse reports)
     uint16_t preSensorId = 0; // the sensor the DPI defaults were last applied for (complement of "PreST")
     uint8_t mouseColor = 0;   // body colour code ("MouseColor")
+    // config.ini and the five profile files as loading found them.
+    FileRepair configFile;
+    std::array<FileRepair, 5> profileFiles;
 };
 
 // Loading and saving of the settings file and the profile files of one SettingsModel.
@@ -28,10 +41,20 @@ public:
 
     QString ConfigPath() const { return m_folder.ConfigFile(QStringLiteral("config.ini")); }
 
-    // Reads config.ini and the five profile files and settles the sensor state. A missing or malformed
-    // file is replaced by the defaults and five factory profiles; each file replaced is kept as .bak
-    // first. Returns whether config.ini was read.
+    // Reads config.ini and the five profile files and settles the sensor state, changing no file:
+    // loading only reads. A missing or unreadable config.ini gives the default settings, whose slot
+    // paths are config/default0..4.psf; the profile files are read all the same, so a readable profile
+    // stays as it is. A profile file that cannot be read gives that profile its factory values. A slot
+    // path outside the data folder's config/ is not used: the slot's own config/default<i>.psf is, and
+    // the path is corrected when config.ini is next saved. Each problem is logged once, naming the file
+    // and the reason. What differs from the files is noted in the model's FileRepair entries for the
+    // next save (SaveRepairs). Returns whether config.ini was read.
     bool LoadAppConfig();
+    // Writes what loading repaired (see FileRepair); only a program holding the data folder's writer
+    // lock calls it. False when a file could not be written.
+    bool SaveRepairs();
+    // Saving a file that could not be read first keeps the old one as a numbered backup; when it cannot
+    // be kept, the file is not written and false is returned.
     bool SaveAppConfig();
     // Stores the current profile index into "CurrentProfile" and saves the settings file.
     bool SaveCurrentProfileIndex();
@@ -42,12 +65,12 @@ public:
 
     // Profile i (0..4) to a file; false when the file cannot be written or the index is out of range.
     bool SaveProfileFile(int index, const QString& path);
-    // Profile i from a file. On failure the profile gets its factory values, which are written to its
-    // slot path (not to the path read) after the slot file was kept as .bak, and false is returned.
+    // Profile i from a file. On failure the profile gets its factory values in memory, and its slot file
+    // is kept as a backup before it is next saved; false is returned. Nothing is written here.
     bool LoadProfileFile(int index, const QString& path);
 
-    // Import into profile i: load (factory values on failure), then save the settings file and every
-    // profile. Returns whether the file was read.
+    // Import into profile i: when the file reads, the profile takes it and the settings file and every
+    // profile are saved. A file that does not read changes nothing. Returns whether the file was read.
     bool ImportProfile(int index, const QString& path);
     bool ExportProfile(int index, const QString& path) { return SaveProfileFile(index, path); }
 
@@ -57,7 +80,12 @@ public:
     bool ConvertProfilesForSensor();
 
 private:
-    void ApplyFactorySettings();
+    // The sensor conversion in memory alone; true when the profiles were converted.
+    bool ApplySensorConversion();
+    // The slot path of profile i if it lies in the data folder's config/; otherwise the slot's own
+    // default path, which then replaces the stored one in memory (logged).
+    QString SlotPathInFolder(int index);
+    bool IsSlotPath(int index, const QString& path) const;
 
     DataFolder m_folder;
     SettingsModel& m_model;

@@ -20,17 +20,25 @@ QString TextFileReader::SizeProblem(const QString& path) {
     return {};
 }
 
-std::optional<TextFileReader> TextFileReader::Open(const QString& path) {
+std::optional<TextFileReader> TextFileReader::Open(const QString& path, QString* why) {
+    const auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
     const QString problem = SizeProblem(path);
     if (!problem.isEmpty()) {
         qCWarning(lcSettingsFiles).noquote() << problem + QStringLiteral("; it was not read");
-        return std::nullopt;
+        return refuse(problem);
     }
+    const QFileInfo info(path);
+    if (!info.exists())
+        return refuse(QStringLiteral("%1 does not exist").arg(path));
+    if (info.isDir())
+        return refuse(QStringLiteral("%1 is a folder").arg(path));
     QFile file(path);
-    // Reading needs write access too. The owner's write bit is checked as well because a process with
-    // elevated rights may open a read-only file for writing anyway.
-    if (!(file.permissions() & QFileDevice::WriteOwner) || !file.open(QIODevice::ReadWrite))
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("%1 cannot be opened: %2").arg(path, file.errorString()));
     // The file may have grown since it was looked at: never more than the limit is read.
     QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (bytes.size() > kMaxFileBytes) {
@@ -38,7 +46,7 @@ std::optional<TextFileReader> TextFileReader::Open(const QString& path) {
             << QStringLiteral("%1 grew past %2 MiB while it was read; it was not read")
                    .arg(path)
                    .arg(kMaxFileBytes / (1024 * 1024));
-        return std::nullopt;
+        return refuse(QStringLiteral("%1 grew past the size limit while it was read").arg(path));
     }
     return TextFileReader(bytes);
 }
@@ -73,6 +81,10 @@ bool TextFileReader::PeekLine(QString& line) const {
     return ahead.ReadLine(line);
 }
 
+bool TextFileReader::StoppedBeforeTheEnd() const {
+    return m_ended && m_pos < m_text.size();
+}
+
 void TextFileWriter::AddLine(const QString& line) {
     m_text += line;
     m_text += u'\n';
@@ -93,7 +105,17 @@ QByteArray TextFileWriter::Bytes() const {
     return bytes;
 }
 
+QString TextFileWriter::TargetProblem(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("%1 is not a regular file (a folder, FIFO or device); it is left as it is")
+            .arg(path);
+    return {};
+}
+
 bool TextFileWriter::Commit(const QString& path) const {
+    if (!TargetProblem(path).isEmpty())
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -17,10 +17,11 @@ public:
     // refused before it is read.
     static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
-    // The file's contents, or nothing when it cannot be opened for reading and writing: a missing file,
-    // a folder, and a read-only file all count as unreadable, and so does a file SizeProblem refuses
-    // (which the log then names).
-    static std::optional<TextFileReader> Open(const QString& path);
+    // The file's contents, or nothing when it cannot be read: a missing file, a folder, a FIFO or device,
+    // a file SizeProblem refuses or one that cannot be opened. The file is opened for reading only, so a
+    // read-only file reads like any other. why (when given) receives the reason, e.g. "it does not
+    // exist"; a refused size or type is also logged.
+    static std::optional<TextFileReader> Open(const QString& path, QString* why = nullptr);
 
     // Why an existing path is refused before it is read: it is not a regular file, or it is larger than
     // kMaxFileBytes. Empty when it may be read (or does not exist).
@@ -33,6 +34,8 @@ public:
     bool ReadLine(QString& line);
     // The line ReadLine would return next, without taking it.
     bool PeekLine(QString& line) const;
+    // Whether reading stopped at an empty line with more text after it, which was then not read.
+    bool StoppedBeforeTheEnd() const;
 
 private:
     QString m_text;
@@ -50,8 +53,13 @@ public:
 
     // The bytes the file will hold.
     QByteArray Bytes() const;
-    // False when the file cannot be created or written; the old file, if any, is then unchanged.
+    // False when the file cannot be created or written; the old file, if any, is then unchanged. An
+    // existing path that is not a regular file (a FIFO, device or folder) is refused and left as it is.
     bool Commit(const QString& path) const;
+
+    // Why path cannot take a written file: it exists and is not a regular file (a symbolic link counts
+    // as its target). Empty when it may be written.
+    static QString TargetProblem(const QString& path);
 
 private:
     QString m_text;

@@ -54,6 +54,11 @@ QString InstanceChannel::DefaultServerName(const QString& lockPath) {
 InstanceChannel::Role InstanceChannel::Start(std::function<void()> onRestore) {
     m_error.clear();
     m_onRestore = std::move(onRestore);
+    if (m_lockPath.isEmpty()) {
+        m_error = QStringLiteral("The single-instance lock has no place: XDG_RUNTIME_DIR is not set and "
+                                 "~/.cache/korvex is not a folder of this user's own.");
+        return Role::Failed;
+    }
     if (m_lock.TryAcquire()) {
         Listen();
         return Role::First;

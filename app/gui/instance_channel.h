@@ -50,10 +50,9 @@ public:
     QString ServerName() const { return m_serverName; }
     QString LockPath() const { return m_lockPath; }
 
-    // The socket beside the lock file, named after the single-instance text and the user id: in the
-    // user's runtime folder when the lock is there, and one per user in the shared temporary folder.
-    // (A plain name would put it in the temporary folder whatever the lock's place.) The request it
-    // carries only brings a window forward, so the socket needs no protection beyond its folder's.
+    // The socket beside the lock file, named after the single-instance text and the user id, so in the
+    // user's own folder wherever the lock is. (A plain name would put it in the shared temporary
+    // folder.) The request it carries only brings a window forward.
     static QString DefaultServerName(const QString& lockPath);
 
 private:

@@ -813,7 +813,8 @@ void CMacroManagerDlg::RecordMouseButton(Qt::MouseButton button, bool release, u
 // --- closing -------------------------------------------------------------------------------------
 
 void CMacroManagerDlg::Save() {
-    if (!SaveMacroLibrary(m_libraryPath, m_library, MacroLocation::None()))
+    // A library read with errors keeps its file as a backup first, so what it could not read stays.
+    if (!SaveMacroLibraryFile(m_libraryPath, m_library, MacroLocation::None()))
         m_prompts->Tell(kTextCannotWrite);
 }
 

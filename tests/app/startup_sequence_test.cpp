@@ -6,6 +6,7 @@
 #include "settings/profile_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace testfiles;
 
@@ -75,6 +76,18 @@ TEST_F(StartupSequenceTest, FirstRunCreatesEverythingAndRunsTheStepsInOrder) {
         << "defaults use the language";
     EXPECT_EQ(state.dpiTable.stepCount > 0, true) << "table of the default sensor";
     EXPECT_EQ(state.macros.nextMacroIndex, 1);
+}
+
+// A program that only reads (the command-line tool's reading commands) loads the same model and
+// creates, repairs or converts nothing.
+TEST_F(StartupSequenceTest, LoadingWithoutWritingChangesNoFile) {
+    EXPECT_FALSE(startup.LoadModel(false));
+    EXPECT_FALSE(QFileInfo::exists(state.folder.Root()));
+    EXPECT_EQ(state.settings.config.ProfileSlotPath(0), state.folder.DefaultProfilePath(0));
+    EXPECT_TRUE(state.settings.configFile.write) << "left for the next save";
+    // The texts come from the shipped language files, as a first start would install them.
+    EXPECT_FALSE(state.texts.Text(20).isEmpty());
+    EXPECT_EQ(state.settings.profiles[0].Button(0)->name, state.texts.Text(20));
 }
 
 TEST_F(StartupSequenceTest, ShownStartAndRepairedEntries) {

@@ -246,7 +246,8 @@ struct RefusalCase {
 class RefusedCommand : public KorvexctlTest, public testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(RefusedCommand, WritesAndSendsNothing) {
-    ASSERT_EQ(Run("profile list").code, kExitOk); // creates the data folder
+    // A writing command creates the data folder (reading ones create nothing).
+    ASSERT_EQ(Run("profile programs 1 /usr/bin/true").code, kExitOk);
     QFile notAProfile(dir.filePath("notes.txt"));
     ASSERT_TRUE(notAProfile.open(QIODevice::WriteOnly));
     notAProfile.write("not a profile\n");

@@ -127,7 +127,8 @@ QStringList OneMacroFile(const QString& all, const QString& count = "3") {
             "MacroItemFolderIsOpen=1"};
 }
 
-TEST(MacroLibraryFile, ShortAllActionStopsTheReadingAtThatMacro) {
+// A block that breaks the format is skipped and named; reading goes on at the next block.
+TEST(MacroLibraryFile, ShortAllActionSkipsThatMacroOnly) {
     QStringList lines = OneMacroFile(QString(2000, u'1'));
     lines = QStringList{lines.mid(0, 3)} +
             QStringList{"++++++++MacroItemName=Zero",
@@ -139,10 +140,11 @@ TEST(MacroLibraryFile, ShortAllActionStopsTheReadingAtThatMacro) {
     bool complete = true;
     Read(lines, library, nullptr, &complete);
     EXPECT_FALSE(complete);
-    EXPECT_EQ(library.Count(), 1u);
+    EXPECT_EQ(library.Count(), 2u);
     EXPECT_NE(library.Locate(MacroLocation::At(5)), nullptr);
     EXPECT_EQ(library.Locate(MacroLocation::At(0)), nullptr);
-    EXPECT_EQ(library.Locate(MacroLocation::At(1)), nullptr);
+    EXPECT_NE(library.Locate(MacroLocation::At(1)), nullptr);
+    EXPECT_EQ(library.unreadParts, QStringList{"\"First\""});
 }
 
 TEST(MacroLibraryFile, SpellingOfKeysDoesNotMatterButCountsAreLimited) {
@@ -163,15 +165,16 @@ TEST(MacroLibraryFile, SpellingOfKeysDoesNotMatterButCountsAreLimited) {
     EXPECT_EQ(library.Locate(MacroLocation::At(1))->isFolder, 1);
 }
 
-TEST(MacroLibraryFile, LocationsOutsideTheLibraryAreDropped) {
+TEST(MacroLibraryFile, LocationsOutsideTheLibraryAreDroppedAndNamed) {
     QStringList lines = OneMacroFile(QString(2000, u'0'));
     lines[4] = "MacroItemLocation:stage=0;stage0Index=60;stage1Index=0;stage2Index=0;";
     lines[14] = "MacroItemLocation:stage=7;stage0Index=-1;stage1Index=0;stage2Index=0;";
     MacroLibrary library;
     bool complete = false;
     Read(lines, library, nullptr, &complete);
-    EXPECT_TRUE(complete);
+    EXPECT_FALSE(complete);
     EXPECT_EQ(library.Count(), 0u);
+    EXPECT_EQ(library.unreadParts.size(), 2) << library.unreadParts.join(", ").toStdString();
 }
 
 struct BrokenLibrary {
@@ -181,9 +184,9 @@ struct BrokenLibrary {
     size_t itemsKept;
 };
 
-class MacroLibraryStopTest : public ::testing::TestWithParam<BrokenLibrary> {};
+class MacroLibrarySkipTest : public ::testing::TestWithParam<BrokenLibrary> {};
 
-TEST_P(MacroLibraryStopTest, StopsKeepingEarlierItems) {
+TEST_P(MacroLibrarySkipTest, SkipsTheBrokenBlockKeepingTheOthers) {
     QStringList lines = OneMacroFile(QString(2000, u'0'));
     lines[GetParam().line] = GetParam().text;
     MacroLibrary library;
@@ -191,16 +194,19 @@ TEST_P(MacroLibraryStopTest, StopsKeepingEarlierItems) {
     Read(lines, library, nullptr, &complete);
     EXPECT_FALSE(complete) << GetParam().name;
     EXPECT_EQ(library.Count(), GetParam().itemsKept) << GetParam().name;
+    EXPECT_EQ(library.unreadParts.size(), 1) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, MacroLibraryStopTest,
+    Cases, MacroLibrarySkipTest,
     ::testing::Values(BrokenLibrary{"header", 0, "[MacroLibrary] ", 0},
                       BrokenLibrary{"empty index", 1, "MacroKeyIndex=", 0},
                       BrokenLibrary{"selection without separators", 2, "Select Locaton:stage=0", 0},
-                      BrokenLibrary{"name without equals", 3, "MacroItemName", 0},
-                      BrokenLibrary{"location with three values", 4, "L:stage=0;a=0;b=0;c=0", 0},
-                      BrokenLibrary{"empty loop type", 8, "MacroKeyLoopType=", 0},
+                      BrokenLibrary{"name without equals", 3, "MacroItemName", 1},
+                      BrokenLibrary{"location with three values", 4, "L:stage=0;a=0;b=0;c=0", 1},
+                      BrokenLibrary{"empty loop type", 8, "MacroKeyLoopType=", 1},
+                      BrokenLibrary{"loop type without equals", 8, "MacroKeyLoopType2", 1},
+                      BrokenLibrary{"empty line", 13, "", 1},
                       BrokenLibrary{"folder location", 14, "nothing", 1},
                       BrokenLibrary{"folder open flag", 16, "MacroItemFolderIsOpen", 1}),
     CaseName());
@@ -239,6 +245,30 @@ TEST_F(MacroLibraryDiskTest, MissingFileLeavesTheLibraryAndSaveLoadRoundTrips) {
     EXPECT_TRUE(LoadMacroLibrary(folder, back));
     EXPECT_EQ(MacroLibraryLines(back, MacroLocation::None()),
               MacroLibraryLines(library, MacroLocation::None()));
+}
+
+// The library as the window's macro manager and the command-line tool save it: a file read with errors
+// is kept as a backup before the first save, so the skipped block is not lost.
+TEST_F(MacroLibraryDiskTest, SaveAfterAReadWithErrorsKeepsTheFileFirst) {
+    const DataFolder folder = DataFolder::Below(Root());
+    ASSERT_TRUE(folder.Create());
+    QStringList lines = OneMacroFile(QString(2000, u'0'));
+    lines[8] = "MacroKeyLoopType2";
+    const QByteArray original = Utf16(lines);
+    const QString path = MacroLibraryPath(folder);
+    WriteBytes(path, original);
+    MacroLibrary library;
+    EXPECT_FALSE(LoadMacroLibrary(folder, library));
+    EXPECT_EQ(library.unreadParts, QStringList{"\"First\""});
+    ASSERT_TRUE(SaveMacroLibraryFile(path, library, MacroLocation::None()));
+    EXPECT_EQ(ReadBytes(path + ".bak"), original);
+    EXPECT_TRUE(library.unreadParts.isEmpty());
+    // The next save has nothing more to keep.
+    ASSERT_TRUE(SaveMacroLibraryFile(path, library, MacroLocation::None()));
+    EXPECT_FALSE(QFile::exists(path + ".bak.1"));
+    MacroLibrary back;
+    EXPECT_TRUE(LoadMacroLibrary(folder, back));
+    EXPECT_NE(back.Locate(MacroLocation::At(1)), nullptr);
 }
 
 } // namespace

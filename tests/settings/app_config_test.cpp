@@ -33,7 +33,11 @@ protected:
 TEST_F(AppConfigTest, FirstRunWritesDefaultsAndFiveProfiles) {
     ASSERT_TRUE(folder.Create());
     texts.SetText(85, "Game");
-    EXPECT_FALSE(Store().LoadAppConfig());
+    SettingsStore store = Store();
+    EXPECT_FALSE(store.LoadAppConfig());
+    EXPECT_FALSE(QFile::exists(folder.ConfigFile("config.ini"))) << "loading writes nothing";
+    EXPECT_FALSE(QFile::exists(folder.DefaultProfilePath(0)));
+    EXPECT_TRUE(store.SaveRepairs());
 
     const QStringList lines = ReadLines(folder.ConfigFile("config.ini"));
     ASSERT_EQ(lines.size(), 19);
@@ -67,9 +71,11 @@ TEST_F(AppConfigTest, SensorChangeConvertsAllProfilesOnce) {
     EXPECT_TRUE(store.LoadAppConfig());
     EXPECT_EQ(fresh.sensorId, 0x3950);
     EXPECT_EQ(fresh.preSensorId, 0x3950);
+    EXPECT_EQ(ReadLines(folder.ConfigFile("config.ini")), lines) << "converted only when saved";
+    EXPECT_TRUE(store.SaveRepairs());
     const QStringList saved = ReadLines(folder.ConfigFile("config.ini"));
     EXPECT_EQ(saved[3], "PreST=0xC6AF");
-    EXPECT_EQ(saved[6], "CurrentProfile=0");
+    EXPECT_EQ(saved[6], "CurrentProfile=2") << "the current profile stays";
     for (int i = 0; i < 5; ++i) {
         ProfileRecord p;
         ASSERT_TRUE(ReadProfileFile(folder.DefaultProfilePath(i), p));
@@ -86,7 +92,7 @@ struct BadConfig {
 
 class AppConfigFailureTest : public AppConfigTest, public ::testing::WithParamInterface<BadConfig> {};
 
-TEST_P(AppConfigFailureTest, ResetsEverythingToDefaults) {
+TEST_P(AppConfigFailureTest, ResetsItselfToDefaultsWhenSaved) {
     ASSERT_TRUE(folder.Create());
     QStringList lines = DefaultLines();
     lines[6] = "CurrentProfile=2";
@@ -95,9 +101,13 @@ TEST_P(AppConfigFailureTest, ResetsEverythingToDefaults) {
     else
         lines[GetParam().line] = GetParam().text;
     WriteConfig(lines);
-    EXPECT_FALSE(Store().LoadAppConfig()) << GetParam().name;
-    EXPECT_EQ(ReadLines(folder.ConfigFile("config.ini")), DefaultLines());
+    SettingsStore store = Store();
+    EXPECT_FALSE(store.LoadAppConfig()) << GetParam().name;
     EXPECT_EQ(model.config.CurrentProfile(), 0);
+    EXPECT_EQ(ReadLines(folder.ConfigFile("config.ini")), lines) << "loading writes nothing";
+    EXPECT_TRUE(store.SaveRepairs());
+    EXPECT_EQ(ReadLines(folder.ConfigFile("config.ini")), DefaultLines());
+    EXPECT_EQ(ReadLines(folder.ConfigFile("config.ini.bak")), lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AppConfigFailureTest,
@@ -111,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppConfigFailureTest,
 TEST_F(AppConfigTest, UnreadableFileIsReplaced) {
     ASSERT_TRUE(folder.Create());
     WriteBytes(folder.ConfigFile("config.ini"), "\xFF\xFE[\x00S\x00");
-    EXPECT_FALSE(Store().LoadAppConfig());
+    SettingsStore store = Store();
+    EXPECT_FALSE(store.LoadAppConfig());
+    EXPECT_TRUE(store.SaveRepairs());
     EXPECT_EQ(ReadLines(folder.ConfigFile("config.ini")), DefaultLines());
 }
 

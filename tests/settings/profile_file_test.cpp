@@ -1,6 +1,7 @@
 #include "settings/profile_file.h"
 
 #include "file_test_util.h"
+#include "settings/file_backup.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
 #include "tests/support/case_name.h"
@@ -261,7 +262,8 @@ TEST_F(ProfileFileTest, EveryEarlyEndFails) {
     }
 }
 
-// The store's failure path: factory values written to the slot path, not to the file that was read.
+// The store's failure path: factory values, saved to the slot path (not to the file that was read) by
+// the next save, never by the load.
 class ProfileStoreTest : public TempFolder {
 protected:
     void SetUp() override {
@@ -288,22 +290,27 @@ TEST_F(ProfileStoreTest, FailedLoadResetsAndRewritesTheSlotFile) {
     EXPECT_EQ(model.profiles[1].ProfileName(), "Second");
     EXPECT_EQ(model.profiles[1].xySettingX[0], 7) << "factory DPI steps of sensor 3311";
     EXPECT_EQ(ReadBytes(bad), Utf16(lines)) << "the file read is left alone";
+    EXPECT_FALSE(QFile::exists(folder.DefaultProfilePath(1))) << "loading writes nothing";
+    EXPECT_TRUE(store.SaveRepairs());
     ProfileRecord slot;
     ASSERT_TRUE(ReadProfileFile(folder.DefaultProfilePath(1), slot));
     EXPECT_EQ(ProfileFileLines(slot), ProfileFileLines(model.profiles[1]));
 }
 
-// The slot file replaced by factory values is kept as .bak first, one generation.
-TEST_F(ProfileStoreTest, FailedLoadKeepsTheOldSlotFileAsBak) {
+// The slot file replaced by factory values is kept as a numbered backup first.
+TEST_F(ProfileStoreTest, FailedLoadKeepsTheOldSlotFileWhenSaved) {
     SettingsStore store(folder, model, texts);
     const QString slot = folder.DefaultProfilePath(1);
     const QString bad = Path("bad.psf");
     WriteBytes(bad, "not a profile");
+    int number = 0;
     for (unsigned seed : {21u, 22u}) {
         const QByteArray mine = Utf16(ProfileFileLines(VariedProfile(seed)));
         WriteBytes(slot, mine);
         EXPECT_FALSE(store.LoadProfileFile(1, bad));
-        EXPECT_EQ(ReadBytes(slot + ".bak"), mine) << "seed " << seed;
+        EXPECT_EQ(ReadBytes(slot), mine) << "loading writes nothing";
+        EXPECT_TRUE(store.SaveAllProfiles());
+        EXPECT_EQ(ReadBytes(BackupPath(slot, number++)), mine) << "seed " << seed;
         ProfileRecord rewritten;
         ASSERT_TRUE(ReadProfileFile(slot, rewritten));
         EXPECT_EQ(rewritten.ProfileName(), "Second");
@@ -313,6 +320,8 @@ TEST_F(ProfileStoreTest, FailedLoadKeepsTheOldSlotFileAsBak) {
 TEST_F(ProfileStoreTest, MissingSlotFileIsCreatedWithDefaults) {
     SettingsStore store(folder, model, texts);
     EXPECT_FALSE(store.LoadProfileFile(1, model.config.ProfileSlotPath(1)));
+    EXPECT_TRUE(store.SaveRepairs());
+    EXPECT_FALSE(QFile::exists(BackupPath(folder.DefaultProfilePath(1)))) << "nothing to keep";
     ProfileRecord slot;
     ASSERT_TRUE(ReadProfileFile(folder.DefaultProfilePath(1), slot));
     EXPECT_EQ(slot.ProfileName(), "Second");

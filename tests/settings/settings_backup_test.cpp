@@ -1,4 +1,5 @@
-// A settings file is never replaced by factory values without the old one kept beside it as .bak.
+// A settings file is never replaced without the old one kept beside it as a numbered backup, and a
+// settings file that cannot be read never resets the other, readable files.
 #include "file_test_util.h"
 #include "settings/data_folder.h"
 #include "settings/file_backup.h"
@@ -54,7 +55,7 @@ protected:
     TextTable texts;
 };
 
-TEST_P(MalformedConfigTest, KeepsEveryFileItReplaces) {
+TEST_P(MalformedConfigTest, ReplacesOnlyItselfAndKeepsIt) {
     ASSERT_TRUE(folder.Create());
     texts.SetText(85, "Factory");
     // The user's own profiles, all of them intact.
@@ -80,16 +81,28 @@ TEST_P(MalformedConfigTest, KeepsEveryFileItReplaces) {
     SettingsStore store(folder, model, texts);
     EXPECT_FALSE(store.LoadAppConfig());
 
-    // What the factory start does stays: defaults in config.ini and in every profile.
-    EXPECT_EQ(model.profiles[0].ProfileName(), "Factory");
+    // Loading changes no file, keeps every readable profile and says once which file failed and why.
+    EXPECT_EQ(ReadBytes(config), bytes);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(model.profiles[size_t(i)].ProfileName(), QStringLiteral("Mine %1").arg(i));
+        EXPECT_EQ(ReadBytes(folder.DefaultProfilePath(i)), profiles[i]) << "profile " << i;
+    }
+    EXPECT_FALSE(QFile::exists(BackupPath(config)));
+    EXPECT_EQ(capture.Notices().filter("config.ini could not be read").size(), 1)
+        << capture.Notices().join('\n').toStdString();
+    EXPECT_EQ(model.config, defaults);
+
+    // The save that follows writes the defaults into config.ini after keeping the old one; the profile
+    // files stay as they were.
+    ASSERT_TRUE(store.SaveRepairs());
     AppConfig written;
     ASSERT_TRUE(written.Read(config));
     EXPECT_EQ(written, defaults);
-    // But every replaced file is kept, byte for byte, and the log names each one.
     EXPECT_EQ(ReadBytes(BackupPath(config)), bytes);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(ReadBytes(BackupPath(folder.DefaultProfilePath(i))), profiles[i]) << "profile " << i;
-    EXPECT_EQ(capture.Notices().filter(".bak").size(), 6) << capture.Notices().join('\n').toStdString();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(ReadBytes(folder.DefaultProfilePath(i)), profiles[i]) << "profile " << i;
+        EXPECT_FALSE(QFile::exists(BackupPath(folder.DefaultProfilePath(i))));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedConfigTest, ::testing::ValuesIn(kMalformedConfigs),
@@ -97,19 +110,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedConfigTest, ::testing::ValuesIn(kMalfor
                              return info.param.name;
                          });
 
-TEST(FileBackup, OneGenerationAndNothingToKeep) {
+TEST(FileBackup, NumberedUpToTenAndNothingToKeep) {
     QTemporaryDir dir;
     const QString path = dir.filePath("config.ini");
     EXPECT_TRUE(KeepBeforeReplacing(path, "missing")) << "no file: nothing to keep";
     EXPECT_FALSE(QFile::exists(BackupPath(path)));
-    for (const QByteArray& contents : {QByteArray("first"), QByteArray("second")}) {
-        WriteBytes(path, contents);
+    // Twelve backups of one file: the first ten fill .bak, .bak.1 .. .bak.9 in turn, oldest first; each
+    // later one drops only the oldest and moves the rest down one number.
+    for (int n = 0; n < 12; ++n) {
+        WriteBytes(path, QByteArray::number(n));
         EXPECT_TRUE(KeepBeforeReplacing(path, "broken"));
         EXPECT_FALSE(QFile::exists(path));
-        EXPECT_EQ(ReadBytes(BackupPath(path)), contents);
+        const int oldest = n < kMaxBackups ? 0 : n - kMaxBackups + 1;
+        for (int k = 0; k < kMaxBackups; ++k) {
+            const int expected = oldest + k;
+            if (expected > n) {
+                EXPECT_FALSE(QFile::exists(BackupPath(path, k))) << "after " << n << ", backup " << k;
+            } else {
+                EXPECT_EQ(ReadBytes(BackupPath(path, k)), QByteArray::number(expected))
+                    << "after " << n << ", backup " << k;
+            }
+        }
+        EXPECT_FALSE(QFile::exists(path + ".bak.10"));
     }
     EXPECT_FALSE(KeepBeforeReplacing(dir.path(), "a folder")) << "only files are moved aside";
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
+}
+
+// A gap the user made (a backup deleted by hand) is not filled: the new backup is the newest.
+TEST(FileBackup, NewestAfterAGap) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("default0.psf");
+    WriteBytes(BackupPath(path, 0), "old");
+    WriteBytes(BackupPath(path, 3), "older edit");
+    WriteBytes(path, "now");
+    EXPECT_TRUE(KeepBeforeReplacing(path, "broken"));
+    EXPECT_EQ(ReadBytes(BackupPath(path, 0)), "old");
+    EXPECT_EQ(ReadBytes(BackupPath(path, 3)), "older edit");
+    EXPECT_EQ(ReadBytes(BackupPath(path, 4)), "now");
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "tests/support/file_size_limit.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 using namespace testfiles;
 
@@ -68,14 +71,27 @@ TEST(TextFileReader, LongLinesAndLinesWrittenAreReadBack) {
 
 class TextFileOnDiskTest : public TempFolder {};
 
-TEST_F(TextFileOnDiskTest, MissingReadOnlyAndFolderAreUnreadable) {
+// A read-only file reads like any other; a missing file, a folder and a FIFO cannot be read, and the
+// reason names the file.
+TEST_F(TextFileOnDiskTest, ReadOnlyIsReadableMissingFolderAndFifoAreNot) {
     const QString path = Path("ro.ini");
     WriteBytes(path, Utf16({"x"}));
     ASSERT_TRUE(TextFileReader::Open(path).has_value());
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-    EXPECT_FALSE(TextFileReader::Open(path).has_value());
-    EXPECT_FALSE(TextFileReader::Open(Path("missing.ini")).has_value());
-    EXPECT_FALSE(TextFileReader::Open(Root()).has_value());
+    EXPECT_TRUE(TextFileReader::Open(path).has_value());
+    QString why;
+    EXPECT_FALSE(TextFileReader::Open(Path("missing.ini"), &why).has_value());
+    EXPECT_TRUE(why.contains("missing.ini does not exist")) << why.toStdString();
+    EXPECT_FALSE(TextFileReader::Open(Root(), &why).has_value());
+    EXPECT_TRUE(why.contains("is a folder")) << why.toStdString();
+    ASSERT_EQ(::mkfifo(qPrintable(Path("pipe")), 0600), 0);
+    EXPECT_FALSE(TextFileReader::Open(Path("pipe"), &why).has_value());
+    EXPECT_TRUE(why.contains("not a regular file")) << why.toStdString();
+    // Nor is a FIFO written: it stays a FIFO.
+    TextFileWriter writer;
+    writer.AddLine("x");
+    EXPECT_FALSE(writer.Commit(Path("pipe")));
+    EXPECT_FALSE(QFileInfo(Path("pipe")).isFile());
 }
 
 // A file larger than any settings file, or a device node, is refused before it is read.

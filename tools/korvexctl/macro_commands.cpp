@@ -95,6 +95,9 @@ int Export(ToolRun& run, const MacroLibrary& library, const QStringList& args) {
     const auto location = FindMacro(library, args[0], error);
     if (!location)
         return run.Fail(error);
+    const QString target = TextFileWriter::TargetProblem(args[1]);
+    if (!target.isEmpty())
+        return run.Fail(QStringLiteral("cannot export there: %1").arg(target));
     const TransferResult result = ExportMacro(library, *location, args[1]);
     if (result != TransferResult::Done)
         return run.Fail(TransferError(result, args[1]));
@@ -122,7 +125,7 @@ int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
                                       : ImportMacro(library, top, file);
     if (result != TransferResult::Done)
         return run.Fail(TransferError(result, file));
-    if (!SaveMacroLibrary(path, library, selected))
+    if (!SaveMacroLibraryFile(path, library, selected))
         return run.Fail(QStringLiteral("cannot save the macro library %1").arg(path));
     run.Out() << file << " imported into the macro library\n";
     return kExitOk;

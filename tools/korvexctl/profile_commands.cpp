@@ -1,6 +1,7 @@
 // profile list, show, select, export, import and programs.
 #include "profile_view.h"
 #include "settings/stored_text.h"
+#include "settings/text_file.h"
 #include "tool_commands.h"
 #include "tool_run.h"
 
@@ -89,6 +90,9 @@ int Export(ToolRun& run, ToolModel& model, const QStringList& args) {
     const int index = ProfileIndexOf(args[0]);
     if (index < 0)
         return BadNumber(run, args[0]);
+    const QString target = TextFileWriter::TargetProblem(args[1]);
+    if (!target.isEmpty())
+        return run.Fail(QStringLiteral("cannot export there: %1").arg(target));
     if (!model.Store().ExportProfile(index, args[1]))
         return run.Fail(QStringLiteral("cannot write %1").arg(args[1]));
     run.Out() << "profile " << index + 1 << " exported to " << args[1] << '\n';

@@ -6,10 +6,10 @@
 ToolModel::ToolModel(DataFolder folder)
     : m_state(std::move(folder)), m_store(m_state.folder, m_state.settings, m_state.texts) {}
 
-bool ToolModel::Load() {
+bool ToolModel::Load(bool write) {
     HeadlessStartupSteps steps;
     StartupSequence startup(m_state, steps);
-    const bool prepared = startup.PrepareDataFolder();
-    startup.LoadModel();
+    const bool prepared = !write || startup.PrepareDataFolder();
+    startup.LoadModel(write);
     return prepared;
 }

@@ -13,8 +13,11 @@ public:
 
     explicit ToolModel(DataFolder folder);
 
-    // Returns false when the data folder cannot be created.
-    bool Load();
+    // With write (the caller holds the data folder's writer lock): creates the data folder and its
+    // shipped files when missing and saves what loading repaired; false when the folder cannot be
+    // created. Without write nothing is created or changed, and a missing data folder reads as a new
+    // one.
+    bool Load(bool write);
 
     AppState& State() { return m_state; }
     const AppState& State() const { return m_state; }

@@ -48,7 +48,7 @@ int ToolRun::PrintJson(const QJsonDocument& document) {
 }
 
 bool ToolRun::WindowAllowsWriting() {
-    const QString lock = m_context.lockPath.isEmpty() ? SingleInstanceLockPath() : m_context.lockPath;
+    const QString lock = m_context.lockPath.isEmpty() ? SingleInstanceLockPath(false) : m_context.lockPath;
     if (!WindowProgramRunning(lock))
         return true;
     Fail(QStringLiteral("the mouse utility's window is running; close it first, it owns the settings files "
@@ -105,7 +105,8 @@ ToolModel* ToolRun::Model() {
         return m_model.get();
     const DataFolder folder = Folder();
     auto model = std::make_unique<ToolModel>(folder);
-    if (!model->Load()) {
+    // Only a command that holds the writer lock may create, repair or convert files while loading.
+    if (!model->Load(m_writerLock && m_writerLock->Held())) {
         Fail(QStringLiteral("cannot create the data folder %1").arg(folder.Root()));
         return nullptr;
     }
@@ -163,7 +164,13 @@ bool ToolRun::CheckProfileFile(const QString& path) {
         return false;
     }
     ProfileRecord trial = model->CurrentProfile();
-    if (!ReadProfileFile(path, trial)) {
+    QString why;
+    std::optional<TextFileReader> reader = TextFileReader::Open(path, &why);
+    if (!reader) {
+        Fail(why + QStringLiteral("; nothing was changed"));
+        return false;
+    }
+    if (!ReadProfileFile(*reader, trial)) {
         Fail(QStringLiteral("%1 is not a readable profile file; nothing was changed").arg(path));
         return false;
     }

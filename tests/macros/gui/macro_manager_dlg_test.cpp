@@ -3,6 +3,7 @@
 #include "macros/gui/show_lists.h"
 #include "macros/macro_library_file.h"
 #include "settings/profile_record.h"
+#include "settings/text_file.h"
 #include "ui/check_button.h"
 #include "ui/edit_box.h"
 
@@ -482,6 +483,32 @@ TEST_F(MacroManagerTest, ClosingSavesWithNoSelection) {
     MacroLocation selection = MacroLocation::At(5);
     ASSERT_TRUE(ReadMacroLibraryFile(LibraryFile(), saved, &selection));
     EXPECT_EQ(selection, MacroLocation::None());
+    EXPECT_EQ(saved.Count(), 1u);
+}
+
+// A library read with a damaged entry is saved on close only after its file is kept beside it, so the
+// entry that could not be read is not lost.
+TEST_F(MacroManagerTest, ClosingKeepsALibraryFileReadWithErrors) {
+    AddSampleMacro(library, "first");
+    AddSampleMacro(library, "second");
+    QStringList lines = MacroLibraryLines(library, MacroLocation::None());
+    const qsizetype second = lines.indexOf(QStringLiteral("++++++++MacroItemName=second"));
+    ASSERT_GE(second, 0);
+    lines[second + 5] = QStringLiteral("MacroKeyLoopType0");
+    TextFileWriter writer;
+    writer.AddLines(lines);
+    ASSERT_TRUE(writer.Commit(LibraryFile()));
+    const QByteArray original = writer.Bytes();
+    EXPECT_FALSE(ReadMacroLibraryFile(LibraryFile(), library));
+    ASSERT_EQ(library.unreadParts, QStringList{"\"second\""});
+
+    Open();
+    Click(CMacroManagerDlg::kClose);
+    QFile kept(LibraryFile() + ".bak");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), original);
+    MacroLibrary saved;
+    ASSERT_TRUE(ReadMacroLibraryFile(LibraryFile(), saved));
     EXPECT_EQ(saved.Count(), 1u);
 }
 
