@@ -41,7 +41,25 @@ bool SameBytes(const char* path, const char* pattern, size_t length, bool casele
     return true;
 }
 
+// The executables of Wine and Proton that run a Windows program named among their arguments.
+constexpr std::string_view kWineLoaders[] = {"wine", "wine64", "wine-preloader", "wine64-preloader"};
+
+std::string_view LastComponent(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 } // namespace
+
+bool IsWineLoader(const ProcessView& process) {
+    // Without an executable the command name, cut to 15 bytes, stands in for its name.
+    if (process.exe.empty())
+        return std::any_of(std::begin(kWineLoaders), std::end(kWineLoaders), [&](std::string_view loader) {
+            return !process.comm.empty() && process.comm == loader.substr(0, size_t(kCommLength));
+        });
+    const std::string_view name = LastComponent(process.exe);
+    return std::find(std::begin(kWineLoaders), std::end(kWineLoaders), name) != std::end(kWineLoaders);
+}
 
 std::vector<ProgramEntry> ProgramEntriesOf(const SettingsModel& settings) {
     std::vector<ProgramEntry> entries;
@@ -100,6 +118,10 @@ const ProgramEntry* ProgramMatcher::Match(const ProcessView& process) const {
                       pattern.caseless, false))
             return &pattern.entry;
     }
+    // Only a Wine loader runs the Windows program an argument names; in any other process such an
+    // argument is data (a file a script is given, an editor's document).
+    if (!IsWineLoader(process))
+        return nullptr;
     // The arguments, each ended by a NUL byte (the last one perhaps not, when the line was cut).
     std::string_view rest = process.cmdline;
     while (!rest.empty()) {

@@ -19,8 +19,9 @@ struct ProgramEntry {
 // profile order; empty entries are left out.
 std::vector<ProgramEntry> ProgramEntriesOf(const SettingsModel& settings);
 
-// Decides whether a process runs one of the named programs: its executable path, or a Windows-style
-// path among its arguments (as Wine and Proton show a game), ends with the entry at a folder boundary.
+// Decides whether a process runs one of the named programs: its executable path, or, for a Wine loader
+// only, a Windows-style path among its arguments (as Wine and Proton show a game), ends with the entry
+// at a folder boundary.
 // Entries ending in ".exe" compare without regard to ASCII case. When the executable cannot be read
 // the command name stands in for the executable's name.
 class ProgramMatcher {
@@ -46,6 +47,10 @@ private:
 
     std::vector<Pattern> m_patterns;
 };
+
+// Whether the process is a Wine loader: its executable (the command name when that cannot be read) is
+// named wine, wine64, wine-preloader or wine64-preloader, in whatever folder (Proton carries its own).
+bool IsWineLoader(const ProcessView& process);
 
 // Whether an argument looks like a Windows path: it holds a backslash or starts with a drive ("C:").
 bool IsWindowsPath(std::string_view argument);

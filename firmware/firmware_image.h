@@ -38,16 +38,26 @@ struct FirmwareHeader {
 // The two images the update writes, as loaded.
 struct FirmwareImages {
     std::vector<uint8_t> application; // header + code; empty when missing or unusable
-    std::vector<uint8_t> base;        // the lower flash region; empty when missing or unusable
+    std::vector<uint8_t> base;        // the lower flash region; empty unless verified (baseVerified)
     FirmwareHeader header;            // of the application
     QString folder;                   // where they were found
     QString applicationError;         // why the application image is unusable; empty when usable
+    // Why the images may not be written at all (a base image that does not match the manifest, a pair
+    // that does not belong together, an odd file); empty when nothing speaks against them.
+    QString pairError;
+    // Why the base region is left untouched although a base image is there (no manifest).
+    QString baseNote;
+    // The base image matches its manifest entry and the application image its own: only then is the
+    // base region ever rewritten.
+    bool baseVerified = false;
+    // The manifest names the images samples.
+    bool manifestSample = false;
 
     bool ApplicationUsable() const { return applicationError.isEmpty() && !application.empty(); }
-    // Whether the base image covers the whole rewritten region; the base region is never erased
+    // Whether a verified base image covers the whole rewritten region; the base region is never erased
     // without one.
-    bool BaseComplete() const { return base.size() >= kBaseRegionSize; }
-    bool IsSample() const { return ApplicationUsable() && header.IsSample(); }
+    bool BaseComplete() const { return baseVerified && base.size() >= kBaseRegionSize; }
+    bool IsSample() const { return ApplicationUsable() && (header.IsSample() || manifestSample); }
 };
 
 inline constexpr const char* kApplicationImageFile = "application.bin";
@@ -57,7 +67,9 @@ inline constexpr const char* kBaseImageFile = "base.bin";
 // the reason it cannot be used, empty when it can.
 QString CheckApplicationImage(std::span<const uint8_t> image);
 
-// Reads both images from folder. A missing or too long base image leaves the base empty.
+// Reads both images from folder, refusing odd files (not regular, longer than their flash region)
+// before reading them, and checks them against the folder's manifest (firmware_manifest.h). Without
+// a manifest the base image is not used.
 FirmwareImages LoadFirmwareImages(const QString& folder);
 
 // The folders the carried images are looked for in, in order: "firmware/" beside the executable, then

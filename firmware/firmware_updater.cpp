@@ -91,6 +91,10 @@ FirmwareOutcome FirmwareUpdater::Run() {
         Status(0, {}, "App File is Error! " + m_images.applicationError.toStdString());
         return Finish(FirmwareOutcome::Refused);
     }
+    if (!m_images.pairError.isEmpty()) {
+        Status(0, {}, "The firmware images are not written: " + m_images.pairError.toStdString() + ".");
+        return Finish(FirmwareOutcome::Refused);
+    }
     return Finish(Check());
 }
 
@@ -181,8 +185,8 @@ FirmwareOutcome FirmwareUpdater::Update() {
 }
 
 bool FirmwareUpdater::UpdateBaseRegion() {
-    // The base region is only ever erased when a complete base image is there to write back; without
-    // one it is left as it is.
+    // The base region is only ever erased when a complete base image, verified against the manifest,
+    // is there to write back; without one it is left as it is.
     if (!m_images.BaseComplete())
         return true;
     if (!BaseCheckPassDiffers())

@@ -102,9 +102,12 @@ struct UpdateCheckRunner {
 
 // Runs the check with the settings read anew at each click (so an edited Program.ini counts without a
 // restart).
-void CheckSoftwareUpdate(UpdateCheckRunner& runner, AppState& state, CKorvexDlg& window) {
-    if (runner.check && runner.check->Running())
+void CheckSoftwareUpdate(UpdateCheckRunner& runner, AppState& state, CKorvexDlg& window,
+                         std::function<void()> finished) {
+    if (runner.check && runner.check->Running()) {
+        finished();
         return;
+    }
     ProgramSettings settings;
     settings.Load(state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
     const auto notify = [&state, &window](const QString& message) {
@@ -122,8 +125,8 @@ void CheckSoftwareUpdate(UpdateCheckRunner& runner, AppState& state, CKorvexDlg&
             return dialog.DoModal() == IDOK;
         },
         [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
-        [&window] { window.SendMessage(CKorvexDlg::kCloseId, 0, CtrlEvent_Clicked); }});
-    runner.check->Check();
+        [&window] { window.SendMessage(CKorvexDlg::kCloseId, 0, CtrlEvent_Clicked); }, DownloadTimeouts{}});
+    runner.check->Check(std::move(finished));
 }
 
 std::unique_ptr<Section> MakeUpdatesSection(SectionContext& context) {
@@ -131,9 +134,10 @@ std::unique_ptr<Section> MakeUpdatesSection(SectionContext& context) {
     CKorvexDlg& window = context.window;
     auto runner = std::make_shared<UpdateCheckRunner>();
     return std::make_unique<UpdatesSection>(
-        state.texts, UpdatesSection::Actions{context.openFirmware, [runner, &state, &window] {
-                                                 CheckSoftwareUpdate(*runner, state, window);
-                                             }});
+        state.texts, UpdatesSection::Actions{
+                         context.openFirmware, [runner, &state, &window](std::function<void()> finished) {
+                             CheckSoftwareUpdate(*runner, state, window, std::move(finished));
+                         }});
 }
 
 } // namespace

@@ -58,31 +58,54 @@ int CDownloadDlg::DownloadingText(int count) {
     return kTexts[((count % 3) + 3) % 3];
 }
 
+QString CDownloadDlg::ProgressText(qint64 received, qint64 total) {
+    const auto mib = [](qint64 bytes) { return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1); };
+    if (total <= 0)
+        return QStringLiteral("%1 MiB").arg(mib(received));
+    return QStringLiteral("%1 of %2 MiB (%3%)").arg(mib(received), mib(total)).arg(received * 100 / total);
+}
+
+void CDownloadDlg::ShowDownloading() {
+    const QString text = m_texts.Text(DownloadingText(m_count));
+    SetStatus(m_progress.isEmpty() ? text : text + QLatin1Char('\n') + m_progress);
+}
+
 void CDownloadDlg::StartDownload() {
     if (m_download.Running())
         return;
     m_count = 0;
-    SetStatus(m_texts.Text(DownloadingText(m_count)));
+    m_progress.clear();
+    ShowDownloading();
     if (m_start)
         m_start->SetDisabled(true);
     m_timer->StartRepeating(kTick, [this] {
         ++m_count;
-        SetStatus(m_texts.Text(DownloadingText(m_count)));
+        ShowDownloading();
     });
-    m_download.Start(m_offer, [this](const VerifiedDownload::Result& result) {
-        m_timer->Stop();
-        if (result.ok) {
-            FreeAllImages();
-            EndDialog(IDOK);
+    const auto progress = [this](qint64 received, qint64 total) {
+        const QString text = ProgressText(received, total);
+        if (text == m_progress)
             return;
-        }
-        if (result.cancelled)
-            return;
-        SetStatus(result.problem);
-        if (m_start)
-            m_start->SetDisabled(false);
-        InvalidateAll();
-    });
+        m_progress = text;
+        ShowDownloading();
+    };
+    m_download.Start(
+        m_offer,
+        [this](const VerifiedDownload::Result& result) {
+            m_timer->Stop();
+            if (result.ok) {
+                FreeAllImages();
+                EndDialog(IDOK);
+                return;
+            }
+            if (result.cancelled)
+                return;
+            SetStatus(result.problem);
+            if (m_start)
+                m_start->SetDisabled(false);
+            InvalidateAll();
+        },
+        progress);
 }
 
 void CDownloadDlg::Close() {

@@ -12,8 +12,9 @@ class Timer;
 
 // The download dialog of an offered update: the offer's message, a download button and two close
 // buttons. While the installer and its checksum download, a one-second timer animates the status
-// text. A verified installer ends the dialog with IDOK; a failed or unverified download shows why
-// and may be tried again; closing cancels a running download (nothing is kept).
+// text, and below it how much of the installer has arrived. A verified installer ends the dialog with
+// IDOK; a failed or unverified download shows why and may be tried again; closing or Cancel stops a
+// running download (nothing is kept).
 class CDownloadDlg : public CDlgBase {
 public:
     static constexpr int kDesignWidth = 429;
@@ -41,6 +42,8 @@ public:
 
     // The animation text after count ticks.
     static int DownloadingText(int count);
+    // "3.5 of 80.0 MiB (4%)", or "3.5 MiB" when the length is unknown (total < 0).
+    static QString ProgressText(qint64 received, qint64 total);
 
 protected:
     void CreateControls(const CRect& client) override;
@@ -48,6 +51,7 @@ protected:
 
 private:
     void SetStatus(const QString& text);
+    void ShowDownloading();
     void Close();
 
     const TextTable& m_texts;
@@ -55,6 +59,7 @@ private:
     VerifiedDownload& m_download;
     std::unique_ptr<Timer> m_timer;
     int m_count = 0;
+    QString m_progress;
     CStaticText* m_status = nullptr;
     CImageButton* m_start = nullptr;
 };

@@ -21,9 +21,14 @@ void SoftwareUpdate::Check(std::function<void()> onFinished) {
     }
     const QString localPath = m_parts.updateFolder + QLatin1String(kLocalVersionFile);
     // A longer answer is no version file: the download stops at the first byte past the limit.
+    UrlDownload::Options options;
+    options.maxBytes = kMaxVersionFileBytes;
+    options.ssl = m_parts.ssl;
+    options.what = QStringLiteral("The version file");
+    options.stall = m_parts.timeouts.stall;
+    options.deadline = m_parts.timeouts.checkDeadline;
     m_download.Start(
-        FileBelow(*m_base, QLatin1String(kVersionFileName)), localPath,
-        {kMaxVersionFileBytes, m_parts.ssl, QStringLiteral("The version file")},
+        FileBelow(*m_base, QLatin1String(kVersionFileName)), localPath, std::move(options),
         [this, localPath](const UrlDownload::Result& result) { VersionArrived(result, localPath); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "firmware/download_limits.h"
 #include "firmware/gui/url_download.h"
 #include "firmware/gui/verified_download.h"
 
@@ -34,12 +35,14 @@ public:
         // Hands the installer to the desktop; false when it could not.
         std::function<bool(const QString& path)> openInstaller;
         std::function<void()> quit;
+        // The version check's deadline and the stall time of its download.
+        DownloadTimeouts timeouts = {};
     };
 
     explicit SoftwareUpdate(Parts parts);
 
-    // Starts the check; a second call while one runs is ignored. onFinished runs when it ended
-    // (after the notice, the dialog or the hand-over).
+    // Starts the check; a second call while one runs is ignored (the section shows that one runs).
+    // onFinished runs when it ended (after the notice, the dialog or the hand-over).
     void Check(std::function<void()> onFinished = {});
     bool Running() const { return m_download.Running(); }
 

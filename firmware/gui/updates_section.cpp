@@ -26,7 +26,7 @@ void UpdatesSection::CreateControls(CDlgBase& dialog) {
         return b;
     };
     m_firmware = button(kFirmwareButtonId, 6, kTextFirmwareUpdate);
-    button(kSoftwareUpdateButtonId, 33, kTextCheckForUpdates);
+    m_software = button(kSoftwareUpdateButtonId, 33, kTextCheckForUpdates);
     m_placement.Place(kHeaderX, kHeaderTop);
     Refresh();
 }
@@ -38,8 +38,16 @@ void UpdatesSection::MapMessages(CDlgBase& dialog) {
         return 0;
     });
     dialog.MapMessage(kSoftwareUpdateButtonId, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked && m_actions.checkSoftware)
-            m_actions.checkSoftware();
+        if (event != CtrlEvent_Clicked || !m_actions.checkSoftware || m_checking)
+            return 0;
+        m_checking = true;
+        Refresh();
+        m_actions.checkSoftware([this, alive = m_alive] {
+            if (!*alive)
+                return;
+            m_checking = false;
+            Refresh();
+        });
         return 0;
     });
 }
@@ -47,6 +55,11 @@ void UpdatesSection::MapMessages(CDlgBase& dialog) {
 void UpdatesSection::Refresh() {
     if (m_firmware)
         m_firmware->SetDisabled(!m_actions.openFirmware);
+    if (m_software) {
+        m_software->SetText(m_checking ? QString::fromUtf8(kCheckingCaption)
+                                       : m_texts.Text(kTextCheckForUpdates));
+        m_software->SetDisabled(m_checking);
+    }
 }
 
 void UpdatesSection::SetFirmwareAction(std::function<void()> openFirmware) {

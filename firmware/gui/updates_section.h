@@ -4,22 +4,30 @@
 #include "ui/section_placement.h"
 
 #include <functional>
+#include <memory>
 
 class CImageButton;
 class TextTable;
 
 // The updates section of the right column (layer 9): the firmware button and the software update
-// button. The firmware button is disabled while nothing is given to open the firmware dialog.
+// button. The firmware button is disabled while nothing is given to open the firmware dialog. While
+// an update check runs, the software update button says so and is disabled; it comes back when the
+// check calls the finished function it was given.
 class UpdatesSection final : public Section {
 public:
+    ~UpdatesSection() override { *m_alive = false; }
+
     static constexpr int kLayer = 9;
     static constexpr unsigned kFirmwareButtonId = 2055;
     static constexpr unsigned kSoftwareUpdateButtonId = 2056;
 
     struct Actions {
-        std::function<void()> openFirmware;  // 2055; empty: the button is disabled
-        std::function<void()> checkSoftware; // 2056
+        std::function<void()> openFirmware; // 2055; empty: the button is disabled
+        // 2056: starts the check, which calls finished once when it has ended
+        std::function<void(std::function<void()> finished)> checkSoftware;
     };
+    // The software update button's caption while a check runs.
+    static constexpr const char* kCheckingCaption = "Checking for updates\u2026";
 
     UpdatesSection(const TextTable& texts, Actions actions);
 
@@ -31,10 +39,15 @@ public:
 
     // Gives (or takes) what the firmware button opens; the button follows.
     void SetFirmwareAction(std::function<void()> openFirmware);
+    bool Checking() const { return m_checking; }
 
 private:
     const TextTable& m_texts;
     Actions m_actions;
     SectionPlacement m_placement;
     CImageButton* m_firmware = nullptr;
+    CImageButton* m_software = nullptr;
+    bool m_checking = false;
+    // Set to false when the section goes, so that a check ending later touches nothing.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -1,5 +1,6 @@
 #include "firmware/gui/url_download.h"
 
+#include "firmware/download_limits.h"
 #include "firmware/update_endpoints.h"
 
 #include <QCoreApplication>
@@ -13,11 +14,24 @@
 
 namespace {
 
-constexpr int kTransferTimeoutMs = 30000;
+QString Seconds(std::chrono::milliseconds duration) {
+    return QString::number(double(duration.count()) / 1000.0, 'g', 3);
+}
 
 } // namespace
 
-UrlDownload::UrlDownload(QNetworkAccessManager& network) : m_network(network) {}
+UrlDownload::UrlDownload(QNetworkAccessManager& network) : m_network(network) {
+    m_stallTimer.setSingleShot(true);
+    m_deadlineTimer.setSingleShot(true);
+    QObject::connect(&m_stallTimer, &QTimer::timeout, [this] {
+        Refuse(QStringLiteral("%1 stopped arriving from %2: no data for %3 s.")
+                   .arg(m_options.what, m_visited.value(0).toString(), Seconds(m_options.stall)));
+    });
+    QObject::connect(&m_deadlineTimer, &QTimer::timeout, [this] {
+        Refuse(QStringLiteral("%1 did not arrive from %2 within %3 s.")
+                   .arg(m_options.what, m_visited.value(0).toString(), Seconds(m_options.deadline)));
+    });
+}
 
 UrlDownload::~UrlDownload() {
     m_onDone = nullptr;
@@ -36,6 +50,8 @@ void UrlDownload::Start(const QUrl& url, const QString& localPath, Options optio
     m_options = std::move(options);
     m_onDone = std::move(onDone);
     m_bytes = 0;
+    m_announced = -1;
+    m_visited = {url};
     m_refused.clear();
     m_cancelled = false;
     m_hash = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
@@ -64,22 +80,22 @@ void UrlDownload::Start(const QUrl& url, const QString& localPath, Options optio
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QStringLiteral("Korvex/%1").arg(QCoreApplication::applicationVersion()));
-    request.setTransferTimeout(kTransferTimeoutMs);
+    // Our own redirect count comes first; this only keeps the network layer from stopping earlier.
+    request.setMaximumRedirectsAllowed(kMaxDownloadRedirects + 1);
     if (m_options.ssl)
         request.setSslConfiguration(*m_options.ssl);
 
     QNetworkReply* reply = m_network.get(request);
     m_reply = reply;
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [this, reply](const QUrl& target) {
-        // A redirect must stay on an address we would accept ourselves.
-        const QString refused = EndpointProblem(target, QStringLiteral("redirected address"));
-        if (refused.isEmpty()) {
-            emit reply->redirectAllowed();
-            return;
-        }
-        m_refused = refused;
-        reply->abort();
-    });
+    // The reply keeps no more than this between the network and Take: the rest waits in the socket.
+    reply->setReadBufferSize(kDownloadReadBufferBytes);
+    if (m_options.stall.count() > 0)
+        m_stallTimer.start(m_options.stall);
+    if (m_options.deadline.count() > 0)
+        m_deadlineTimer.start(m_options.deadline);
+    QObject::connect(reply, &QNetworkReply::redirected, reply,
+                     [this](const QUrl& target) { Redirected(target); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] { HeadersArrived(); });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { Take(); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
         if (reply != m_reply)
@@ -92,9 +108,21 @@ void UrlDownload::Start(const QUrl& url, const QString& localPath, Options optio
             result.problem = QStringLiteral("The download was cancelled.");
         } else if (!m_refused.isEmpty()) {
             result.problem = m_refused;
+        } else if (reply->error() == QNetworkReply::TooManyRedirectsError) {
+            result.problem = QStringLiteral("%1 was redirected more than %2 times from %3.")
+                                 .arg(m_options.what)
+                                 .arg(kMaxDownloadRedirects)
+                                 .arg(m_visited.value(0).toString());
         } else if (reply->error() != QNetworkReply::NoError) {
             result.problem = QStringLiteral("%1 could not be downloaded from %2: %3")
                                  .arg(m_options.what, reply->url().toString(), reply->errorString());
+        } else if (const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                   status >= 300 && status < 400) {
+            // A redirect the network layer did not follow: its body is no answer.
+            result.problem = QStringLiteral("%1 at %2 was redirected (HTTP %3) and the redirect was not "
+                                            "followed.")
+                                 .arg(m_options.what, reply->url().toString())
+                                 .arg(status);
         } else if (!m_file->commit()) {
             result.problem =
                 QStringLiteral("%1 could not be saved: %2").arg(m_options.what, m_file->errorString());
@@ -106,6 +134,53 @@ void UrlDownload::Start(const QUrl& url, const QString& localPath, Options optio
     });
 }
 
+void UrlDownload::Redirected(const QUrl& target) {
+    if (!m_reply)
+        return;
+    if (m_options.stall.count() > 0)
+        m_stallTimer.start(m_options.stall);
+    // A redirect must stay on an address we would accept ourselves.
+    const QString refused = EndpointProblem(target, QStringLiteral("redirected address"));
+    if (!refused.isEmpty()) {
+        Refuse(refused);
+        return;
+    }
+    if (m_visited.contains(target)) {
+        QStringList chain;
+        for (const QUrl& url : m_visited.mid(m_visited.indexOf(target)))
+            chain << url.toString();
+        chain << target.toString();
+        Refuse(QStringLiteral("%1: the server redirects in a loop (%2).")
+                   .arg(m_options.what, chain.join(QStringLiteral(" -> "))));
+        return;
+    }
+    if (m_visited.size() > kMaxDownloadRedirects) {
+        Refuse(QStringLiteral("%1 was redirected more than %2 times from %3.")
+                   .arg(m_options.what)
+                   .arg(kMaxDownloadRedirects)
+                   .arg(m_visited.front().toString()));
+        return;
+    }
+    m_visited << target;
+    emit m_reply->redirectAllowed();
+}
+
+void UrlDownload::HeadersArrived() {
+    if (!m_reply || !m_refused.isEmpty())
+        return;
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    m_announced = length.isValid() ? length.toLongLong() : -1;
+    // A compressed answer's length counts the compressed bytes, not those that arrive here.
+    const QByteArray coding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!coding.isEmpty() && coding != "identity")
+        m_announced = -1;
+    if (m_announced >= 0 && m_options.maxBytes >= 0 && m_announced > m_options.maxBytes)
+        Refuse(QStringLiteral("%1 at %2 is %3 bytes long, more than the %4 bytes accepted.")
+                   .arg(m_options.what, m_reply->url().toString())
+                   .arg(m_announced)
+                   .arg(m_options.maxBytes));
+}
+
 void UrlDownload::Take() {
     // An aborted reply is closed: nothing more is read from it.
     if (!m_reply || !m_file || !m_reply->isOpen())
@@ -113,19 +188,35 @@ void UrlDownload::Take() {
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty() || !m_refused.isEmpty() || m_cancelled)
         return;
+    if (m_options.stall.count() > 0)
+        m_stallTimer.start(m_options.stall);
     m_bytes += chunk.size();
     if (m_options.maxBytes >= 0 && m_bytes > m_options.maxBytes) {
-        m_refused = QStringLiteral("%1 at %2 is larger than %3 bytes, so it is not what was asked for.")
-                        .arg(m_options.what, m_reply->url().toString())
-                        .arg(m_options.maxBytes);
-        m_reply->abort();
+        Refuse(QStringLiteral("%1 at %2 is larger than %3 bytes, so it is not what was asked for.")
+                   .arg(m_options.what, m_reply->url().toString())
+                   .arg(m_options.maxBytes));
+        return;
+    }
+    if (m_announced >= 0 && m_bytes > m_announced) {
+        Refuse(QStringLiteral("%1 at %2 is longer than the %3 bytes its server announced.")
+                   .arg(m_options.what, m_reply->url().toString())
+                   .arg(m_announced));
         return;
     }
     m_hash->addData(chunk);
     if (m_file->write(chunk) != chunk.size()) {
-        m_refused = QStringLiteral("%1 could not be saved: %2").arg(m_options.what, m_file->errorString());
-        m_reply->abort();
+        Refuse(QStringLiteral("%1 could not be saved: %2").arg(m_options.what, m_file->errorString()));
+        return;
     }
+    if (m_options.onProgress)
+        m_options.onProgress(m_bytes, m_announced);
+}
+
+void UrlDownload::Refuse(const QString& problem) {
+    if (!m_reply || !m_refused.isEmpty() || m_cancelled)
+        return;
+    m_refused = problem;
+    m_reply->abort();
 }
 
 bool UrlDownload::Running() const {
@@ -140,6 +231,8 @@ void UrlDownload::Cancel() {
 }
 
 void UrlDownload::Finish(Result result) {
+    m_stallTimer.stop();
+    m_deadlineTimer.stop();
     if (m_reply) {
         m_reply->deleteLater();
         m_reply = nullptr;

@@ -4,8 +4,10 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,14 +19,21 @@ class QCryptographicHash;
 
 // One download of a web address into a local file. The network access manager moves the bytes off
 // the user-interface thread; each chunk that arrives is written and hashed, so the window stays
-// responsive. The file is replaced only when the whole answer arrived: a failed, refused or cancelled
-// download leaves no file behind.
+// responsive, and the reply holds at most kDownloadReadBufferBytes, so memory stays flat whatever the
+// size. The file is replaced only when the whole answer arrived: a failed, refused or cancelled
+// download leaves no file behind. A redirect to an address already visited is reported as a loop.
 class UrlDownload {
 public:
     struct Options {
-        qint64 maxBytes = -1;                 // a longer answer is stopped and fails; -1: no limit
-        std::optional<QSslConfiguration> ssl; // the trust to use; empty: the system's
-        QString what;                         // names the file in messages ("the version file")
+        // A longer answer is stopped and fails, and a Content-Length above it is refused before the
+        // body; -1: no limit. An answer is never accepted longer than its own Content-Length.
+        qint64 maxBytes = -1;
+        std::optional<QSslConfiguration> ssl;  // the trust to use; empty: the system's
+        QString what;                          // names the file in messages ("the version file")
+        std::chrono::milliseconds stall{0};    // fails after this long without a byte; 0: never
+        std::chrono::milliseconds deadline{0}; // fails when not done after this long; 0: never
+        // Bytes received so far and the length announced (-1 when none), after every chunk.
+        std::function<void(qint64 received, qint64 total)> onProgress;
     };
     struct Result {
         bool ok = false;
@@ -50,6 +59,10 @@ public:
 private:
     void Take();
     void Finish(Result result);
+    // Stops the download for a reason of ours, which becomes its problem.
+    void Refuse(const QString& problem);
+    void HeadersArrived();
+    void Redirected(const QUrl& target);
 
     QNetworkAccessManager& m_network;
     QPointer<QNetworkReply> m_reply;
@@ -57,6 +70,10 @@ private:
     std::unique_ptr<QCryptographicHash> m_hash;
     Options m_options;
     qint64 m_bytes = 0;
+    qint64 m_announced = -1; // the answer's Content-Length; -1 when it gave none
+    QList<QUrl> m_visited;   // the address asked for and every redirect target
+    QTimer m_stallTimer;
+    QTimer m_deadlineTimer;
     QString m_refused; // set when the download was stopped for a reason of ours
     bool m_cancelled = false;
     std::function<void(const Result&)> m_onDone;

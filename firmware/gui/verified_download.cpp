@@ -4,17 +4,25 @@
 
 #include <QFile>
 
-VerifiedDownload::VerifiedDownload(QNetworkAccessManager& network, std::optional<QSslConfiguration> ssl)
-    : m_ssl(std::move(ssl)), m_download(network) {}
+VerifiedDownload::VerifiedDownload(QNetworkAccessManager& network, std::optional<QSslConfiguration> ssl,
+                                   Limits limits)
+    : m_ssl(std::move(ssl)), m_limits(limits), m_download(network) {}
 
-void VerifiedDownload::Start(const InstallerOffer& offer, std::function<void(const Result&)> onDone) {
+void VerifiedDownload::Start(const InstallerOffer& offer, std::function<void(const Result&)> onDone,
+                             Progress onProgress) {
     if (m_running)
         return;
     m_running = true;
     m_offer = offer;
     m_onDone = std::move(onDone);
     m_installerSha256.clear();
-    m_download.Start(offer.installer, offer.localPath, {-1, m_ssl, QStringLiteral("The installer")},
+    UrlDownload::Options options;
+    options.maxBytes = m_limits.maxInstallerBytes;
+    options.ssl = m_ssl;
+    options.what = QStringLiteral("The installer");
+    options.stall = m_limits.stall;
+    options.onProgress = std::move(onProgress);
+    m_download.Start(offer.installer, offer.localPath, std::move(options),
                      [this](const UrlDownload::Result& result) { InstallerArrived(result); });
 }
 
@@ -28,8 +36,12 @@ void VerifiedDownload::InstallerArrived(const UrlDownload::Result& result) {
         return;
     }
     m_installerSha256 = result.sha256Hex;
-    m_download.Start(m_offer.checksum, m_offer.localPath + QStringLiteral(".sha256"),
-                     {kMaxChecksumFileBytes, m_ssl, QStringLiteral("The installer's checksum file")},
+    UrlDownload::Options options;
+    options.maxBytes = kMaxChecksumFileBytes;
+    options.ssl = m_ssl;
+    options.what = QStringLiteral("The installer's checksum file");
+    options.stall = m_limits.stall;
+    m_download.Start(m_offer.checksum, m_offer.localPath + QStringLiteral(".sha256"), std::move(options),
                      [this](const UrlDownload::Result& checksum) { ChecksumArrived(checksum); });
 }
 

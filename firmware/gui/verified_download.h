@@ -1,5 +1,6 @@
 #pragma once
 
+#include "firmware/download_limits.h"
 #include "firmware/gui/url_download.h"
 
 #include <QString>
@@ -16,9 +17,18 @@ struct InstallerOffer {
     QString localPath;
 };
 
+// The stall time of both downloads and the installer's largest accepted size.
+struct VerifiedDownloadLimits {
+    std::chrono::milliseconds stall = DownloadTimeouts{}.stall;
+    qint64 maxInstallerBytes = kMaxInstallerBytes;
+};
+
 // Downloads an installer and the SHA-256 checksum file served beside it, and keeps the installer
 // only when its digest matches the announced one. Whatever else happens (a failed or cancelled
-// download, a missing or malformed checksum file, a mismatch) no installer is left in place.
+// download, a missing or malformed checksum file, a mismatch) no installer is left in place. The
+// installer has no overall deadline (it may be large and the line slow: the dialog shows its progress
+// and can cancel it), but both downloads stop after the stall time without a byte, and the installer
+// is accepted up to its Content-Length and never beyond maxInstallerBytes.
 class VerifiedDownload {
 public:
     struct Result {
@@ -27,10 +37,15 @@ public:
         QString problem;
     };
     static constexpr qint64 kMaxChecksumFileBytes = 4096;
+    using Limits = VerifiedDownloadLimits;
+    using Progress = std::function<void(qint64 received, qint64 total)>;
 
-    explicit VerifiedDownload(QNetworkAccessManager& network, std::optional<QSslConfiguration> ssl = {});
+    explicit VerifiedDownload(QNetworkAccessManager& network, std::optional<QSslConfiguration> ssl = {},
+                              Limits limits = {});
 
-    void Start(const InstallerOffer& offer, std::function<void(const Result&)> onDone);
+    // onProgress hears the installer's bytes received and its announced length (-1: none).
+    void Start(const InstallerOffer& offer, std::function<void(const Result&)> onDone,
+               Progress onProgress = {});
     void Cancel();
     bool Running() const { return m_running; }
 
@@ -40,6 +55,7 @@ private:
     void Finish(Result result);
 
     std::optional<QSslConfiguration> m_ssl;
+    Limits m_limits;
     UrlDownload m_download;
     InstallerOffer m_offer;
     QByteArray m_installerSha256;

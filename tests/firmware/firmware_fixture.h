@@ -33,6 +33,7 @@ struct FirmwareRig {
         images.application = SampleApplicationImage();
         images.header = *FirmwareHeader::Parse(images.application);
         images.base = SampleBaseImage();
+        images.baseVerified = true;
         input.wiredVersion = 0x0100;
         input.unlockValue = kSimUnlockValue;
         input.simulatedDevice = true;

@@ -2,10 +2,14 @@
 // the test.
 #include "device/transport/clock.h"
 #include "firmware/firmware_image.h"
+#include "firmware/firmware_manifest.h"
 #include "firmware/sample_images.h"
 #include "korvexctl.h"
+#include "settings/data_folder_lock.h"
 #include "sim/sim_hid_backend.h"
 #include "tests/support/file_size_limit.h"
+#include "tool_commands.h"
+#include "tool_run.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +17,9 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -118,6 +125,56 @@ TEST_F(FirmwareCommandTest, MouseAlreadyRunningTheImageIsLeftAlone) {
     EXPECT_EQ(update.code, 0);
     EXPECT_TRUE(update.out.contains("up to date")) << update.out.toStdString();
     EXPECT_EQ(TraceOf("bf").size(), 1); // the checksum query only
+}
+
+// The writer lock is taken once before the command and kept: the lock file the update works under is
+// the one taken first, not a new one made after letting go (which would let another writer in).
+TEST_F(FirmwareCommandTest, UpdateKeepsTheWriterLockItWasStartedWith) {
+    CliOptions options;
+    options.simulate = true;
+    options.simKinds = {ConnectionKind::Wired};
+    options.yes = true;
+    options.dataDir = dir.filePath("data");
+    options.command = {QStringLiteral("firmware"), QStringLiteral("update")};
+    const QString lockFile = dir.filePath("data") + "/" + DataFolderLock::kFileName;
+    const QString witness = dir.filePath("first.lock");
+    auto inode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    ino_t during = 0;
+    context.prepareSimulator = [&](SimHidBackend&) { during = inode(lockFile); };
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    {
+        ToolRun run(options, outStream, errStream, context);
+        ASSERT_TRUE(run.BeginWriting());
+        // A second name for the first lock file keeps its inode from being reused.
+        ASSERT_EQ(::link(QFile::encodeName(lockFile).constData(), QFile::encodeName(witness).constData()), 0);
+        EXPECT_EQ(RunFirmware(run, {QStringLiteral("update")}), 0) << err.toStdString();
+    }
+    EXPECT_NE(during, ino_t(0));
+    EXPECT_EQ(during, inode(witness));
+}
+
+TEST_F(FirmwareCommandTest, BaseImageNotMatchingItsManifestIsRefusedBeforeAnythingIsSent) {
+    std::vector<uint8_t> otherBase = SampleBaseImage();
+    otherBase[7] ^= 0xFF;
+    const QByteArray manifest = FirmwareManifest::Format(image, otherBase, true);
+    WriteFile(kFirmwareManifestFile, std::vector<uint8_t>(manifest.begin(), manifest.end()));
+    const ToolResult shown = Run("firmware");
+    EXPECT_TRUE(shown.out.contains("base image: refused: base.bin is not the base image"))
+        << shown.out.toStdString();
+    const ToolResult r = Run("firmware update --yes");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("is not the base image")) << r.err.toStdString();
+    EXPECT_TRUE(TraceOf("bf").isEmpty());
+}
+
+TEST_F(FirmwareCommandTest, WithoutAManifestTheBaseImageIsNotUsed) {
+    const ToolResult shown = Run("firmware");
+    EXPECT_TRUE(shown.out.contains("base image: not used: no manifest.txt identifies base.bin"))
+        << shown.out.toStdString();
 }
 
 TEST_F(FirmwareCommandTest, ProgressBarOnATerminal) {

@@ -1,7 +1,9 @@
-// Writes the sample firmware images (application.bin, base.bin) into the folders named on the command
-// line. They stand in for the mouse's real firmware, carry the sample mark in their header and are
-// only ever flashed onto the simulated mouse.
+// Writes the sample firmware images (application.bin, base.bin) and their manifest (manifest.txt, which
+// names both with their SHA-256 as samples) into the folders named on the command line. They stand in
+// for the mouse's real firmware, carry the sample mark in their header and are only ever flashed onto
+// the simulated mouse.
 #include "firmware/firmware_image.h"
+#include "firmware/firmware_manifest.h"
 #include "firmware/sample_images.h"
 
 #include <QDir>
@@ -11,12 +13,9 @@
 
 namespace {
 
-bool Write(const QString& path, const std::vector<uint8_t>& bytes) {
+bool Write(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         std::fprintf(stderr, "korvex_fwsample: cannot write %s: %s\n", qPrintable(path),
                      qPrintable(file.errorString()));
         return false;
@@ -31,8 +30,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: korvex_fwsample FOLDER...\n");
         return 2;
     }
-    const std::vector<uint8_t> application = SampleApplicationImage();
-    const std::vector<uint8_t> base = SampleBaseImage();
+    const std::vector<uint8_t> applicationImage = SampleApplicationImage();
+    const std::vector<uint8_t> baseImage = SampleBaseImage();
+    const auto bytes = [](const std::vector<uint8_t>& image) {
+        return QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
+    };
+    const QByteArray application = bytes(applicationImage);
+    const QByteArray base = bytes(baseImage);
+    const QByteArray manifest = FirmwareManifest::Format(applicationImage, baseImage, true);
     for (int i = 1; i < argc; ++i) {
         const QDir dir(QString::fromLocal8Bit(argv[i]));
         if (!dir.mkpath(QStringLiteral("."))) {
@@ -40,7 +45,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!Write(dir.filePath(kApplicationImageFile), application) ||
-            !Write(dir.filePath(kBaseImageFile), base))
+            !Write(dir.filePath(kBaseImageFile), base) ||
+            !Write(dir.filePath(kFirmwareManifestFile), manifest))
             return 1;
     }
     return 0;

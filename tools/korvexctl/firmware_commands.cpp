@@ -90,6 +90,17 @@ FirmwareUpdateInput InputOf(DeviceSession& session, const ProgramSettings& setti
     return input;
 }
 
+// What becomes of the base region with these images.
+QString BaseImageState(const FirmwareImages& images) {
+    if (!images.pairError.isEmpty())
+        return QStringLiteral("refused: ") + images.pairError;
+    if (images.BaseComplete())
+        return QStringLiteral("verified against the manifest");
+    if (!images.baseNote.isEmpty())
+        return QStringLiteral("not used: ") + images.baseNote;
+    return QStringLiteral("none; the base region is left untouched");
+}
+
 int ShowFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& images,
                  const FirmwareUpdateInput& input) {
     std::optional<FirmwareHeader> device;
@@ -108,6 +119,8 @@ int ShowFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& ima
         needed = QStringLiteral("unknown (no usable carried image)");
     else if (device->checksum == images.header.checksum || input.flagA || input.flagB)
         needed = QStringLiteral("no");
+    else if (!images.pairError.isEmpty())
+        needed = QStringLiteral("unknown (the carried images are refused: %1)").arg(images.pairError);
     else if (images.IsSample() && !input.simulatedDevice)
         needed =
             QStringLiteral("no: the carried images are samples, which are never written to a real mouse");
@@ -129,6 +142,9 @@ int ShowFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& ima
         } else {
             o["imageError"] = images.applicationError;
         }
+        if (!images.pairError.isEmpty())
+            o["pairError"] = images.pairError;
+        o["baseImage"] = BaseImageState(images);
         run.PrintJson(QJsonDocument(o));
     } else {
         QTextStream& out = run.Out();
@@ -139,6 +155,7 @@ int ShowFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& ima
                 << (images.IsSample() ? " (sample image)" : "") << '\n';
         else
             out << "carried image: " << images.applicationError << '\n';
+        out << "base image: " << BaseImageState(images) << '\n';
         out << "firmware flags: " << input.flagA << ' ' << input.flagB << '\n';
         out << "update needed: " << needed << '\n';
     }
@@ -225,6 +242,7 @@ int RunFirmware(ToolRun& run, const QStringList& args) {
     const bool update = args.value(0) == QLatin1String("update");
     if (args.size() > (update ? 1 : 0))
         return run.Usage(QStringLiteral("firmware takes no arguments besides update and --yes"));
+    // The writer lock is normally taken before the command runs; it is then kept, not taken again.
     if (update && !run.BeginWriting())
         return kExitFailed;
     ToolModel* model = run.Model();
@@ -247,6 +265,9 @@ int RunFirmware(ToolRun& run, const QStringList& args) {
 
     if (!images.ApplicationUsable())
         return run.Fail(QStringLiteral("no usable firmware image: %1").arg(images.applicationError));
+    if (!images.pairError.isEmpty())
+        return run.Fail(QStringLiteral("the firmware images in %1 are not written: %2; nothing was changed")
+                            .arg(images.folder, images.pairError));
     if (images.IsSample() && !input.simulatedDevice)
         return run.Fail(
             QStringLiteral("the carried firmware images in %1 are samples made for the simulated "

@@ -55,7 +55,8 @@ constexpr std::array<CommandHelpEntry, 11> kCommandHelp{{
                  "Shows the checksum of the firmware in the mouse and of the carried image, the firmware\n"
                  "flags and whether an update is needed; update writes the carried image over the cable,\n"
                  "restarts the mouse and resets its settings. Sample images are written to the simulated\n"
-                 "mouse only.\n"},
+                 "mouse only. The base region is rewritten only with a base image that matches the\n"
+                 "manifest.txt beside it; images that do not match their manifest are refused.\n"},
 }};
 
 } // namespace

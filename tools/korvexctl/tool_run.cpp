@@ -59,6 +59,9 @@ bool ToolRun::WindowAllowsWriting() {
 // Lock order (see DataFolderLock): the window's single-instance lock is only looked at, never taken or
 // waited for, so holding the writer lock here cannot deadlock with a window that holds its own.
 bool ToolRun::BeginWriting() {
+    // Held once for the whole run: letting go and taking it again would let another writer in between.
+    if (m_writerLock && m_writerLock->Held())
+        return true;
     if (!WindowAllowsWriting())
         return false;
     const DataFolder folder = Folder();

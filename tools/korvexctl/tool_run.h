@@ -36,6 +36,7 @@ public:
     // loaded: refuses while the window runs, then takes the data folder's writer lock (waiting up to
     // the context's writerLockWait for another writer, and saying so on err) and holds it until the run
     // ends, then looks for the window again. False with the message when the command may not go on.
+    // Once the lock is held, further calls keep it and return true.
     bool BeginWriting();
 
     // The model loaded from the data folder; nullptr (with the message) when it cannot be.

@@ -12,20 +12,38 @@
 #include <QSslSocket>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 // A small HTTPS server on 127.0.0.1 for the update check's tests. Its certificate is made with openssl
 // when the server starts and is trusted only by the configuration ClientTrust() returns, so nothing
 // outside the test trusts it. Each path answers with a fixed body; a held path sends its first bytes
-// and then nothing more, as a stalled download does.
+// and then nothing more, as a stalled download does; a dripping path sends one byte per interval.
 class LoopbackHttpsServer {
 public:
     struct Answer {
+        Answer(int status = 200, QByteArray body = {}, bool hold = false)
+            : status(status), body(std::move(body)), hold(hold) {}
+        static Answer Redirect(int status, QByteArray location) {
+            Answer answer(status);
+            answer.location = std::move(location);
+            return answer;
+        }
+        static Answer WithoutLength(QByteArray body) {
+            Answer answer(200, std::move(body));
+            answer.announceLength = false;
+            return answer;
+        }
+
         int status = 200;
         QByteArray body;
-        bool hold = false; // send the headers and the first part of the body, then wait
+        bool hold = false;          // send the headers and the first part of the body, then wait
+        QByteArray location;        // sent as the Location header (for a redirect)
+        bool announceLength = true; // send Content-Length; without it the end of the body is the close
+        int dripMs = 0;             // send the body one byte per this many milliseconds
     };
 
     // Makes the certificate and listens; Problem() says why when it could not.
@@ -105,11 +123,29 @@ private:
         m_requests << path;
         const auto found = m_answers.constFind(path);
         const Answer answer = found != m_answers.cend() ? *found : Answer{404, "not found", false};
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) +
-                          " X\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
-                          "\r\nConnection: close\r\n\r\n";
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\n";
+        if (answer.announceLength)
+            head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        if (!answer.location.isEmpty())
+            head += "Location: " + answer.location + "\r\n";
+        head += "Connection: close\r\n\r\n";
         if (answer.hold) {
             socket->write(head + answer.body.left(answer.body.size() / 2));
+            return;
+        }
+        if (answer.dripMs > 0) {
+            socket->write(head);
+            auto* drip = new QTimer(socket);
+            auto sent = std::make_shared<qsizetype>(0);
+            QObject::connect(drip, &QTimer::timeout, socket, [socket, drip, sent, body = answer.body] {
+                if (*sent >= body.size()) {
+                    drip->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(body.mid((*sent)++, 1));
+            });
+            drip->start(answer.dripMs);
             return;
         }
         socket->write(head + answer.body);

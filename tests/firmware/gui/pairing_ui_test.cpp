@@ -85,13 +85,30 @@ TEST_F(PairingSectionTest, ButtonOpensThePairingDialog) {
 
 TEST_F(PairingSectionTest, UpdatesSectionDisablesTheFirmwareButtonUntilItIsGiven) {
     int checks = 0, firmware = 0;
-    auto* section = Add(
-        std::make_unique<UpdatesSection>(state.texts, UpdatesSection::Actions{{}, [&checks] { ++checks; }}),
-        SectionId::Updates);
+    std::function<void()> finished;
+    auto* section = Add(std::make_unique<UpdatesSection>(
+                            state.texts, UpdatesSection::Actions{{},
+                                                                 [&](std::function<void()> done) {
+                                                                     ++checks;
+                                                                     finished = std::move(done);
+                                                                 }}),
+                        SectionId::Updates);
     Build();
     EXPECT_TRUE(window.FindControl(UpdatesSection::kFirmwareButtonId)->IsDisabled());
+    CControlBase* check = window.FindControl(UpdatesSection::kSoftwareUpdateButtonId);
+    const QString caption = check->GetText();
     window.SendMessage(UpdatesSection::kSoftwareUpdateButtonId, 0, CtrlEvent_Clicked);
     EXPECT_EQ(checks, 1);
+    // While the check runs the button says so and takes no second click.
+    EXPECT_TRUE(check->IsDisabled());
+    EXPECT_EQ(check->GetText(), QString::fromUtf8(UpdatesSection::kCheckingCaption));
+    window.SendMessage(UpdatesSection::kSoftwareUpdateButtonId, 0, CtrlEvent_Clicked);
+    EXPECT_EQ(checks, 1);
+    finished();
+    EXPECT_FALSE(check->IsDisabled());
+    EXPECT_EQ(check->GetText(), caption);
+    window.SendMessage(UpdatesSection::kSoftwareUpdateButtonId, 0, CtrlEvent_Clicked);
+    EXPECT_EQ(checks, 2);
     section->SetFirmwareAction([&firmware] { ++firmware; });
     EXPECT_FALSE(window.FindControl(UpdatesSection::kFirmwareButtonId)->IsDisabled());
     window.SendMessage(UpdatesSection::kFirmwareButtonId, 0, CtrlEvent_Clicked);

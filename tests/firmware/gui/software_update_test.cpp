@@ -78,7 +78,7 @@ protected:
                  openedBody = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
                  return true;
              },
-             [this] { ++quits; }});
+             [this] { ++quits; }, timeouts});
         bool finished = false;
         update.Check([&finished] { finished = true; });
         ASSERT_TRUE(SpinUntil([&] { return finished; })) << "the check never ended";
@@ -94,6 +94,7 @@ protected:
     QStringList opened;
     QByteArray openedBody;
     int quits = 0;
+    DownloadTimeouts timeouts;
 };
 
 TEST_F(SoftwareUpdateTest, NewerVersionDownloadsVerifiesHandsOverAndEnds) {
@@ -204,7 +205,8 @@ TEST_F(SoftwareUpdateTest, UntrustedCertificateFailsTheCheck) {
                                return false;
                            },
                            {},
-                           {}});
+                           {},
+                           timeouts});
     bool finished = false;
     update.Check([&finished] { finished = true; });
     ASSERT_TRUE(SpinUntil([&] { return finished; }));
@@ -260,6 +262,110 @@ TEST_F(SoftwareUpdateTest, DownloadDialogAnimatesAndClosingCancelsTheDownload) {
     EXPECT_FALSE(tick->active);
     ASSERT_TRUE(SpinUntil([&] { return !download.Running(); }));
     EXPECT_FALSE(QFile::exists(InstallerPath()));
+}
+
+// Short figures stand in for the check's 30 s deadline and every download's 20 s stall time.
+TEST_F(SoftwareUpdateTest, VersionFileThatStallsFailsTheCheck) {
+    server.Serve(QStringLiteral("/VersionInfo.txt"), {200, "2.1.9\n", true});
+    timeouts = {std::chrono::milliseconds(5000), std::chrono::milliseconds(300)};
+    Check(server.Base());
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QLatin1String("#332")));
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("no data for 0.3 s"))) << notices[0].toStdString();
+    EXPECT_TRUE(offers.empty());
+}
+
+TEST_F(SoftwareUpdateTest, VersionFileStillDrippingAtTheDeadlineFailsTheCheck) {
+    // A byte every 60 ms never stalls, but 19 bytes take longer than the deadline.
+    LoopbackHttpsServer::Answer drip{200, "2.1.9              "};
+    drip.dripMs = 60;
+    server.Serve(QStringLiteral("/VersionInfo.txt"), drip);
+    timeouts = {std::chrono::milliseconds(400), std::chrono::milliseconds(300)};
+    Check(server.Base());
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("within 0.4 s"))) << notices[0].toStdString();
+    EXPECT_TRUE(offers.empty());
+}
+
+TEST_F(SoftwareUpdateTest, RedirectLoopIsReportedAsOne) {
+    const QByteArray base = server.Base().toLatin1();
+    server.Serve(QStringLiteral("/VersionInfo.txt"),
+                 LoopbackHttpsServer::Answer::Redirect(302, base + "moved"));
+    server.Serve(QStringLiteral("/moved"),
+                 LoopbackHttpsServer::Answer::Redirect(302, base + "VersionInfo.txt"));
+    Check(server.Base());
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QLatin1String("#332")));
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("redirects in a loop"))) << notices[0].toStdString();
+    EXPECT_FALSE(notices[0].contains(QStringLiteral("empty")));
+}
+
+TEST_F(SoftwareUpdateTest, RedirectIsFollowed) {
+    server.Serve(QStringLiteral("/VersionInfo.txt"),
+                 LoopbackHttpsServer::Answer::Redirect(301, server.Base().toLatin1() + "v2/info"));
+    server.Serve(QStringLiteral("/v2/info"), {200, "2.1.8\n", false});
+    Check(server.Base());
+    EXPECT_EQ(notices, QStringList{QStringLiteral("#333")});
+}
+
+// The installer's download with a small size limit and a short stall time in place of 512 MiB and 20 s.
+struct InstallerLimitCase {
+    const char* name;
+    LoopbackHttpsServer::Answer answer;
+    const char* problem;
+};
+
+class InstallerLimitTest : public SoftwareUpdateTest,
+                           public ::testing::WithParamInterface<InstallerLimitCase> {};
+
+TEST_P(InstallerLimitTest, RefusedAndNothingKept) {
+    server.Serve(QStringLiteral("/installer_V2.1.9.deb"), GetParam().answer);
+    server.Serve(QStringLiteral("/installer_V2.1.9.deb.sha256"),
+                 {200, Sha256Line(GetParam().answer.body), false});
+    const InstallerOffer offer{
+        QStringLiteral("2.1.9"), QUrl(server.Base() + QStringLiteral("installer_V2.1.9.deb")),
+        QUrl(server.Base() + QStringLiteral("installer_V2.1.9.deb.sha256")), InstallerPath()};
+    VerifiedDownload download(network, server.ClientTrust(), {std::chrono::milliseconds(300), 1000});
+    std::optional<VerifiedDownload::Result> result;
+    download.Start(offer, [&result](const auto& r) { result = r; });
+    ASSERT_TRUE(SpinUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(result->ok);
+    EXPECT_FALSE(result->cancelled);
+    EXPECT_TRUE(result->problem.contains(QLatin1String(GetParam().problem))) << result->problem.toStdString();
+    EXPECT_FALSE(QFile::exists(InstallerPath()));
+    EXPECT_EQ(server.Requests(), QStringList{QStringLiteral("/installer_V2.1.9.deb")});
+}
+
+const InstallerLimitCase kInstallerLimitCases[] = {
+    {"LengthAboveTheLimit",
+     {200, QByteArray(5000, 'p')},
+     "5000 bytes long, more than the 1000 bytes accepted"},
+    {"NoLengthRunningPastTheLimit", LoopbackHttpsServer::Answer::WithoutLength(QByteArray(5000, 'p')),
+     "larger than 1000 bytes"},
+    {"Stalled", {200, QByteArray(800, 'p'), true}, "no data for 0.3 s"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, InstallerLimitTest, ::testing::ValuesIn(kInstallerLimitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoftwareUpdateTest, InstallerWithinItsLimitReportsProgress) {
+    const QByteArray installer(300000, 'p');
+    ServeInstaller(installer);
+    const InstallerOffer offer{
+        QStringLiteral("2.1.9"), QUrl(server.Base() + QStringLiteral("installer_V2.1.9.deb")),
+        QUrl(server.Base() + QStringLiteral("installer_V2.1.9.deb.sha256")), InstallerPath()};
+    VerifiedDownload download(network, server.ClientTrust(), {std::chrono::milliseconds(5000), 300000});
+    std::optional<VerifiedDownload::Result> result;
+    std::vector<std::pair<qint64, qint64>> progress;
+    download.Start(
+        offer, [&result](const auto& r) { result = r; },
+        [&progress](qint64 received, qint64 total) { progress.emplace_back(received, total); });
+    ASSERT_TRUE(SpinUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(result->ok) << result->problem.toStdString();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), std::make_pair(qint64(300000), qint64(300000)));
+    EXPECT_EQ(CDownloadDlg::ProgressText(3 * 1024 * 1024 / 2, 80 * 1024 * 1024),
+              QStringLiteral("1.5 of 80.0 MiB (1%)"));
+    EXPECT_EQ(CDownloadDlg::ProgressText(1024 * 1024, -1), QStringLiteral("1.0 MiB"));
 }
 
 } // namespace
