@@ -2,12 +2,26 @@
 
 #include "macros/macro_library_file.h"
 
+#include <sys/resource.h>
+
+namespace {
+
+// The worker thread's nice value (Linux gives each thread its own; who 0 is the calling thread).
+constexpr int kReaderNice = 10;
+
+} // namespace
+
 MacroLibraryLoader::MacroLibraryLoader(MacroLibrary& library) : m_library(library) {}
 
 MacroLibraryLoader::~MacroLibraryLoader() {
+    Abandon();
+}
+
+void MacroLibraryLoader::Abandon() {
     *m_alive = nullptr;
     if (m_worker.joinable())
         m_worker.join();
+    m_waiting.clear();
 }
 
 void MacroLibraryLoader::Start(const DataFolder& folder, OwnerPost post) {
@@ -16,6 +30,8 @@ void MacroLibraryLoader::Start(const DataFolder& folder, OwnerPost post) {
     const std::weak_ptr<MacroLibraryLoader*> alive = m_alive;
     // The worker touches only its own library and the file; the owner reads m_read after joining.
     m_worker = std::thread([this, path = MacroLibraryPath(folder), post = std::move(post), alive] {
+        // On a busy machine the read yields to the window's thread, whose first frame comes first.
+        setpriority(PRIO_PROCESS, 0, kReaderNice);
         ReadMacroLibraryFile(path, m_read);
         post([alive] {
             if (const auto self = alive.lock(); self && *self)
@@ -27,7 +43,8 @@ void MacroLibraryLoader::Start(const DataFolder& folder, OwnerPost post) {
 void MacroLibraryLoader::Wait() {
     if (m_loaded)
         return;
-    m_worker.join();
+    if (m_worker.joinable())
+        m_worker.join();
     Install();
 }
 

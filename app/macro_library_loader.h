@@ -18,7 +18,7 @@ class MacroLibraryLoader {
 public:
     // library: the owner's library, replaced by the file's contents on installation.
     explicit MacroLibraryLoader(MacroLibrary& library);
-    // Waits for a worker still reading; its result is dropped.
+    // Abandons a read in progress.
     ~MacroLibraryLoader();
     MacroLibraryLoader(const MacroLibraryLoader&) = delete;
     MacroLibraryLoader& operator=(const MacroLibraryLoader&) = delete;
@@ -31,6 +31,9 @@ public:
     void Wait();
     // Runs call once the library is installed: at once when it is.
     void WhenLoaded(std::function<void()> call);
+    // For the program's end, before the notice's receiver goes: waits for a worker still reading;
+    // what it read is not installed, nothing waiting runs and a notice still queued does nothing.
+    void Abandon();
 
 private:
     void Install();

@@ -471,6 +471,8 @@ void KorvexApp::Shutdown() {
         return;
     m_shutDown = true;
     Parts& p = *m_parts;
+    // The library's worker posts to the window, which goes before the model.
+    p.state.macroLoader.Abandon();
     if (p.device)
         p.device->Io().SetListener(nullptr);
     CloseOpenDialogs();

@@ -74,6 +74,18 @@ TEST_F(MacroLibraryLoaderTest, AMissingFileGivesAnEmptyLibrary) {
     EXPECT_EQ(library.nextMacroIndex, 1);
 }
 
+TEST_F(MacroLibraryLoaderTest, AnAbandonedReadIsNotInstalledAndItsNoticeDoesNothing) {
+    WriteLibraryFile();
+    int calls = 0;
+    loader.Start(folder, owner.Poster());
+    loader.WhenLoaded([&] { ++calls; });
+    loader.Abandon();
+    EXPECT_EQ(owner.Drain(), 1) << "the worker is done once Abandon returns";
+    EXPECT_FALSE(loader.Loaded());
+    EXPECT_EQ(library.Count(), 0u);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(MacroLibraryLoaderTest, ALoaderGoneBeforeItsNoticeIsNotReached) {
     WriteLibraryFile();
     {
