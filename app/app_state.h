@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/macro_library_loader.h"
 #include "macros/macro_library.h"
 #include "settings/data_folder.h"
 #include "settings/language.h"
@@ -16,6 +17,8 @@ struct AppState {
     TextTable texts;
     UiFont font;
     MacroLibrary macros;
+    // Reads the library aside at start-up; until it is installed, passes and macro dialogs wait.
+    MacroLibraryLoader macroLoader{macros};
     SettingsModel settings;
     SensorDpiTable dpiTable;
     // The start-hidden rule: the window may be shown and settings may be written / the mouse answered.

@@ -15,6 +15,7 @@ public:
     uint16_t SensorId() const override { return m_state.settings.sensorId; }
     const SensorDpiTable& DpiTable() const override { return m_state.dpiTable; }
     const MacroLibrary& Library() const override { return m_state.macros; }
+    bool LibraryLoaded() const override { return m_state.macroLoader.Loaded(); }
     const TextTable& Texts() const override { return m_state.texts; }
     bool& MacrosChanged() override { return m_macrosChanged; }
 

@@ -17,7 +17,10 @@ bool StartupSequence::LoadModel(bool write) {
     // are read instead of being installed.
     if (!ChangeLanguage(m_state.folder, m_state.uiScale, m_state.texts, m_state.font) && !write)
         ShippedLanguage(m_languageSource, m_state.uiScale, m_state.texts, m_state.font);
-    LoadMacroLibrary(m_state.folder, m_state.macros);
+    if (OwnerPost post = m_steps.LibraryPost())
+        m_state.macroLoader.Start(m_state.folder, std::move(post));
+    else
+        LoadMacroLibrary(m_state.folder, m_state.macros);
 
     SettingsModel& settings = m_state.settings;
     SettingsStore store(m_state.folder, settings, m_state.texts);

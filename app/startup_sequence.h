@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/transport/owner_post.h"
 #include "timing/window_timer_ids.h"
 
 #include <QString>
@@ -16,6 +17,9 @@ public:
 
     // The UI scale (1, 1.5 or 2) for the screen; needed before the language picks the font.
     virtual double ComputeUiScale() = 0;
+    // Where the worker reading the macro library hands it over, so the controls need not wait for a
+    // large library; none (the default) reads it in place, before the settings.
+    virtual OwnerPost LibraryPost() { return {}; }
     virtual void CreateControls() = 0;
     // Sizes the window to its design size times the scale, centres it and shows it.
     virtual void PlaceAndShowWindow() = 0;
@@ -44,10 +48,11 @@ public:
 
     // Creates the data folder and copies the shipped language files into it when missing.
     bool PrepareDataFolder();
-    // Loads, with the state's UI scale, everything start-up reads from files: language, macro library,
-    // settings file and profiles, and builds the DPI table. Returns whether the settings file was read.
-    // Loading changes no file; with write (a program that holds the data folder's writer lock) the
-    // repairs loading made in memory are then saved (see SettingsStore::SaveRepairs).
+    // Loads, with the state's UI scale, everything start-up reads from files: language, macro library
+    // (or starts reading it aside, see LibraryPost), settings file and profiles, and builds the DPI
+    // table. Returns whether the settings file was read. Loading changes no file; with write (a
+    // program that holds the data folder's writer lock) the repairs loading made in memory are then
+    // saved (see SettingsStore::SaveRepairs).
     bool LoadModel(bool write = true);
 
 private:

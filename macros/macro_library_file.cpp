@@ -250,7 +250,10 @@ bool ReadMacroLibraryFile(const QString& path, MacroLibrary& library, MacroLocat
 }
 
 bool LoadMacroLibrary(const DataFolder& folder, MacroLibrary& library) {
-    const QString path = MacroLibraryPath(folder);
+    return LoadMacroLibraryFile(MacroLibraryPath(folder), library);
+}
+
+bool LoadMacroLibraryFile(const QString& path, MacroLibrary& library) {
     const bool read = ReadMacroLibraryFile(path, library);
     if (!library.unreadParts.isEmpty())
         qCWarning(lcSettingsFiles).noquote()

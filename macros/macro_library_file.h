@@ -30,6 +30,8 @@ bool ReadMacroLibraryFile(const QString& path, MacroLibrary& library, MacroLocat
 // The library at start-up and after the macro manager closes. A missing file leaves an empty library
 // with the next macro index 1. A file read with errors is logged with what was skipped.
 bool LoadMacroLibrary(const DataFolder& folder, MacroLibrary& library);
+// The same for the library file at path (safe on any thread: it touches only library and the log).
+bool LoadMacroLibraryFile(const QString& path, MacroLibrary& library);
 
 // Saves the library into its own file (config/MacroLibraryFile.mlf). When the library was read with
 // errors, the file as it was is first kept as a numbered backup, so what could not be read is not lost

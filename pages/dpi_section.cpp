@@ -22,9 +22,11 @@ namespace {
 // right of level k - 1, so the eight columns fit the 262-pixel panel (a step of 36 from the panel's
 // 28th pixel would put the seventh column across the panel's edge and the eighth outside the window).
 constexpr int kColumnStep = 29;
-constexpr int kLabelFontHeight = 9;
+// The value labels take their column's width but one pixel and a readable size; they draw in a narrow
+// cut of the face so that five digits fit.
+constexpr int kLabelFontHeight = 12;
 constexpr CRect kBarOffset{25, 38, 32, 170};
-constexpr CRect kLabelOffset{16, 175, 42, 186};
+constexpr CRect kLabelOffset{15, 175, 43, 186};
 constexpr CRect kOnOffOffset{23, 189, 34, 200};
 constexpr CRect kSwatchOffset{16, 203, 42, 215};
 
@@ -81,7 +83,6 @@ void DpiSection::CreateControls(CDlgBase& dialog) {
         level.label = dialog.Create<CDPIRadioButton>(Layer(), kLabelId + id,
                                                      PlacedRect(kLabelOffset, k, kHeaderX, kHeaderTop));
         level.label->LoadImageFile(kSlotPressed, QStringLiteral("skins\\dpi_value.png"));
-        // Five digits fit the label's 11-pixel band.
         level.label->SetFont(Scaled(kLabelFontHeight), QStringLiteral("Tahoma"));
 
         level.onOff = dialog.Create<CCheckButton>(

@@ -59,21 +59,22 @@ void StatusArea::CreateControls(CDlgBase& dialog) {
     title->SetTextMargins(Scaled(12));
     title->SetHitTest(false);
 
-    m_battery = dialog.Create<CBattery>(0, ScaledRect(80, 433, 110, 494));
+    // Battery, percentage and legend stay inside the panel (36..266); the legend has the room left of it.
+    m_battery = dialog.Create<CBattery>(0, ScaledRect(48, 433, 78, 494));
     m_battery->LoadDefaultImages();
-    m_percent = dialog.Create<CStaticText>(0, 3405, ScaledRect(115, 480, 155, 498), QString(), kTextWhite,
+    m_percent = dialog.Create<CStaticText>(0, 3405, ScaledRect(83, 480, 123, 498), QString(), kTextWhite,
                                            DT_LEFT | DT_SINGLELINE | DT_VCENTER, true, false);
     m_percent->SetDisplayText(QStringLiteral("100%"));
     m_percent->SetFont(Scaled(14), QStringLiteral("Tahoma"));
 
     for (int line = 0; line < 3; ++line) {
         const int top = 441 + 21 * line;
-        dialog.Create<CStaticImage>(0, 3401, ScaledRect(165, top, 173, top + 8))
+        dialog.Create<CStaticImage>(0, 3401, ScaledRect(127, top, 135, top + 8))
             ->LoadImageFile(kSlotNormal,
                             QStringLiteral("skins\\%1.png").arg(QLatin1String(kLegendPictures[line])));
         dialog
-            .Create<CStaticText>(0, 3402, ScaledRect(180, top - 2, 320, top + 16), QString(), kTextGrey,
-                                 DT_LEFT | DT_SINGLELINE | DT_VCENTER)
+            .Create<CStaticText>(0, 3402, ScaledRect(141, top - 2, 262, top + 16), QString(), kTextGrey,
+                                 DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_WORD_ELLIPSIS)
             ->SetDisplayText(texts.Text(kTextLegend[line]));
     }
 }

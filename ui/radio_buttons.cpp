@@ -79,6 +79,9 @@ bool CDPIRadioButton::ClickAction() {
 void CDPIRadioButton::Draw(QPainter& dc, const CRect&) {
     DrawLook(dc, IsSelected() ? 2 : m_nState, 3);
     const CRect band{m_rect.left, m_rect.top, m_rect.right, m_rect.top + Scaled(11)};
-    DrawControlText(dc, m_font, band, QString::number(m_nValue * 50), m_textColor,
+    // A narrow cut of the font lets five digits fit the column.
+    QFont narrow = m_font;
+    narrow.setStretch(QFont::Condensed);
+    DrawControlText(dc, narrow, band, QString::number(m_nValue * 50), m_textColor,
                     DT_CENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
 }

@@ -104,6 +104,8 @@ struct KorvexApp::Parts : StartupSteps {
 
     // StartupSteps
     double ComputeUiScale() override;
+    // The library is read on a worker; the window's thread installs it.
+    OwnerPost LibraryPost() override { return QueuedOwnerPost(&window); }
     void CreateControls() override;
     void PlaceAndShowWindow() override;
     void ResetRunState() override;
@@ -382,13 +384,15 @@ QString KorvexApp::Start() {
     p.statusArea = status.get();
     p.window.AddSection(std::make_unique<ButtonListArea>(p.state));
     p.window.AddSection(std::make_unique<ButtonAssignmentHandler>(
-        ButtonAssignmentModel{p.state.settings, p.state.texts, p.state.macros, p.writeModel.MacrosChanged()},
+        ButtonAssignmentModel{p.state.settings, p.state.texts, p.state.macros, p.writeModel.MacrosChanged(),
+                              [&p] { p.state.macroLoader.Wait(); }},
         p.scheduler,
         ButtonAssignmentHooks{[&p](int button) { p.window.SetHighlightedButton(button); }, {}, {}}));
     p.window.AddSection(std::make_unique<MacroManagerOpener>(
         MacroManagerOpenerParts{p.state.macros, p.state.folder, p.state.texts,
                                 [&p]() -> ProfileRecord& { return CurrentProfileOf(p.state); }, p.scheduler,
-                                p.writeModel.MacrosChanged(), [&p] { p.window.RefreshAll(); }}));
+                                p.writeModel.MacrosChanged(), [&p] { p.window.RefreshAll(); },
+                                [&p] { p.state.macroLoader.Wait(); }}));
     p.window.AddSection(std::move(status));
     p.profilePrompts.SetOwner(&p.window);
     auto profilePanel = std::make_unique<ProfilePanel>(ProfilePanelParts{
@@ -440,6 +444,8 @@ QString KorvexApp::Start() {
     });
 
     StartupSequence(p.state, p).Run();
+    // Start-up does not wait for the macro library; what waited for it runs once it is installed.
+    p.state.macroLoader.WhenLoaded([&p] { p.device->Writer().OnLibraryLoaded(); });
     // The first look at the programs comes with the window.
     p.autoProfiles.SetEnabled(p.programSettings.IntValue(ProgramSettings::kAutoProfileSwitch) == 1);
     return {};
@@ -465,6 +471,8 @@ void KorvexApp::Shutdown() {
         return;
     m_shutDown = true;
     Parts& p = *m_parts;
+    // The library's worker posts to the window, which goes before the model.
+    p.state.macroLoader.Abandon();
     if (p.device)
         p.device->Io().SetListener(nullptr);
     CloseOpenDialogs();
@@ -528,5 +536,6 @@ bool KorvexApp::WaitForLink(int milliseconds) {
     elapsed.start();
     while (!(m_parts->state.linked && m_parts->state.windowActive) && elapsed.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    m_parts->state.macroLoader.Wait();
     return m_parts->state.linked;
 }

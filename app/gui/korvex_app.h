@@ -56,7 +56,8 @@ public:
     SimHidBackend* Simulator();
 
     // Runs the event loop until the mouse answered its first status request or the time is up (for
-    // screenshots and tests); returns whether it answered.
+    // screenshots and tests), then installs the macro library, waiting for its reading; returns
+    // whether the mouse answered.
     bool WaitForLink(int milliseconds);
 
 private:

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -151,6 +152,11 @@ uint64_t DeviceWriter::WritePass() {
         return 0;
     if (!CanReachMouse()) {
         m_notices.ShowAttention(kTextNoDevice);
+        return 0;
+    }
+    // Numbering the slots needs the library: without it every macro button would look orphaned.
+    if (!m_model.LibraryLoaded()) {
+        m_passAwaitsLibrary = true;
         return 0;
     }
     // A macro copied from the library, or a button whose macro is gone, changes the button codes.
@@ -312,10 +318,27 @@ void DeviceWriter::PrimeShadows() {
         RefreshPower(nullptr);
     if (!m_dirty.Flag(WriteGroup::SensorOptions))
         RefreshSensorOptions(nullptr);
+    if (!m_model.LibraryLoaded()) {
+        m_primeAwaitsLibrary = true;
+        return;
+    }
+    PrimeMacros();
+}
+
+void DeviceWriter::PrimeMacros() {
     // Numbering copies edited library macros into the buttons: the mouse does not have those yet, so
     // the buttons are marked as a pass marks them and the next pass sends the buttons and macros.
     if (NumberSlots())
         m_dirty.m_bButtonsDirty = true;
     IoBatch none;
     SendMacros(m_model.CurrentProfile(), m_shadows, false, none);
+}
+
+void DeviceWriter::OnLibraryLoaded() {
+    if (!m_model.LibraryLoaded())
+        return;
+    if (std::exchange(m_primeAwaitsLibrary, false))
+        PrimeMacros();
+    if (std::exchange(m_passAwaitsLibrary, false))
+        WritePass();
 }

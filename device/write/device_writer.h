@@ -67,12 +67,16 @@ public:
     uint64_t Apply();
 
     // Sends what changed. Stops with the flags kept when the window is not active, and with the
-    // attention notice when the mouse cannot be reached. Returns the id of the submitted batch, 0 when
-    // nothing was sent.
+    // attention notice when the mouse cannot be reached; waits with the flags kept while the macro
+    // library is being read, and runs when it is installed (OnLibraryLoaded). Returns the id of the submitted
+    // batch, 0 when nothing was sent.
     uint64_t WritePass();
 
-    // Fills every shadow from the current profile without sending, macro images included.
+    // Fills every shadow from the current profile without sending, macro images included. While the
+    // macro library is still being read, slot numbering and the macro images wait for it.
     void PrimeShadows();
+    // The macro library was installed: runs the numbering and the pass that waited for it.
+    void OnLibraryLoaded();
 
     // Linked, or on the cable or over Bluetooth LE: a pass can reach the mouse.
     bool CanReachMouse() const;
@@ -93,6 +97,8 @@ private:
     void RefreshSensorOptions(IoBatch* batch);
 
     void WriteButtons(IoBatch& batch);
+    // The macro part of PrimeShadows: slot numbering, then the macro images.
+    void PrimeMacros();
     // Returns whether button codes or macro copies changed.
     bool NumberSlots();
     // The group is to be written: dirty, or a shadow of it the mouse never took.
@@ -116,6 +122,9 @@ private:
     Timer& m_writeTimer;
     DirtyFlags m_dirty;
     ShadowSet m_shadows;
+    // Work that waits for the macro library: the numbering and macro images of PrimeShadows, a pass.
+    bool m_primeAwaitsLibrary = false;
+    bool m_passAwaitsLibrary = false;
     // Outcomes posted after this writer is gone find it expired.
     std::shared_ptr<DeviceWriter*> m_alive = std::make_shared<DeviceWriter*>(this);
 };

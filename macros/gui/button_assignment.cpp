@@ -196,6 +196,8 @@ void ButtonAssignmentHandler::RunDialog(unsigned runMessage) {
         break;
     }
     case kRunMacro: {
+        if (m_model.awaitLibrary)
+            m_model.awaitLibrary();
         // The tree shows which macros the buttons use only once their slots are numbered.
         const ButtonAssignment* button = Profile().Button(ButtonIndexOfControl(int(m_dialogCombo)));
         if (button && button->functionCode[0] != FN_MACRO)

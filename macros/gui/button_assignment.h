@@ -20,6 +20,8 @@ struct ButtonAssignmentModel {
     MacroLibrary& macros;
     // Set when library macros changed since the buttons last took their copies (slot numbering).
     bool& macrosChanged;
+    // Returns once the library is loaded (it may still be read at start-up); none: it always is.
+    std::function<void()> awaitLibrary;
 };
 
 // What the button assignment asks of the window around it.

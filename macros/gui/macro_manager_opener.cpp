@@ -27,6 +27,8 @@ void MacroManagerOpener::MapMessages(CDlgBase& dialog) {
 }
 
 void MacroManagerOpener::Open(CDlgBase& window) {
+    if (m_parts.awaitLibrary)
+        m_parts.awaitLibrary();
     m_parts.macrosChanged = true;
     m_runManager(window);
     LoadMacroLibrary(m_parts.folder, m_parts.library);

@@ -20,6 +20,8 @@ struct MacroManagerOpenerParts {
     WriteScheduler& scheduler;
     bool& macrosChanged;
     std::function<void()> refreshAll;
+    // Returns once the library is loaded (it may still be read at start-up); none: it always is.
+    std::function<void()> awaitLibrary;
 };
 
 // The window's macro manager button (2062): sets the macros-changed flag, runs the manager, then reads

@@ -15,6 +15,8 @@ MacroActionSelection g_macroActionSelection;
 namespace {
 
 constexpr ColorRefValue kSelectedRowColor = 0x4A3A1E;
+// The lists lie on light grey panels (148 grey): near-black rows read there, white on the selection.
+constexpr ColorRefValue kRowTextColor = 0x1A1A1A;
 constexpr int kIndentDesign = 14;
 constexpr int kIconDesign = 16;
 
@@ -221,7 +223,7 @@ void CEditShowList::Draw(QPainter& dc, const CRect&) {
             x += icon + Scaled(4);
         }
         DrawControlText(dc, m_font, {x, rect.top, m_rect.right, rect.bottom}, row.text,
-                        i == m_nSelected ? kTextWhite : kTextGrey,
+                        i == m_nSelected ? kTextWhite : kRowTextColor,
                         DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
     }
     dc.restore();
@@ -327,7 +329,7 @@ void CImageShowList::Draw(QPainter& dc, const CRect&) {
         const int top = rect.top + (rect.Height() - size) / 2;
         icon.Draw(dc, {x, top, x + size, top + size});
         DrawControlText(dc, m_font, {x + size + Scaled(6), rect.top, m_rect.right, rect.bottom},
-                        MacroActionText(action), i == m_nSelected ? kTextWhite : kTextGrey,
+                        MacroActionText(action), i == m_nSelected ? kTextWhite : kRowTextColor,
                         DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
     }
     dc.restore();

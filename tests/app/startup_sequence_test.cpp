@@ -24,8 +24,9 @@ public:
         return scale;
     }
     void CreateControls() override {
-        // The model is complete before the first control exists.
+        // The model is complete before the first control exists (the library only when read in place).
         calls << (m_state.texts.Text(0).isEmpty() ? "controls without texts" : "controls");
+        macrosAtControls = m_state.macros.Count();
     }
     void PlaceAndShowWindow() override { calls << "show"; }
     void ResetRunState() override { calls << "reset"; }
@@ -45,8 +46,12 @@ public:
         calls << QStringLiteral("timer %1 %2").arg(int(id)).arg(interval.count());
     }
 
+    OwnerPost LibraryPost() override { return libraryPost; }
+
     double scale = 1.5;
     QStringList calls;
+    OwnerPost libraryPost; // none: the library is read in place
+    size_t macrosAtControls = 0;
 
 private:
     AppState& m_state;
@@ -133,8 +138,28 @@ TEST_F(StartupSequenceTest, LoadsTheUsersFilesAndScale) {
     EXPECT_EQ(second.texts.Text(0), "English");
     EXPECT_EQ(second.font, (UiFont{"Tahoma", 32, 1}));
     EXPECT_EQ(second.macros.Count(), 1u);
+    EXPECT_EQ(secondSteps.macrosAtControls, 1u);
     EXPECT_EQ(second.settings.currentProfile, 2);
     EXPECT_EQ(second.settings.profiles[2].ProfileName(), "Shooter");
+}
+
+// The window reads the library aside: its controls come first, the library arrives by the post.
+TEST_F(StartupSequenceTest, ALibraryReadAsideArrivesAfterTheControls) {
+    startup.PrepareDataFolder();
+    MacroLibrary library;
+    ASSERT_EQ(library.AddMacro(MacroLocation::None(), "Mine"), LibraryResult::Added);
+    ASSERT_TRUE(SaveMacroLibrary(MacroLibraryPath(state.folder), library, MacroLocation::None()));
+    OwnerCallQueue owner;
+    steps.libraryPost = owner.Poster();
+    startup.Run();
+    EXPECT_TRUE(steps.calls.contains("controls"));
+    EXPECT_EQ(steps.macrosAtControls, 0u);
+    EXPECT_FALSE(state.macroLoader.Loaded());
+
+    ASSERT_TRUE(owner.WaitForPost(std::chrono::seconds(10)));
+    owner.Drain();
+    EXPECT_TRUE(state.macroLoader.Loaded());
+    EXPECT_EQ(state.macros.Count(), 1u);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The start-up load: language file, a macro library of 3,600 full macros, config.ini and five profile
 // files, and the DPI table. Goal: under 150 ms.
+// "startup_bench --write-library DIR" only writes that library into the data folder DIR (for
+// tests/bench/startup_bench.sh, which measures the window's first frame with it).
 
 #include "app/app_state.h"
 #include "app/headless_startup_steps.h"
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -61,3 +64,16 @@ void BM_StartupLoad(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_StartupLoad)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--write-library") {
+        const DataFolder folder = DataFolder::At(QString::fromLocal8Bit(argv[2]));
+        folder.Create();
+        WriteLargeLibrary(folder);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

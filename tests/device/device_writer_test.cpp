@@ -4,9 +4,12 @@
 #include "io_test_util.h"
 #include "macros/device_macro_image.h"
 #include "macros/function_codes.h"
+#include "macros/macro_library_file.h"
 #include "write_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -283,6 +286,30 @@ TEST_F(DeviceWriterTest, AnEditedLibraryMacroSurvivesAPriming) {
     ASSERT_EQ(s.macros.size(), 1u);
     EXPECT_TRUE(s.macros.begin()->second.Complete());
     EXPECT_EQ(s.macros.begin()->second.bytes.size(), 4u * 3u) << "four device actions of three bytes";
+}
+
+// At start-up the library is read aside. A priming and a pass asked for meanwhile wait for it: numbered
+// against the empty library, every macro button would go to the mouse disabled.
+TEST_F(DeviceWriterTest, PrimingAndPassWaitForTheLibraryBeingRead) {
+    QTemporaryDir dir;
+    const DataFolder folder = DataFolder::At(dir.path());
+    ASSERT_TRUE(folder.Create());
+    model.AssignMacro(1, model.AddMacro("a", 3));
+    ASSERT_TRUE(SaveMacroLibrary(MacroLibraryPath(folder), model.library, MacroLocation::None()));
+    model.library.Clear();
+    model.state.macroLoader.Start(folder, queue.Poster());
+    model.state.macroLoader.WhenLoaded([this] { writer.OnLibraryLoaded(); });
+
+    writer.PrimeShadows(); // a device report changed the model
+    writer.ScheduleWrite(WriteGroup::Buttons);
+    EXPECT_EQ(FireAndTrace(), Commands{});
+    EXPECT_EQ(Profile().Button(1)->functionCode[0], FN_MACRO);
+
+    ASSERT_TRUE(queue.WaitForPost(10s));
+    queue.Drain();
+    EXPECT_EQ(WireCommands(), (Commands{CMD_SET_BUTTONS, CMD_MACRO_ERASE, CMD_MACRO_DATA}));
+    EXPECT_EQ(sim.State().buttons[1], (std::array<uint8_t, 3>{FN_MACRO, 0x21, 1}));
+    EXPECT_EQ(PassTrace(), Commands{}) << "the waiting pass ran once";
 }
 
 // A device report primes the shadows while a change waits for its pass (the write timer runs): the

@@ -218,7 +218,8 @@ TEST_F(DpiSectionTest, PlacedUnderTheHeaderWithTheSwatchMovingAlong) {
     EXPECT_EQ(section.Swatch(3)->PaintRect(), section.Swatch(3)->GetRect());
     section.Place(846, 37);
     EXPECT_EQ(section.Bar(0)->GetRect(), (CRect{871, 75, 878, 207}));
-    EXPECT_EQ(section.Label(1)->GetRect(), (CRect{891, 212, 917, 223}));
+    // The value label takes its 29-pixel column but one pixel.
+    EXPECT_EQ(section.Label(1)->GetRect(), (CRect{890, 212, 918, 223}));
     EXPECT_EQ(section.OnOffBox(2)->GetRect(), (CRect{927, 226, 938, 237}));
     EXPECT_EQ(section.Swatch(3)->GetRect(), (CRect{949, 240, 975, 252}));
     // All eight columns lie inside the section's 262-pixel panel.

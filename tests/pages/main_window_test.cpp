@@ -8,6 +8,7 @@
 #include "pages/write_progress_dlg.h"
 #include "tests/doubles/manual_timer.h"
 #include "tests/doubles/recording_scheduler.h"
+#include "ui/battery.h"
 #include "ui/check_button.h"
 #include "ui/combo_button.h"
 #include "ui/section.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -228,6 +230,36 @@ TEST_F(MainWindowTest, StatusAreaShowsOneConnectionIconAndTheBodyOfTheStoredColo
     status->ShowBattery(40, 0, 25, QStringLiteral("40%"));
     EXPECT_EQ(window.FindControlAs<CStaticText>(3405)->DisplayText(), QStringLiteral("40%"));
     EXPECT_TRUE(window.FindControl(3405)->IsVisible());
+}
+
+// The battery picture, its percentage and the legend stay inside the battery panel (36..266), and the
+// legend's lines fit their width in the shipped languages.
+TEST_F(MainWindowTest, TheBatteryLegendFitsItsPanel) {
+    const QStringList legends[] = {{"Battery full", "Battery medium", "Battery low"},
+                                   {"Заряд высокий", "Заряд средний", "Заряд низкий"}};
+    for (const QStringList& legend : legends) {
+        SCOPED_TRACE(legend[1].toStdString());
+        for (int line = 0; line < 3; ++line)
+            state.texts.SetText(120 + line, legend[line]);
+        CKorvexDlg dialog{state, {}, {}};
+        dialog.AddSection(std::make_unique<StatusArea>(state, StatusArea::Listeners{}));
+        dialog.EnsureControlsCreated();
+        int lines = 0;
+        for (const auto& control : dialog.Layer(0)) {
+            const unsigned id = control->ID();
+            if (id != 3401 && id != 3402 && id != 3405 && !dynamic_cast<const CBattery*>(control.get()))
+                continue;
+            const CRect rect = control->GetRect();
+            EXPECT_GE(rect.left, Scaled(36)) << id;
+            EXPECT_LE(rect.right, Scaled(266)) << id;
+            if (const auto* text = dynamic_cast<const CStaticText*>(control.get()); text && id == 3402) {
+                ++lines;
+                EXPECT_LE(QFontMetrics(text->Font()).horizontalAdvance(text->DisplayText()), rect.Width())
+                    << text->DisplayText().toStdString();
+            }
+        }
+        EXPECT_EQ(lines, 3);
+    }
 }
 
 TEST_F(MainWindowTest, EnterAndEscapeAreSwallowedAndTheAccessSequenceOpensTheSupportNotice) {

@@ -628,10 +628,12 @@ std::vector<SkinPicture> Build() {
     }
     add(QStringLiteral("color_select_nr.png"), 22, 22, ColorSlot(false));
     add(QStringLiteral("color_select_check.png"), 22, 22, ColorSlot(true));
+    // The lit DPI label: a dark pill with an accent rim, so that both the grey labels and the current
+    // level's red read on it (red on the accent blue itself did not).
     add(QStringLiteral("dpi_value.png"), 26, 11, [](QPainter& p, const QSize& s) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(kAccentDark);
-        p.drawRoundedRect(Area(s), 5, 5);
+        p.setPen(QPen(kAccent, 1));
+        p.setBrush(kLitLabel);
+        p.drawRoundedRect(Area(s).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
     });
     add(QStringLiteral("Slider_Circle.png"), 14, 14, SliderThumb);
     add(QStringLiteral("Slider_bar.png"), 290, 14,

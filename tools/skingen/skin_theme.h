@@ -17,6 +17,8 @@ inline const QColor kPanelHover{0x37, 0x3E, 0x48};
 inline const QColor kBorder{0x41, 0x48, 0x53};
 inline const QColor kAccent{0x35, 0xA0, 0xDE};
 inline const QColor kAccentDark{0x1E, 0x5F, 0x86};
+// The fill of a lit value label: pure red text reads on it at 4.6:1, the grey labels at 8.9:1.
+inline const QColor kLitLabel{0x0C, 0x14, 0x1C};
 inline const QColor kText{0xB4, 0xB4, 0xB4};
 inline const QColor kTextBright{0xF2, 0xF4, 0xF7};
 inline const QColor kGreen{0x3C, 0xC8, 0x6E};

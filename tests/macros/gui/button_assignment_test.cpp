@@ -34,7 +34,7 @@ protected:
             SetDefaults(state.settings.profiles[size_t(i)], i, state.texts, 0x3311);
         Add(std::make_unique<ButtonListArea>(state), std::nullopt);
         handler = Add(std::make_unique<ButtonAssignmentHandler>(
-                          ButtonAssignmentModel{state.settings, state.texts, state.macros, macrosChanged},
+                          ButtonAssignmentModel{state.settings, state.texts, state.macros, macrosChanged, {}},
                           scheduler,
                           ButtonAssignmentHooks{[this](int button) { highlights.push_back(button); },
                                                 [this](CDlgBase& dialog) {

@@ -22,7 +22,8 @@ protected:
     MacroManagerOpener MakeOpener(MacroManagerOpener::RunManager run) {
         return MacroManagerOpener(MacroManagerOpenerParts{library, folder, texts,
                                                           [this]() -> ProfileRecord& { return profile; },
-                                                          scheduler, macrosChanged, [this] { ++refreshes; }},
+                                                          scheduler, macrosChanged, [this] { ++refreshes; },
+                                                          [this] { ++libraryAwaits; }},
                                   std::move(run));
     }
 
@@ -34,6 +35,7 @@ protected:
     RecordingScheduler scheduler;
     bool macrosChanged = false;
     int refreshes = 0;
+    int libraryAwaits = 0; // the library is loaded before the manager opens
     TestDialog window;
 };
 
@@ -60,7 +62,10 @@ TEST_F(MacroManagerOpenerTest, AfterTheManagerTheLibraryIsReadBackAndMacroButton
 
 TEST_F(MacroManagerOpenerTest, WithoutMacroButtonsNothingIsWritten) {
     int runs = 0;
-    MacroManagerOpener opener = MakeOpener([&](CDlgBase&) { ++runs; });
+    MacroManagerOpener opener = MakeOpener([&](CDlgBase&) {
+        EXPECT_EQ(libraryAwaits, 1);
+        ++runs;
+    });
     opener.MapMessages(window);
     window.SendMessage(MacroManagerOpener::kButtonId, MacroManagerOpener::kButtonId, CtrlEvent_Pressed);
     EXPECT_EQ(runs, 0) << "only a click opens it";
