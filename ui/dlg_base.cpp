@@ -424,12 +424,10 @@ QImage CDlgBase::Render() {
 }
 
 void CDlgBase::paintEvent(QPaintEvent* event) {
+    // A minimised window paints its picture too: the window system keeps what a paint drew and shows
+    // it again when the window is restored, without asking for another paint. (Start-up minimises the
+    // window right after showing it, so its first expose often comes while it is minimised.)
     QPainter screen(this);
-    if (isMinimized()) {
-        screen.setPen(Qt::white);
-        screen.drawPoint(10, 10);
-        return;
-    }
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     QRegion region = event->region();
