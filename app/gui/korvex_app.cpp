@@ -43,6 +43,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
@@ -167,6 +168,8 @@ struct KorvexApp::Parts : StartupSteps {
     AutoProfileWatcher autoProfiles;
 
     SteadyClock clock;
+    // The simulated mouse's packet trace (--trace); it outlives the backend that writes it.
+    QFile trace;
     // With the simulated mouse, device waits also drive its restart after a firmware update.
     std::unique_ptr<SimTickingClock> simClock;
     std::unique_ptr<HidBackend> backend;
@@ -412,6 +415,19 @@ QString KorvexApp::Start() {
         p.simulator->SetClock(p.clock);
         p.simClock = std::make_unique<SimTickingClock>(p.clock, *p.simulator);
         p.backend = std::move(simulated);
+        if (!m_options.traceFile.isEmpty()) {
+            // The trace shows this run alone. The sink runs on the device I/O thread, under the
+            // simulator's lock; nothing else touches the file until the device stack has ended.
+            p.trace.setFileName(m_options.traceFile);
+            if (!p.trace.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return QStringLiteral("cannot write the trace file %1: %2")
+                    .arg(m_options.traceFile, p.trace.errorString());
+            p.simulator->SetTraceSink([&trace = p.trace](const std::string& line) {
+                trace.write(line.data(), qint64(line.size()));
+                trace.write("\n", 1);
+                trace.flush();
+            });
+        }
     } else {
         auto hidraw = std::make_unique<HidrawBackend>(kMouseVendorId);
         p.advisor = std::make_unique<HidrawAccessAdvisor>(*hidraw);
@@ -473,6 +489,8 @@ void KorvexApp::Shutdown() {
     p.autoProfiles.SetEnabled(false);
     if (p.device)
         p.device->Shutdown();
+    if (p.simulator)
+        p.simulator->SetTraceSink({});
     if (p.tray)
         p.tray->Hide();
 }
