@@ -98,6 +98,21 @@ private:
     DeviceStack* m_device = nullptr;
 };
 
+// A screenshot run renders the window without showing it: the device layer's requests to show,
+// minimise or hide the window change nothing on a screen (its flags follow the mouse all the same).
+class UnseenPresence final : public WindowPresence {
+public:
+    explicit UnseenPresence(WindowPresence& window) : m_window(window) {}
+    void ShowWindowNormal() override {}
+    void MinimiseWindow() override {}
+    void HideWindow() override {}
+    void CloseSubDialogs() override { m_window.CloseSubDialogs(); }
+    void QuitProgram() override { m_window.QuitProgram(); }
+
+private:
+    WindowPresence& m_window;
+};
+
 // Everything the program holds, in construction order; destroyed in reverse, so the device stack
 // ends before the window and the backend go.
 struct KorvexApp::Parts : StartupSteps {
@@ -161,6 +176,7 @@ struct KorvexApp::Parts : StartupSteps {
     std::unique_ptr<OnScreenDisplay> osd;
     StatusArea* statusArea = nullptr;
     WindowPresenceHost presence;
+    UnseenPresence unseen{presence};
     NoticesHost notices;
     ViewsHost views;
     ProfilePanel* profilePanel = nullptr;
@@ -225,6 +241,9 @@ void KorvexApp::Parts::CreateControls() {
 }
 
 void KorvexApp::Parts::AddTrayIcon() {
+    // A screenshot run has nothing to open from the notification area.
+    if (!options.screenshot.isEmpty())
+        return;
     tray = std::make_unique<TrayIcon>(state.texts, ProgramIcon());
     tray->onOpen = [this] { Restore(); };
     tray->onExit = [this] { Quit(); };
@@ -437,7 +456,9 @@ QString KorvexApp::Start() {
         *p.backend, p.simClock ? static_cast<Clock&>(*p.simClock) : p.clock, p.writeModel,
         ReportModel{p.state.settings, p.state.dpiTable, p.state.texts},
         WindowFlags{p.state.windowActive, p.state.linked},
-        DeviceStackHosts{*p.statusArea, p.notices, p.presence, p.views, p.saving, p.launcher},
+        DeviceStackHosts{*p.statusArea, p.notices,
+                         m_options.screenshot.isEmpty() ? static_cast<WindowPresence&>(p.presence) : p.unseen,
+                         p.views, p.saving, p.launcher},
         DeviceStackTimers{p.writeTimer, p.presenceTimer, p.batteryTimer, p.windowTimer, p.rescanTimer},
         DeviceStackOptions{DeviceIoThread::Mode::Threaded, QueuedOwnerPost(&p.window),
                            QueuedOwnerPost(&p.window), p.advisor.get()});
