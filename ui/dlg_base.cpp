@@ -290,8 +290,10 @@ void CDlgBase::OnInitDialog() {
         area = owner->window()->geometry();
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
+    // Centred to the pixel as the screenshots place it (QRect::center rounds an even size down).
     if (area.isValid())
-        move(area.center() - QPoint(m_sizeDesign.width() / 2, m_sizeDesign.height() / 2));
+        move(area.left() + (area.width() - m_sizeDesign.width()) / 2,
+             area.top() + (area.height() - m_sizeDesign.height()) / 2);
 
     if (m_bSubDialog)
         RegisterOpenDialog(this);
