@@ -191,12 +191,12 @@ class Desktop:
 
     # --- the window program --------------------------------------------------------------------
 
-    def start_program(self):
-        """Starts korvex --simulate with a fresh data folder; returns the process."""
+    def start_program(self, trace=None):
+        """Starts korvex --simulate with a fresh data folder (and its packet trace); returns the process."""
         self.starts += 1
         data = os.path.join(self.work, "data-%d" % self.starts)
         shutil.rmtree(data, ignore_errors=True)
-        return self.spawn([self.korvex, "--simulate", "--data-dir", data],
+        return self.spawn([self.korvex, "--simulate", "--data-dir", data] + (["--trace", trace] if trace else []),
                           stdout=subprocess.DEVNULL,
                           stderr=open(os.path.join(self.work, "korvex-%d.log" % self.starts), "w"))
 
@@ -315,6 +315,7 @@ def language_texts(path):
 # Points of the window the user clicks, in window pixels at scale 1.
 DPI_BAR = (903, 150)            # the current DPI level's bar (level 2 of a new profile): its value
 DIALOG_CANCEL = (653, 419)      # the value dialog's cancel button
+DPI_LABEL_3 = (933, 217)        # the third DPI level's label: makes the level current
 PROFILE_BUTTON = (70, 710)      # button 3502: the profile list
 POLLING_HEADER = (950, 274)     # the polling-rate section's header
 MINIMISE = (1079, 19)
@@ -330,8 +331,9 @@ RENDERS = {
 
 def x11_tests(desktop, renders, texts):
     # The first frame of several starts.
+    trace = os.path.join(desktop.work, "trace.txt")
     for start in range(1, STARTS + 1):
-        program = desktop.start_program()
+        program = desktop.start_program(trace if start == STARTS else None)
         window = wait_for("the window to be shown", desktop.window)
         where = desktop.geometry(window)
         if where[2:] != WINDOW:
@@ -375,7 +377,26 @@ def x11_tests(desktop, renders, texts):
     service, path = item
     desktop.bus.get_object(service, path).Activate(0, 0, dbus_interface="org.kde.StatusNotifierItem")
     window = wait_for("the tray's Activate to show the window", desktop.window, 10)
-    desktop.matches("the window back from the tray", rendered(renders, "polling"), desktop.geometry(window))
+    where = desktop.geometry(window)
+    desktop.matches("the window back from the tray", rendered(renders, "polling"), where)
+
+    # What the window sent to the mouse (--trace): nothing for looking around, the levels for a click
+    # on a DPI label.
+    with open(trace) as file:
+        sent = file.read().split()
+    if sent:
+        raise Failure("opening and closing sent %d packets to the mouse: %s" % (len(sent), sent[0]))
+    desktop.click(where, DPI_LABEL_3)
+
+    def lines():
+        with open(trace) as file:
+            return file.read().splitlines()
+
+    sent = wait_for("the DPI level's packets in the trace", lines, 10)
+    wrong = [line for line in sent if not re.fullmatch(r"wired ([0-9a-f]{2})+", line)]
+    if wrong:
+        raise Failure("trace lines not in korvexctl's format: %s" % wrong)
+    log("ok   a click on a DPI label sent %d packets, traced one line each" % len(sent))
 
 
 def wayland_tests(desktop, renders):

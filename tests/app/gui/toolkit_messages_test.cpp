@@ -19,6 +19,7 @@ TEST(ToolkitMessageFilter, LeavesOutKnownNoiseAndPassesEverythingElse) {
     {
         const ToolkitMessageFilter filter;
         qWarning("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'");
+        qWarning("This plugin does not support raise()");
         // The same folder's real problems are still told.
         qWarning("QStandardPaths: wrong permissions on runtime directory /run/user/0, 0755 instead of 0700");
         qCritical("QStandardPaths: XDG_RUNTIME_DIR not set, as an error");
