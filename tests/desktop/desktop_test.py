@@ -21,7 +21,7 @@ import time
 SKIPPED = 77
 # A frame matches the render when the mean absolute difference of its pixels is under 3 % and under
 # 0.05 % of its pixels differ by more than a quarter of the range: a popup left behind or a dialog
-# that did not open moves the mean little on the dark skin, but makes thousands of pixels differ.
+# that did not open moves the mean little on the dark skin, but over a thousand pixels strongly.
 MEAN_LIMIT = 0.03
 STRONG_LIMIT = 0.0005
 # The battery icon and its level text change on the battery display's first tick, a second after the
