@@ -298,7 +298,14 @@ void KorvexApp::Parts::PlaceAndShowWindow() {
         window.move(area.left() + std::max(0, (area.width() - size.width()) / 2),
                     area.top() + std::max(0, (area.height() - size.height()) / 2));
     }
-    if (options.showWindow)
+    // A window that starts minimised is shown minimised in one request: shown and then minimised at
+    // once, X11 window managers may still be mapping it when the minimise arrives, and the window
+    // can keep the minimised start state it asked for when it is shown again later.
+    if (!options.showWindow)
+        return;
+    if (state.settings.config.NeedPassword() == 1)
+        window.showMinimized();
+    else
         window.show();
 }
 
