@@ -12,6 +12,8 @@ QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
         } else if (arg.startsWith(QLatin1String("--simulate="))) {
             options.simulate = true;
             error = ParseConnectionKinds(arg.mid(11), options.simKinds);
+        } else if (MatchesOption(arg, QStringLiteral("--trace"))) {
+            TakeOptionValue(args, i, QStringLiteral("--trace"), options.traceFile, error);
         } else if (MatchesOption(arg, QStringLiteral("--data-dir"))) {
             TakeOptionValue(args, i, QStringLiteral("--data-dir"), options.dataDir, error);
         } else if (arg == QLatin1String("--all-sections")) {
@@ -51,6 +53,8 @@ QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
         options.showWindow = false;
     if (error.isEmpty() && options.simulate && options.simKinds.empty())
         options.simKinds.push_back(ConnectionKind::Wired);
+    if (error.isEmpty() && !options.traceFile.isEmpty() && !options.simulate)
+        error = QStringLiteral("--trace needs --simulate: only the simulated mouse writes a packet trace");
     if (error.isEmpty() && options.screenshot.isEmpty() &&
         (options.scale != 0 || !options.openSections.empty() ||
          (!options.dialog.isEmpty() && options.dialog != QLatin1String("help"))))
@@ -60,7 +64,7 @@ QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
 
 QString WindowUsage() {
     return QStringLiteral(
-        "usage: korvex [--simulate[=KINDS]] [--data-dir DIR] [--all-sections]\n"
+        "usage: korvex [--simulate[=KINDS] [--trace FILE]] [--data-dir DIR] [--all-sections]\n"
         "              [--screenshot FILE [--scale 1|1.5|2] [--section ID]... [--dialog NAME]]\n"
         "              [--quit-after-first-frame] [--version] [--help]\n"
         "\n"
@@ -68,6 +72,8 @@ QString WindowUsage() {
         "\n"
         "  --simulate[=KINDS]        use the simulated mouse, connected by KINDS (wired, receiver, ble;\n"
         "                            comma separated; default wired)\n"
+        "  --trace FILE              write every packet sent to the simulated mouse to FILE, one line\n"
+        "                            each (as korvexctl --trace)\n"
         "  --data-dir DIR            use DIR as the data folder (it holds config/)\n"
         "  --all-sections            also show the lighting, debounce, pairing and update sections\n"
         "                            (as ShowHiddenSections=1 in config/Program.ini)\n"

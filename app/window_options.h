@@ -12,6 +12,7 @@
 struct WindowOptions {
     bool simulate = false;
     std::vector<ConnectionKind> simKinds; // the simulated mouse's connections (the cable by default)
+    QString traceFile;                    // the simulated mouse's packet trace (empty: none)
     QString dataDir;                      // empty: the user's data folder
     bool allSections = false;             // show the lighting, debounce, pairing and update headers
 

@@ -10,6 +10,8 @@ packages=(
     libgtest-dev googletest libgmock-dev libbenchmark-dev
     umockdev libumockdev-dev
     xvfb xauth
+    openbox xdotool imagemagick x11-utils dbus-daemon python3-dbus haskell-status-notifier-item-utils
+    weston qt6-wayland
     fonts-dejavu-core fonts-wqy-microhei
     desktop-file-utils appstream
     openssl

@@ -290,8 +290,10 @@ void CDlgBase::OnInitDialog() {
         area = owner->window()->geometry();
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
+    // Centred to the pixel as the screenshots place it (QRect::center rounds an even size down).
     if (area.isValid())
-        move(area.center() - QPoint(m_sizeDesign.width() / 2, m_sizeDesign.height() / 2));
+        move(area.left() + (area.width() - m_sizeDesign.width()) / 2,
+             area.top() + (area.height() - m_sizeDesign.height()) / 2);
 
     if (m_bSubDialog)
         RegisterOpenDialog(this);
@@ -424,12 +426,10 @@ QImage CDlgBase::Render() {
 }
 
 void CDlgBase::paintEvent(QPaintEvent* event) {
+    // A minimised window paints its picture too: the window system keeps what a paint drew and shows
+    // it again when the window is restored, without asking for another paint. (Start-up minimises the
+    // window right after showing it, so its first expose often comes while it is minimised.)
     QPainter screen(this);
-    if (isMinimized()) {
-        screen.setPen(Qt::white);
-        screen.drawPoint(10, 10);
-        return;
-    }
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     QRegion region = event->region();

@@ -43,6 +43,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
@@ -95,6 +96,21 @@ public:
 
 private:
     DeviceStack* m_device = nullptr;
+};
+
+// A screenshot run renders the window without showing it: the device layer's requests to show,
+// minimise or hide the window change nothing on a screen (its flags follow the mouse all the same).
+class UnseenPresence final : public WindowPresence {
+public:
+    explicit UnseenPresence(WindowPresence& window) : m_window(window) {}
+    void ShowWindowNormal() override {}
+    void MinimiseWindow() override {}
+    void HideWindow() override {}
+    void CloseSubDialogs() override { m_window.CloseSubDialogs(); }
+    void QuitProgram() override { m_window.QuitProgram(); }
+
+private:
+    WindowPresence& m_window;
 };
 
 // Everything the program holds, in construction order; destroyed in reverse, so the device stack
@@ -162,6 +178,7 @@ struct KorvexApp::Parts : StartupSteps {
     std::unique_ptr<OnScreenDisplay> osd;
     StatusArea* statusArea = nullptr;
     WindowPresenceHost presence;
+    UnseenPresence unseen{presence};
     NoticesHost notices;
     ViewsHost views;
     ProfilePanel* profilePanel = nullptr;
@@ -169,6 +186,8 @@ struct KorvexApp::Parts : StartupSteps {
     AutoProfileWatcher autoProfiles;
 
     SteadyClock clock;
+    // The simulated mouse's packet trace (--trace); it outlives the backend that writes it.
+    QFile trace;
     // With the simulated mouse, device waits also drive its restart after a firmware update.
     std::unique_ptr<SimTickingClock> simClock;
     std::unique_ptr<HidBackend> backend;
@@ -224,6 +243,9 @@ void KorvexApp::Parts::CreateControls() {
 }
 
 void KorvexApp::Parts::AddTrayIcon() {
+    // A screenshot run has nothing to open from the notification area.
+    if (!options.screenshot.isEmpty())
+        return;
     tray = std::make_unique<TrayIcon>(state.texts, ProgramIcon());
     tray->onOpen = [this] { Restore(); };
     tray->onExit = [this] { Quit(); };
@@ -278,7 +300,14 @@ void KorvexApp::Parts::PlaceAndShowWindow() {
         window.move(area.left() + std::max(0, (area.width() - size.width()) / 2),
                     area.top() + std::max(0, (area.height() - size.height()) / 2));
     }
-    if (options.showWindow)
+    // A window that starts minimised is shown minimised in one request: shown and then minimised at
+    // once, X11 window managers may still be mapping it when the minimise arrives, and the window
+    // can keep the minimised start state it asked for when it is shown again later.
+    if (!options.showWindow)
+        return;
+    if (state.settings.config.NeedPassword() == 1)
+        window.showMinimized();
+    else
         window.show();
 }
 
@@ -416,6 +445,19 @@ QString KorvexApp::Start() {
         p.simulator->SetClock(p.clock);
         p.simClock = std::make_unique<SimTickingClock>(p.clock, *p.simulator);
         p.backend = std::move(simulated);
+        if (!m_options.traceFile.isEmpty()) {
+            // The trace shows this run alone. The sink runs on the device I/O thread, under the
+            // simulator's lock; nothing else touches the file until the device stack has ended.
+            p.trace.setFileName(m_options.traceFile);
+            if (!p.trace.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return QStringLiteral("cannot write the trace file %1: %2")
+                    .arg(m_options.traceFile, p.trace.errorString());
+            p.simulator->SetTraceSink([&trace = p.trace](const std::string& line) {
+                trace.write(line.data(), qint64(line.size()));
+                trace.write("\n", 1);
+                trace.flush();
+            });
+        }
     } else {
         auto hidraw = std::make_unique<HidrawBackend>(kMouseVendorId);
         p.advisor = std::make_unique<HidrawAccessAdvisor>(*hidraw);
@@ -425,7 +467,9 @@ QString KorvexApp::Start() {
         *p.backend, p.simClock ? static_cast<Clock&>(*p.simClock) : p.clock, p.writeModel,
         ReportModel{p.state.settings, p.state.dpiTable, p.state.texts},
         WindowFlags{p.state.windowActive, p.state.linked},
-        DeviceStackHosts{*p.statusArea, p.notices, p.presence, p.views, p.saving, p.launcher},
+        DeviceStackHosts{*p.statusArea, p.notices,
+                         m_options.screenshot.isEmpty() ? static_cast<WindowPresence&>(p.presence) : p.unseen,
+                         p.views, p.saving, p.launcher},
         DeviceStackTimers{p.writeTimer, p.presenceTimer, p.batteryTimer, p.windowTimer, p.rescanTimer},
         DeviceStackOptions{DeviceIoThread::Mode::Threaded, QueuedOwnerPost(&p.window),
                            QueuedOwnerPost(&p.window), p.advisor.get()});
@@ -481,6 +525,8 @@ void KorvexApp::Shutdown() {
     p.autoProfiles.SetEnabled(false);
     if (p.device)
         p.device->Shutdown();
+    if (p.simulator)
+        p.simulator->SetTraceSink({});
     if (p.tray)
         p.tray->Hide();
 }

@@ -3,6 +3,7 @@
 #include "app/gui/instance_channel.h"
 #include "app/gui/korvex_app.h"
 #include "app/gui/screenshot_dialogs.h"
+#include "app/gui/toolkit_messages.h"
 #include "app/window_options.h"
 #include "pages/main_window.h"
 #include "platform/single_instance.h"
@@ -108,6 +109,7 @@ int main(int argc, char* argv[]) {
                                "set); --screenshot FILE renders the window without one"));
     }
 
+    const ToolkitMessageFilter quietToolkit;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvex"));
     QApplication::setApplicationVersion(QStringLiteral(KORVEX_VERSION));

@@ -32,7 +32,10 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"unknown section", {"--screenshot", "a.png", "--section", "3005"}, false},
         OptionsCase{"section without screenshot", {"--section", "dpi"}, false},
         OptionsCase{"data dir without value", {"--data-dir"}, false},
-        OptionsCase{"unknown option", {"--fast"}, false}),
+        OptionsCase{"unknown option", {"--fast"}, false},
+        OptionsCase{"trace of the simulated mouse", {"--simulate=receiver", "--trace", "t.txt"}, true},
+        OptionsCase{"trace without the simulated mouse", {"--trace=t.txt"}, false},
+        OptionsCase{"trace without file", {"--simulate", "--trace"}, false}),
     CaseName());
 
 TEST(WindowOptionsTest, SimulateDefaultsToTheCableAndSectionsKeepTheirOrder) {

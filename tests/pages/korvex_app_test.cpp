@@ -135,6 +135,46 @@ TEST_F(KorvexAppTest, AskingForTheWindowWithoutAnyMouseShowsItAnyway) {
     app->Window().hide();
 }
 
+// --trace: every packet the window sends to the simulated mouse, one line each, from this run only.
+TEST_F(KorvexAppTest, TheTraceFileHoldsEveryPacketSentToTheSimulatedMouse) {
+    const QString path = dir.filePath(QStringLiteral("trace.txt"));
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("wired 00 from an earlier run\n");
+    earlier.close();
+    options.traceFile = path;
+    Start({ConnectionKind::Wired});
+    ASSERT_TRUE(app->WaitForLink(3000));
+    // The user changes a DPI level: the levels are sent after the status request of the start.
+    ProfileRecord& profile = CurrentProfileOf(app->State());
+    profile.SetDpiStepX(1, uint16_t(profile.DpiStepX(1) + 1));
+    app->Device().Writer().MarkDirty(WriteGroup::Performance);
+    app->Device().Writer().WritePass();
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return !app->Device().Writer().Dirty().Unsent(WriteGroup::Performance); }));
+    app->Shutdown();
+
+    const std::vector<std::string> sent = app->Simulator()->Trace();
+    ASSERT_GT(sent.size(), 1u);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    std::vector<std::string> lines;
+    for (const QByteArray& line : written.readAll().split('\n')) {
+        if (!line.isEmpty())
+            lines.push_back(line.toStdString());
+    }
+    EXPECT_EQ(lines, sent);
+}
+
+TEST_F(KorvexAppTest, ATraceFileThatCannotBeWrittenStopsTheStart) {
+    options.simulate = true;
+    options.simKinds = {ConnectionKind::Wired};
+    options.traceFile = dir.filePath(QStringLiteral("missing/trace.txt"));
+    app = std::make_unique<KorvexApp>(options);
+    const QString error = app->Start();
+    EXPECT_TRUE(error.contains(options.traceFile)) << error.toStdString();
+}
+
 // A running program's switch is the selection the user makes in the profile list: the same packets
 // reach the mouse (their sequence numbers and checksums aside), and the on-screen display and the tray
 // tell about it.

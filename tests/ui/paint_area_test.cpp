@@ -324,6 +324,32 @@ TEST_F(Pictures, HoveredDialSectorLooksApartFromTheSelectedOne) {
 
 // --- what reaches the screen ---------------------------------------------------------------------
 
+// The window as the screen holds it (what the window system shows without asking for a paint),
+// against a full paint of the dialog as it is now.
+::testing::AssertionResult ScreenShowsPicture(CDlgBase& dialog, const std::string& step) {
+    const QImage screen =
+        dialog.screen()->grabWindow(dialog.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = dialog.Render().convertToFormat(QImage::Format_RGB32);
+    if (screen.size() != fresh.size())
+        return ::testing::AssertionFailure() << step << ": screen size differs";
+    QRect stale;
+    int count = 0;
+    for (int y = 0; y < fresh.height(); ++y) {
+        for (int x = 0; x < fresh.width(); ++x) {
+            if (screen.pixel(x, y) != fresh.pixel(x, y)) {
+                stale |= QRect(x, y, 1, 1);
+                ++count;
+            }
+        }
+    }
+    if (count == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << step << ": " << count << " stale pixels within (" << stale.x() << ", " << stale.y() << ") "
+           << stale.width() << " x " << stale.height() << ", first " << std::hex
+           << screen.pixel(stale.topLeft()) << " instead of " << fresh.pixel(stale.topLeft());
+}
+
 // The dialog shown on the offscreen screen, driven by real mouse events.
 class ScreenDialog : public Pictures {
 protected:
@@ -353,27 +379,7 @@ protected:
     // The window as the screen holds it, against a full paint of the dialog as it is now.
     ::testing::AssertionResult ScreenIsFresh(const std::string& step) {
         Flush();
-        const QImage screen =
-            dialog->screen()->grabWindow(dialog->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage fresh = dialog->Render().convertToFormat(QImage::Format_RGB32);
-        if (screen.size() != fresh.size())
-            return ::testing::AssertionFailure() << step << ": screen size differs";
-        QRect stale;
-        int count = 0;
-        for (int y = 0; y < fresh.height(); ++y) {
-            for (int x = 0; x < fresh.width(); ++x) {
-                if (screen.pixel(x, y) != fresh.pixel(x, y)) {
-                    stale |= QRect(x, y, 1, 1);
-                    ++count;
-                }
-            }
-        }
-        if (count == 0)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure()
-               << step << ": " << count << " stale pixels within (" << stale.x() << ", " << stale.y() << ") "
-               << stale.width() << " x " << stale.height() << ", first " << std::hex
-               << screen.pixel(stale.topLeft()) << " instead of " << fresh.pixel(stale.topLeft());
+        return ScreenShowsPicture(*dialog, step);
     }
     // Events enter through the window system, as the platform delivers them.
     void Move(QPoint p) { QTest::mouseMove(dialog->windowHandle(), p); }
@@ -448,3 +454,19 @@ TEST_F(ScreenDialog, AnySequenceOfMouseEventsLeavesTheScreenFresh) {
 }
 
 } // namespace
+
+// Start-up shows the window and minimises it at once: the window system may expose it while it is
+// minimised and shows what that paint drew again when the window is restored.
+TEST_F(Pictures, AWindowPaintedWhileMinimisedShowsItsPictureWhenRestored) {
+    g_radioWord = 0x1;
+    TestDialog dialog(BuildMixedDialog);
+    dialog.OnInitDialog();
+    dialog.move(0, 0);
+    dialog.show();
+    dialog.showMinimized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.repaint(); // the expose while minimised
+    dialog.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ScreenShowsPicture(dialog, "restored"));
+}

@@ -1,0 +1,448 @@
+#!/usr/bin/env python3
+"""The window program on a real display server, driven as a user drives it.
+
+Starts `korvex --simulate` on Xvfb with the openbox window manager (and a session bus with a
+StatusNotifierItem watcher and host, as desktops run the tray) or on headless weston, drives it with
+xdotool and compares what the display shows with what `korvex --screenshot` renders for the same
+state. Exits 77 (skipped) only when the display server cannot start.
+
+usage: desktop_test.py x11|wayland --korvex PATH --lang-file Lan_En.txt --work DIR
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+SKIPPED = 77
+# A frame matches the render when the mean absolute difference of its pixels is under 3 % and under
+# 0.05 % of its pixels differ by more than a quarter of the range: a popup left behind or a dialog
+# that did not open moves the mean little on the dark skin, but over a thousand pixels strongly.
+MEAN_LIMIT = 0.03
+STRONG_LIMIT = 0.0005
+# The battery icon and its level text change on the battery display's first tick, a second after the
+# link; the render is made before it. Left out of every comparison (window pixels, scale 1).
+BATTERY = (80, 433, 155, 498)
+SCREEN = (1600, 1000)  # the UI scale is 1 on this screen, as the renders are made
+WINDOW = (1127, 740)
+TITLE = "^Korvex Mouse$"
+WESTON_PANEL = 32  # the height of the panel of weston's desktop shell
+STARTS = 3  # the first frame of several starts: a race shows only on some of them
+
+
+class Skip(Exception):
+    pass
+
+
+class Failure(Exception):
+    pass
+
+
+def log(text):
+    print(text, flush=True)
+
+
+def wait_for(what, probe, seconds=15.0, step=0.1):
+    """Polls probe until it returns a true value; fails with what when the time is up."""
+    end = time.monotonic() + seconds
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(step)
+
+
+def run(args, env=None, check=True):
+    done = subprocess.run(args, env=env, capture_output=True, text=True)
+    if check and done.returncode != 0:
+        raise Failure("%s failed (%d): %s" % (" ".join(args), done.returncode, done.stderr.strip()))
+    return done
+
+
+def without_battery(path):
+    masked = path[:-4] + "-compared.png"
+    run(["convert", path, "-alpha", "off", "-fill", "black", "-draw", "rectangle %d,%d %d,%d" % BATTERY, masked])
+    return masked
+
+
+def difference(shown, rendered):
+    """(mean absolute difference, share of strongly differing pixels) of two pictures of one size."""
+    shown, rendered = without_battery(shown), without_battery(rendered)
+    mean = run(["compare", "-metric", "MAE", shown, rendered, "null:"], check=False)
+    strong = run(["compare", "-fuzz", "25%", "-metric", "AE", shown, rendered, "null:"], check=False)
+    if mean.returncode > 1 or strong.returncode > 1:
+        raise Failure("cannot compare %s with %s: %s%s" % (shown, rendered, mean.stderr, strong.stderr))
+    share = float(re.search(r"\(([0-9.e+-]+)\)", mean.stderr).group(1))
+    pixels = float(strong.stderr.split()[0])
+    return share, pixels / (WINDOW[0] * WINDOW[1])
+
+
+class Desktop:
+    """One desktop for the tests: the display server, its window manager or shell, a session bus with
+    a tray, and the programs started on it. Everything it starts it ends."""
+
+    def __init__(self, kind, korvex, work):
+        self.kind = kind
+        self.korvex = korvex
+        self.work = work
+        self.processes = []
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
+                                 "XDG_CURRENT_DESKTOP", "DBUS_SESSION_BUS_ADDRESS", "QT_SCALE_FACTOR")}
+        runtime = os.path.join(work, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        home = os.path.join(work, "home")
+        os.makedirs(home, exist_ok=True)
+        self.env.update(XDG_RUNTIME_DIR=runtime, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                        XDG_DATA_HOME=os.path.join(home, ".local/share"))
+        self.starts = 0
+        self.bus = None
+
+    # --- the desktop ---------------------------------------------------------------------------
+
+    def start(self):
+        if self.kind == "x11":
+            self.start_x11()
+            self.start_tray()
+        else:
+            self.start_wayland()
+
+    def spawn(self, args, env=None, **kwargs):
+        process = subprocess.Popen(args, env=env or self.env, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def start_x11(self):
+        if not shutil.which("Xvfb"):
+            raise Skip("Xvfb is not installed (scripts/setup.sh installs it)")
+        read, write = os.pipe()
+        server = self.spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % SCREEN,
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
+                            stderr=open(os.path.join(self.work, "xvfb.log"), "w"))
+        os.close(write)
+        number = b""
+        with os.fdopen(read, "rb") as pipe:
+            number = pipe.readline().strip()
+        if not number or server.poll() is not None:
+            raise Skip("Xvfb could not start a display (see %s/xvfb.log)" % self.work)
+        self.env["DISPLAY"] = ":" + number.decode()
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+        self.spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                   stderr=open(os.path.join(self.work, "openbox.log"), "w"))
+        wait_for("openbox to manage the screen",
+                 lambda: "window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env,
+                                            check=False).stdout)
+        self.pointer_away()
+
+    def start_tray(self):
+        """A session bus with the StatusNotifierItem watcher and a host, as a desktop's panel has."""
+        import dbus  # python3-dbus
+
+        bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE, stderr=open(os.path.join(self.work, "dbus.log"), "w"), text=True)
+        address = bus.stdout.readline().strip()
+        if not address:
+            raise Failure("dbus-daemon gave no address")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.spawn(["status-notifier-watcher"], stdout=subprocess.DEVNULL,
+                   stderr=open(os.path.join(self.work, "watcher.log"), "w"))
+        self.bus = dbus.bus.BusConnection(address)
+        wait_for("the StatusNotifierWatcher on the bus",
+                 lambda: self.bus.name_has_owner("org.kde.StatusNotifierWatcher"))
+        host = "org.kde.StatusNotifierHost-%d" % os.getpid()
+        self.bus.request_name(host)
+        self.watcher().RegisterStatusNotifierHost(host, dbus_interface="org.kde.StatusNotifierWatcher")
+
+    def start_wayland(self):
+        if not shutil.which("weston"):
+            raise Skip("weston is not installed (scripts/setup.sh installs it)")
+        socket = "korvex-test-%d" % os.getpid()
+        # The output is as wide as the window and as high as the window under weston's panel: the
+        # desktop shell can place the window only at the panel's lower left corner.
+        compositor = self.spawn(["weston", "--backend=headless-backend.so", "--use-pixman", "--debug",
+                                 "--no-config", "--idle-time=0", "--socket=" + socket,
+                                 "--width=%d" % WINDOW[0], "--height=%d" % (WESTON_PANEL + WINDOW[1])],
+                                stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.work, "weston.log"), "w"))
+        path = os.path.join(self.env["XDG_RUNTIME_DIR"], socket)
+        try:
+            wait_for("weston's socket", lambda: os.path.exists(path) or compositor.poll() is not None, 10)
+        except Failure:
+            pass
+        if compositor.poll() is not None or not os.path.exists(path):
+            raise Skip("weston could not start a headless output (see %s/weston.log)" % self.work)
+        self.env["WAYLAND_DISPLAY"] = socket
+        self.env["QT_QPA_PLATFORM"] = "wayland"
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+    # --- the window program --------------------------------------------------------------------
+
+    def start_program(self, trace=None):
+        """Starts korvex --simulate with a fresh data folder (and its packet trace); returns the process."""
+        self.starts += 1
+        data = os.path.join(self.work, "data-%d" % self.starts)
+        shutil.rmtree(data, ignore_errors=True)
+        return self.spawn([self.korvex, "--simulate", "--data-dir", data] + (["--trace", trace] if trace else []),
+                          stdout=subprocess.DEVNULL,
+                          stderr=open(os.path.join(self.work, "korvex-%d.log" % self.starts), "w"))
+
+    def end_program(self, program):
+        program.terminate()
+        program.wait(10)
+
+    def window(self):
+        """The id of the window program's main window while it is shown, else None."""
+        found = run(["xdotool", "search", "--onlyvisible", "--name", TITLE], self.env, check=False)
+        ids = found.stdout.split()
+        return ids[0] if ids else None
+
+    def geometry(self, window):
+        shell = run(["xdotool", "getwindowgeometry", "--shell", window], self.env).stdout
+        values = dict(line.split("=", 1) for line in shell.split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def capture(self, name, where=None):
+        """What the display shows of the window (with anything over it), as a PNG."""
+        path = os.path.join(self.work, "shown-%s.png" % name)
+        if self.kind == "wayland":
+            for old in os.listdir(self.work):
+                if old.startswith("wayland-screenshot"):
+                    os.remove(os.path.join(self.work, old))
+            subprocess.run(["weston-screenshooter"], cwd=self.work, env=self.env, capture_output=True)
+            shots = [f for f in os.listdir(self.work) if f.startswith("wayland-screenshot")]
+            if not shots:
+                return None
+            run(["convert", os.path.join(self.work, shots[0]), "-crop",
+                 "%dx%d+0+%d" % (WINDOW[0], WINDOW[1], WESTON_PANEL), "+repage", path])
+            return path
+        x, y, width, height = where
+        run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, x, y), "+repage", path],
+            self.env)
+        return path
+
+    def pointer_away(self):
+        """Moves the pointer off the window, so no control shows its hover look."""
+        run(["xdotool", "mousemove", "2", "2"], self.env)
+
+    def click(self, where, point):
+        x, y = where[0] + point[0], where[1] + point[1]
+        run(["xdotool", "mousemove", "--sync", str(x), str(y)], self.env)
+        time.sleep(0.1)  # the hover the window shows before a press, as with a hand on the mouse
+        run(["xdotool", "click", "1"], self.env)
+        time.sleep(0.2)
+        self.pointer_away()
+
+    def matches(self, name, rendered, where=None, seconds=8.0):
+        """Waits until the display shows what the render shows; fails with the last difference."""
+        last = [None]
+
+        def probe():
+            shown = self.capture(name, where)
+            if not shown:
+                return False
+            last[0] = difference(shown, rendered)
+            return last[0][0] < MEAN_LIMIT and last[0][1] < STRONG_LIMIT
+
+        try:
+            wait_for(name, probe, seconds, 0.3)
+        except Failure:
+            mean, strong = last[0] if last[0] else (1.0, 1.0)
+            raise Failure("%s: the display differs from the render (mean %.2f %%, %.2f %% of the pixels "
+                          "strongly; see %s)" % (name, mean * 100, strong * 100,
+                                                 os.path.join(self.work, "shown-%s.png" % name)))
+        mean, strong = last[0]
+        log("ok   %s (mean difference %.2f %%, strong %.2f %%)" % (name, mean * 100, strong * 100))
+
+    # --- the tray ------------------------------------------------------------------------------
+
+    def watcher(self):
+        return self.bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
+
+    def tray_item(self):
+        """(bus name, object path) of the one item registered with the watcher, else None."""
+        items = self.watcher().Get("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
+                                   dbus_interface="org.freedesktop.DBus.Properties")
+        if len(items) != 1:
+            return None
+        item = str(items[0])
+        service, _, path = item.partition("/")
+        return service, "/" + path if path else "/StatusNotifierItem"
+
+
+def render(korvex, work, name, args):
+    """Starts the render of a state by `korvex --screenshot`; returns (process, picture path)."""
+    path = os.path.join(work, "render-%s.png" % name)
+    data = os.path.join(work, "render-data-%s" % name)
+    shutil.rmtree(data, ignore_errors=True)
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    process = subprocess.Popen([korvex, "--simulate", "--data-dir", data, "--screenshot", path, "--scale", "1"]
+                               + args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    return process, path
+
+
+def rendered(renders, name):
+    process, path = renders[name]
+    if process.wait(60) != 0:
+        raise Failure("the render of %s failed: %s" % (name, process.stderr.read().strip()))
+    return path
+
+
+def language_texts(path):
+    texts = {}
+    with open(path, encoding="utf-8") as file:
+        for line in file:
+            number, _, text = line.rstrip("\n").partition("=")
+            if number.isdigit():
+                texts[int(number)] = text
+    return texts
+
+
+# Points of the window the user clicks, in window pixels at scale 1.
+DPI_BAR = (903, 150)            # the current DPI level's bar (level 2 of a new profile): its value
+DIALOG_CANCEL = (653, 419)      # the value dialog's cancel button
+DPI_LABEL_3 = (933, 217)        # the third DPI level's label: makes the level current
+PROFILE_BUTTON = (70, 710)      # button 3502: the profile list
+POLLING_HEADER = (950, 274)     # the polling-rate section's header
+MINIMISE = (1079, 19)
+
+# What --screenshot renders for each state the tests reach: name -> its arguments.
+RENDERS = {
+    "start": [],
+    "dpi-value": ["--dialog", "dpi-value"],
+    "profile-list": ["--dialog", "profile-list"],
+    "polling": ["--section", "polling"],
+}
+
+
+def x11_tests(desktop, renders, texts):
+    # The first frame of several starts.
+    trace = os.path.join(desktop.work, "trace.txt")
+    for start in range(1, STARTS + 1):
+        program = desktop.start_program(trace if start == STARTS else None)
+        window = wait_for("the window to be shown", desktop.window)
+        where = desktop.geometry(window)
+        if where[2:] != WINDOW:
+            raise Failure("the window is %dx%d, not %dx%d" % (where[2], where[3], WINDOW[0], WINDOW[1]))
+        desktop.matches("first frame of start %d" % start, rendered(renders, "start"), where)
+        if start < STARTS:
+            desktop.end_program(program)
+
+    # The tray item as a desktop's panel sees it.
+    item = wait_for("the tray item to register with the watcher", desktop.tray_item)
+    menu = desktop.bus.get_object(item[0], "/MenuBar")
+    _, layout = menu.GetLayout(0, -1, [], dbus_interface="com.canonical.dbusmenu")
+    labels = [str(child[1].get("label", "")) for child in layout[2]
+              if str(child[1].get("type", "standard")) != "separator"]
+    expected = [texts[1], texts[440], texts[2]]
+    if [label.replace("&", "").replace("_", "") for label in labels] != expected:
+        raise Failure("the tray menu lists %s, not %s" % (labels, expected))
+    log("ok   the tray item registered; its menu lists %s" % ", ".join(expected))
+
+    # The states a user reaches with the mouse, in order, each against its render.
+    steps = [
+        ("a dialog opened by a click", lambda: desktop.click(where, DPI_BAR), "dpi-value"),
+        ("the dialog closed", lambda: desktop.click(where, DIALOG_CANCEL), "start"),
+        ("a popup opened by a click", lambda: desktop.click(where, PROFILE_BUTTON), "profile-list"),
+        ("the popup closed", lambda: run(["xdotool", "key", "Escape"], desktop.env), "start"),
+        ("a section opened by a click", lambda: desktop.click(where, POLLING_HEADER), "polling"),
+    ]
+    before = "start"
+    for name, act, state in steps:
+        # Each step changes the picture by more than a match allows, or the step would prove nothing.
+        change = difference(rendered(renders, before), rendered(renders, state))
+        if change[1] < 2 * STRONG_LIMIT:
+            raise Failure("%s: the renders of %s and %s hardly differ (%.2f %% of the pixels)"
+                          % (name, before, state, change[1] * 100))
+        act()
+        desktop.matches(name, rendered(renders, state), where)
+        before = state
+
+    desktop.click(where, MINIMISE)
+    wait_for("the minimised window to leave the screen", lambda: not desktop.window(), 10)
+    service, path = item
+    desktop.bus.get_object(service, path).Activate(0, 0, dbus_interface="org.kde.StatusNotifierItem")
+    window = wait_for("the tray's Activate to show the window", desktop.window, 10)
+    where = desktop.geometry(window)
+    desktop.matches("the window back from the tray", rendered(renders, "polling"), where)
+
+    # What the window sent to the mouse (--trace): nothing for looking around, the levels for a click
+    # on a DPI label.
+    with open(trace) as file:
+        sent = file.read().split()
+    if sent:
+        raise Failure("opening and closing sent %d packets to the mouse: %s" % (len(sent), sent[0]))
+    desktop.click(where, DPI_LABEL_3)
+
+    def lines():
+        with open(trace) as file:
+            return file.read().splitlines()
+
+    sent = wait_for("the DPI level's packets in the trace", lines, 10)
+    wrong = [line for line in sent if not re.fullmatch(r"wired ([0-9a-f]{2})+", line)]
+    if wrong:
+        raise Failure("trace lines not in korvexctl's format: %s" % wrong)
+    log("ok   a click on a DPI label sent %d packets, traced one line each" % len(sent))
+
+
+def wayland_tests(desktop, renders):
+    desktop.start_program()
+    desktop.matches("first frame on weston", rendered(renders, "start"), seconds=15)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("kind", choices=("x11", "wayland"))
+    parser.add_argument("--korvex", required=True)
+    parser.add_argument("--lang-file", required=True)
+    parser.add_argument("--work", required=True)
+    options = parser.parse_args()
+    work = os.path.abspath(options.work)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+
+    began = time.monotonic()
+    names = ["start"] if options.kind == "wayland" else list(RENDERS)
+    renders = {name: render(options.korvex, work, name, RENDERS[name]) for name in names}
+    desktop = Desktop(options.kind, options.korvex, work)
+    try:
+        desktop.start()
+        if options.kind == "x11":
+            x11_tests(desktop, renders, language_texts(options.lang_file))
+        else:
+            wayland_tests(desktop, renders)
+    except Skip as reason:
+        log("SKIPPED: %s" % reason)
+        return SKIPPED
+    except Failure as failure:
+        log("FAILED: %s" % failure)
+        return 1
+    except Exception as error:  # a tool missing or a bus call refused: a failure with its reason
+        log("FAILED: %s: %s" % (type(error).__name__, error))
+        return 1
+    finally:
+        desktop.stop()
+        for process, _ in renders.values():
+            if process.poll() is None:
+                process.kill()
+    log("all states match their renders (%.1f s)" % (time.monotonic() - began))
+    return 0
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    sys.exit(main())
