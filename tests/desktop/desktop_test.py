@@ -26,7 +26,7 @@ MEAN_LIMIT = 0.03
 STRONG_LIMIT = 0.0005
 # The battery icon and its level text change on the battery display's first tick, a second after the
 # link; the render is made before it. Left out of every comparison (window pixels, scale 1).
-BATTERY = (80, 433, 155, 498)
+BATTERY = (48, 433, 123, 498)
 SCREEN = (1600, 1000)  # the UI scale is 1 on this screen, as the renders are made
 WINDOW = (1127, 740)
 TITLE = "^Korvex Mouse$"
