@@ -13,7 +13,7 @@ namespace {
 // with '"', '`', '$' and '\' escaped inside the quotes; then '\' doubled for the string value and '%'
 // doubled for the field codes.
 QString ExecArgument(const QString& argument) {
-    static const QString kReserved = QStringLiteral(" \t\"'\\><~|&;$*?#()`=");
+    static const QString kReserved = QStringLiteral(" \t\"'\\><~|&;$*?#()`");
     bool quote = argument.isEmpty();
     for (QChar c : argument)
         quote = quote || kReserved.contains(c);
