@@ -5,24 +5,35 @@
 #include <algorithm>
 #include <limits>
 
+bool DpiLevelSwitchable(int level) {
+    return level >= 0 && level < kSwitchableDpiLevels;
+}
+
+bool DpiMaskAllowed(uint8_t oldMask, uint8_t newMask) {
+    constexpr uint8_t kSwitchable = uint8_t((1u << kSwitchableDpiLevels) - 1);
+    return (newMask & ~oldMask & ~kSwitchable) == 0;
+}
+
+int NextCurrentDpiLevel(uint8_t mask, int current) {
+    for (const int levels : {kSwitchableDpiLevels, kDpiLevelCount}) {
+        for (int step = 1; step <= kDpiLevelCount; ++step) {
+            const int next = (current + step) % kDpiLevelCount;
+            if (next < levels && (mask & (1u << next)))
+                return next;
+        }
+    }
+    return current;
+}
+
 DpiLevelSwitch SwitchDpiLevel(uint8_t mask, int current, int level) {
     if (level < 0 || level >= kDpiLevelCount)
         return {false, mask, current};
     const uint8_t bit = uint8_t(1u << level);
-    if (mask == bit)
+    const uint8_t newMask = uint8_t(mask ^ bit);
+    if (mask == bit || !DpiMaskAllowed(mask, newMask))
         return {false, mask, current};
-    DpiLevelSwitch result{true, uint8_t(mask ^ bit), current};
     const bool switchedOff = (mask & bit) != 0;
-    if (switchedOff && level == current) {
-        for (int step = 1; step < kDpiLevelCount; ++step) {
-            const int next = (level + step) % kDpiLevelCount;
-            if (mask & (1u << next)) {
-                result.current = next;
-                break;
-            }
-        }
-    }
-    return result;
+    return {true, newMask, switchedOff && level == current ? NextCurrentDpiLevel(newMask, current) : current};
 }
 
 uint8_t DpiLevelBarMask(int level) {

@@ -10,6 +10,22 @@ struct SensorDpiTable;
 
 inline constexpr int kDpiLevelCount = 8;
 
+// Levels 7 and 8 are sent to the mouse with DPI code 0, so only the first six levels can be switched
+// on or made current. A profile or a mouse report that has level 7 or 8 on (or current) keeps it, shown
+// as it is, until it is switched off; the stored values of both levels stay as they are.
+inline constexpr int kSwitchableDpiLevels = 6;
+
+// Whether level (0-based) may be switched on or made current.
+bool DpiLevelSwitchable(int level);
+
+// Whether newMask switches on no level beyond the first six that is off in oldMask.
+bool DpiMaskAllowed(uint8_t oldMask, uint8_t newMask);
+
+// The level that becomes current when current is not on in mask: the next level on in mask among the
+// first six, searching upwards from current and wrapping; when none of those is on, the next level on
+// of all eight; current itself when no level is on.
+int NextCurrentDpiLevel(uint8_t mask, int current);
+
 // What a click on a level's on/off box leaves behind.
 struct DpiLevelSwitch {
     bool accepted = false; // false: the click is refused and nothing changes
@@ -17,9 +33,8 @@ struct DpiLevelSwitch {
     int current = 0;       // the current level
 };
 
-// Switches level on or off in mask. The last level that is on cannot be switched off. Switching off
-// the current level makes the next level that was on current, searching upwards from the level and
-// wrapping after the last one.
+// Switches level on or off in mask. The last level that is on cannot be switched off, and levels 7 and
+// 8 cannot be switched on. Switching off the current level makes NextCurrentDpiLevel current.
 DpiLevelSwitch SwitchDpiLevel(uint8_t mask, int current, int level);
 
 // The bar mask that draws levels 0..level selected.

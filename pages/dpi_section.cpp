@@ -153,6 +153,8 @@ void DpiSection::Refresh() {
         const bool on = profile.DpiLevelEnabled(k);
         const uint32_t x = table.ClampStep(profile.DpiStepX(k));
         level.onOff->SetChecked(on);
+        // Levels 7 and 8 can be switched off but not on.
+        level.onOff->SetDisabled(!on && !DpiLevelSwitchable(k));
         level.label->SetTextColor(k == m_currentDpiLevel ? kCurrentLabelColor : kLabelColor);
         level.label->SetValue(StepValueOf(table, x));
         level.label->SetDisabled(!on);
@@ -187,7 +189,7 @@ void DpiSection::OnOffClicked(int level) {
     const DpiLevelSwitch result =
         SwitchDpiLevel(CurrentProfileOf(m_state).dpiOffOnFlag, m_currentDpiLevel, level);
     if (!result.accepted) {
-        m_levels[size_t(level)].onOff->SetChecked(true);
+        m_levels[size_t(level)].onOff->SetChecked(CurrentProfileOf(m_state).DpiLevelEnabled(level));
         if (m_dialog)
             m_dialog->InvalidateRect(m_levels[size_t(level)].onOff->GetRect());
         return;
@@ -198,7 +200,7 @@ void DpiSection::OnOffClicked(int level) {
 }
 
 void DpiSection::LabelClicked(int level) {
-    if (level == m_currentDpiLevel)
+    if (level == m_currentDpiLevel || !DpiLevelSwitchable(level))
         return;
     m_currentDpiLevel = level;
     StoreControlsToProfile();

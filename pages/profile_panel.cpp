@@ -5,6 +5,7 @@
 #include "pages/profile_name_dlg.h"
 #include "pages/profile_popups.h"
 #include "pages/profile_programs_dlg.h"
+#include "settings/profile_changes.h"
 #include "settings/profile_show_list.h"
 #include "timing/timer.h"
 #include "ui/attention_dlg.h"
@@ -233,23 +234,26 @@ void ProfilePanel::Export(int target) {
 }
 
 void ProfilePanel::Rename(int target) {
-    ProfileRecord& profile = m_parts.state.settings.profiles[size_t(target)];
-    const std::optional<QString> name = m_parts.prompts.AskName(false, profile.ProfileName());
-    if (!name)
+    AppState& state = m_parts.state;
+    const std::optional<QString> name =
+        m_parts.prompts.AskName(false, state.settings.profiles[size_t(target)].ProfileName());
+    if (!name || RenameProfile(state.settings, target, *name) != ProfileChange::Done)
         return;
-    profile.SetProfileName(*name);
     SaveAndRefresh();
 }
 
 void ProfilePanel::Remove(int target) {
     AppState& state = m_parts.state;
-    if (target == state.settings.currentProfile) {
+    switch (RemoveProfile(state.settings, target)) {
+    case ProfileChange::Current:
         m_parts.prompts.Tell(state.texts.Text(kTextNotice), state.texts.Text(kTextRemoveCurrent));
         return;
-    }
-    if (!HideProfile(state.settings.config, target))
+    case ProfileChange::Done:
+        SaveAndRefresh();
         return;
-    SaveAndRefresh();
+    default:
+        return;
+    }
 }
 
 void ProfilePanel::Add() {
@@ -257,13 +261,8 @@ void ProfilePanel::Add() {
     if (FirstHiddenProfile(state.settings.config) < 0)
         return NoFreeSlot();
     const std::optional<QString> name = m_parts.prompts.AskName(true, QString());
-    if (!name)
+    if (!name || AddProfile(state.settings, state.texts, *name) != ProfileChange::Done)
         return;
-    // The slot re-used gets factory settings whatever it held before it was removed.
-    const int profile = ShowNextProfile(state.settings.config);
-    ProfileRecord& record = state.settings.profiles[size_t(profile)];
-    SetDefaults(record, 0, state.texts, state.settings.sensorId);
-    record.SetProfileName(*name);
     SaveAndRefresh();
 }
 

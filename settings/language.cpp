@@ -58,6 +58,24 @@ QString SelectLanguageFile(TextFileReader* selector) {
     return QLatin1String(kDefaultLanguageFile);
 }
 
+QString WindowLanguageCode(const DataFolder& folder, const QLocale& locale) {
+    std::optional<TextFileReader> selector = TextFileReader::Open(folder.ConfigFile(kSelectorFile));
+    if (!selector)
+        return LanguageCodeForLocale(locale);
+    const QString file = SelectLanguageFile(&*selector);
+    for (const LanguageChoice& choice : kLanguageFiles)
+        if (file == QLatin1String(choice.file))
+            return QLatin1String(choice.code);
+    return QStringLiteral("CN");
+}
+
+bool WriteLanguageSelector(const DataFolder& folder, const QString& code) {
+    TextFileWriter writer;
+    writer.AddLine(QStringLiteral("[ChangeLanguage]"));
+    writer.AddLine(QStringLiteral("Language=") + code);
+    return writer.Commit(folder.ConfigFile(kSelectorFile));
+}
+
 bool ReadLanguageFile(TextFileReader& reader, TextTable& texts) {
     QString line;
     if (!reader.ReadLine(line) || line != QLatin1String("[Setting]"))

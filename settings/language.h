@@ -44,6 +44,15 @@ bool ShippedLanguage(const QString& sourceFolder, double uiScale, TextTable& tex
 // The selector code for a system locale: "RU" for Russian, "CN" for Chinese, else "EN".
 QString LanguageCodeForLocale(const QLocale& locale);
 
+// The selector code ("EN", "RU" or "CN") of the language the window starts with: the one the data
+// folder's selector chooses, or for a folder without a selector the one a first start would write for
+// the locale.
+QString WindowLanguageCode(const DataFolder& folder, const QLocale& locale = QLocale::system());
+
+// Writes the data folder's selector for code ("EN", "RU" or "CN") as the window reads it at start;
+// false when it cannot be written.
+bool WriteLanguageSelector(const DataFolder& folder, const QString& code);
+
 // Copies the shipped language files (UTF-8 sources in sourceFolder) into config/ as UTF-16 files and
 // writes a selector for the locale, each only when the file is missing; an existing file is never
 // overwritten. Returns false when a missing file could not be written.

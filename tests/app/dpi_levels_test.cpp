@@ -38,8 +38,39 @@ INSTANTIATE_TEST_SUITE_P(
         LevelSwitchCase{"current last level off wraps round", 0b10000001, 7, 7, true, 0b00000001, 0},
         LevelSwitchCase{"another level off keeps the current level", 0b111, 0, 2, true, 0b011, 0},
         LevelSwitchCase{"a level on keeps the current level", 0b1, 0, 3, true, 0b1001, 0},
-        LevelSwitchCase{"a level outside the eight is refused", 0b11, 0, 8, false, 0b11, 0}),
+        LevelSwitchCase{"a level outside the eight is refused", 0b11, 0, 8, false, 0b11, 0},
+        LevelSwitchCase{"level 6 can be switched on", 0b1, 0, 5, true, 0b100001, 0},
+        LevelSwitchCase{"level 7 cannot be switched on", 0b1, 0, 6, false, 0b1, 0},
+        LevelSwitchCase{"level 8 cannot be switched on", 0b11, 1, 7, false, 0b11, 1},
+        LevelSwitchCase{"level 7 on from a file can be switched off", 0b1000001, 0, 6, true, 0b1, 0},
+        LevelSwitchCase{"current level 8 from a file off goes to the first six", 0b11000010, 7, 7, true,
+                        0b01000010, 1},
+        LevelSwitchCase{"current level off skips level 7 for level 1", 0b1000101, 2, 2, true, 0b1000001, 0},
+        LevelSwitchCase{"current level off goes to level 7 when no other of the six is on", 0b1000100, 2, 2,
+                        true, 0b1000000, 6}),
     CaseName());
+
+// A whole new mask, as korvexctl's dpi-enable gives it: levels 7 and 8 may stay on or go off, never come on.
+struct MaskCase {
+    const char* name;
+    uint8_t oldMask;
+    uint8_t newMask;
+    bool allowed;
+};
+
+class DpiMaskAllowedTest : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(DpiMaskAllowedTest, KeepsLevelsSevenAndEightFromComingOn) {
+    EXPECT_EQ(DpiMaskAllowed(GetParam().oldMask, GetParam().newMask), GetParam().allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DpiMaskAllowedTest,
+                         ::testing::Values(MaskCase{"the first six in any mix", 0b1, 0b111111, true},
+                                           MaskCase{"level 7 comes on", 0b1, 0b1000001, false},
+                                           MaskCase{"level 8 comes on", 0b1000001, 0b11000001, false},
+                                           MaskCase{"levels 7 and 8 stay on", 0b11000001, 0b11000010, true},
+                                           MaskCase{"levels 7 and 8 go off", 0b11000001, 0b1, true}),
+                         CaseName());
 
 struct TypedCase {
     const char* name;

@@ -65,6 +65,45 @@ TEST_F(SettingArgs, SwitchingOffTheCurrentLevelMovesItOnWithWrapAround) {
     EXPECT_EQ(profile.currentDPILevel, 2);
 }
 
+// Levels 7 and 8: never switched on or made current; a profile that has them on may keep them or
+// switch them off.
+struct UpperDpiLevelCase {
+    const char* name;
+    uint8_t mask;
+    int current;
+    const char* line;
+    bool accepted;
+    uint8_t maskAfter;
+    int currentAfter;
+};
+
+class UpperDpiLevels : public SettingArgs, public ::testing::WithParamInterface<UpperDpiLevelCase> {};
+
+TEST_P(UpperDpiLevels, AreNotSwitchedOn) {
+    const UpperDpiLevelCase& c = GetParam();
+    profile.dpiOffOnFlag = c.mask;
+    profile.currentDPILevel = uint8_t(c.current);
+    EXPECT_EQ(Set(QString::fromUtf8(c.line)).error.isEmpty(), c.accepted);
+    EXPECT_EQ(profile.dpiOffOnFlag, c.maskAfter);
+    EXPECT_EQ(profile.currentDPILevel, c.currentAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpperDpiLevels,
+    ::testing::Values(
+        UpperDpiLevelCase{"level 6 made current", 0b100001, 0, "dpi-level 6", true, 0b100001, 5},
+        UpperDpiLevelCase{"level 7 not made current while on", 0b1000001, 0, "dpi-level 7", false, 0b1000001,
+                          0},
+        UpperDpiLevelCase{"level 6 switched on", 0b1, 0, "dpi-enable 1,6", true, 0b100001, 0},
+        UpperDpiLevelCase{"level 7 not switched on", 0b1, 0, "dpi-enable 1,7", false, 0b1, 0},
+        UpperDpiLevelCase{"level 8 not switched on beside level 7", 0b1000001, 0, "dpi-enable 1,7,8", false,
+                          0b1000001, 0},
+        UpperDpiLevelCase{"level 7 on stays on", 0b1000001, 0, "dpi-enable 1,2,7", true, 0b1000011, 0},
+        UpperDpiLevelCase{"current level 8 switched off", 0b11000010, 7, "dpi-enable 2", true, 0b10, 1},
+        UpperDpiLevelCase{"current level off skips level 7", 0b1000101, 2, "dpi-enable 1,7", true, 0b1000001,
+                          0}),
+    CaseName());
+
 TEST_F(SettingArgs, MalformedValuesChangeNothing) {
     const ProfileRecord before = profile;
     const char* bad[] = {"rate 300",       "lift 3",        "debounce 31",    "sleep 0",

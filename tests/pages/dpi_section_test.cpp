@@ -91,6 +91,7 @@ TEST_F(DpiSectionTest, RefreshShowsTheProfile) {
         SCOPED_TRACE(k);
         EXPECT_EQ(section.OnOffBox(k)->IsChecked(), k < 6);
         EXPECT_EQ(section.Label(k)->IsDisabled(), k >= 6);
+        EXPECT_EQ(section.OnOffBox(k)->IsDisabled(), k >= 6);
         EXPECT_EQ(section.Label(k)->Value() * 50, 100 * (4 + 4 * k));
         EXPECT_EQ(section.Bar(k)->Value(), 3 + 4 * k);
         EXPECT_EQ(section.Bar(k)->StepCount(), 240);
@@ -147,12 +148,15 @@ TEST_P(DpiOnOffTest, ClickOnTheBox) {
 // Level numbers in the names count from 1 as the user sees them.
 INSTANTIATE_TEST_SUITE_P(
     Cases, DpiOnOffTest,
-    ::testing::Values(OnOffCase{"only level 2 on stays on and sends nothing", 0b10, 1, 1, false, 0b10, 1},
-                      OnOffCase{"current level 3 off with 1 3 5 on makes 5 current", 0b10101, 2, 2, true,
-                                0b10001, 4},
-                      OnOffCase{"current level 3 off with 1 3 on wraps to 1", 0b101, 2, 2, true, 0b001, 0},
-                      OnOffCase{"another level off keeps the current one", 0b111, 0, 1, true, 0b101, 0},
-                      OnOffCase{"a level switched on", 0b1, 0, 6, true, 0b1000001, 0}),
+    ::testing::Values(
+        OnOffCase{"only level 2 on stays on and sends nothing", 0b10, 1, 1, false, 0b10, 1},
+        OnOffCase{"current level 3 off with 1 3 5 on makes 5 current", 0b10101, 2, 2, true, 0b10001, 4},
+        OnOffCase{"current level 3 off with 1 3 on wraps to 1", 0b101, 2, 2, true, 0b001, 0},
+        OnOffCase{"another level off keeps the current one", 0b111, 0, 1, true, 0b101, 0},
+        OnOffCase{"a level switched on", 0b1, 0, 5, true, 0b100001, 0},
+        OnOffCase{"level 7 stays off and sends nothing", 0b1, 0, 6, false, 0b1, 0},
+        OnOffCase{"level 8 on from a file switched off", 0b10000001, 0, 7, true, 0b1, 0},
+        OnOffCase{"current level 8 from a file off goes to level 1", 0b10000001, 7, 7, true, 0b1, 0}),
     CaseName());
 
 TEST_F(DpiSectionTest, ClickOnALabelMakesItsLevelCurrent) {
@@ -161,6 +165,24 @@ TEST_F(DpiSectionTest, ClickOnALabelMakesItsLevelCurrent) {
     EXPECT_EQ(section.CurrentLevel(), 4);
     EXPECT_EQ(g_dpiLevelBarMask & 0xFF, 0x1Fu);
     EXPECT_EQ(scheduler.groups, kOneWrite);
+}
+
+TEST_F(DpiSectionTest, LevelsSevenAndEightOnInAProfileShowAsTheyAreButAreNotMadeCurrent) {
+    Profile().dpiOffOnFlag = 0b11000011;
+    Profile().currentDPILevel = 6;
+    section.Refresh();
+    EXPECT_EQ(section.CurrentLevel(), 6);
+    for (int k : {6, 7}) {
+        EXPECT_TRUE(section.OnOffBox(k)->IsChecked());
+        EXPECT_FALSE(section.OnOffBox(k)->IsDisabled()) << "it can be switched off";
+        EXPECT_FALSE(section.Label(k)->IsDisabled());
+    }
+    EXPECT_EQ(section.Label(6)->Value() * 50, 100 * (4 + 4 * 6)) << "its stored value";
+    ClickOn(section.Label(0));
+    scheduler.groups.clear();
+    ClickOn(section.Label(7));
+    EXPECT_EQ(Profile().currentDPILevel, 0);
+    EXPECT_TRUE(scheduler.groups.empty());
 }
 
 TEST_F(DpiSectionTest, ClickOnTheCurrentLabelOrASwitchedOffOneDoesNothing) {

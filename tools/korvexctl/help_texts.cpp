@@ -11,7 +11,7 @@ struct CommandHelpEntry {
     const char* text;
 };
 
-constexpr std::array<CommandHelpEntry, 11> kCommandHelp{{
+constexpr std::array<CommandHelpEntry, 13> kCommandHelp{{
     {"devices", "usage: korvexctl devices [--json]\n"
                 "Lists each connection of the mouse that is present (cable, receiver, Bluetooth LE), its\n"
                 "device nodes and whether this user may open them.\n"},
@@ -23,11 +23,18 @@ constexpr std::array<CommandHelpEntry, 11> kCommandHelp{{
      "usage: korvexctl profile list [--json]\n"
      "       korvexctl profile show [N] [--json]   every setting of profile N (1..5, default current)\n"
      "       korvexctl profile select N            make profile N current and send it\n"
+     "       korvexctl profile add NAME [--json]   show the first hidden profile, with factory\n"
+     "                                             settings and the name\n"
+     "       korvexctl profile rename N NAME [--json]  rename a shown profile\n"
+     "       korvexctl profile remove N [--json]   hide a shown profile other than the current one\n"
+     "                                             (it goes to the end of the list)\n"
      "       korvexctl profile export N FILE       write profile N to a profile file (.psf)\n"
      "       korvexctl profile import N FILE       read a profile file into profile N (nothing is\n"
      "                                             sent to the mouse)\n"
      "       korvexctl profile programs N [--json] the programs that select profile N while they run\n"
-     "       korvexctl profile programs N PATH...  set them (at most three; \"\" clears one)\n"},
+     "       korvexctl profile programs N PATH...  set them (at most three; \"\" clears one)\n"
+     "At most five profiles are shown; a name cannot be empty or hold a line break. add, rename and\n"
+     "remove save the profiles and send nothing to the mouse.\n"},
     {"apply", "usage: korvexctl apply FILE\n"
               "Imports the profile file into the current profile, saves, and sends the whole profile to the\n"
               "mouse: buttons, DPI, colours, report rate, lift-off, debounce, lighting, power and sensor\n"
@@ -57,6 +64,19 @@ constexpr std::array<CommandHelpEntry, 11> kCommandHelp{{
                  "restarts the mouse and resets its settings. Sample images are written to the simulated\n"
                  "mouse only. The base region is rewritten only with a base image that matches the\n"
                  "manifest.txt beside it; images that do not match their manifest are refused.\n"},
+    {"language", "usage: korvexctl language [en|ru|zh] [--json]\n"
+                 "Shows the language the window starts with, or sets it (config/LanSetting.ini); the window\n"
+                 "reads it when it starts.\n"},
+    {"config", "usage: korvexctl config show-all-sections [on|off] [--json]\n"
+               "       korvexctl config autostart [on|off] [--json]\n"
+               "show-all-sections: whether the window shows every section, with pairing, firmware update,\n"
+               "update check, lighting, debounce and the power options (ShowHiddenSections in\n"
+               "config/Program.ini; the window reads it when it starts).\n"
+               "autostart: whether the window starts hidden, in the tray, when you log in: the entry\n"
+               "$XDG_CONFIG_HOME/autostart/korvex.desktop (~/.config without XDG_CONFIG_HOME), running the\n"
+               "korvex program beside korvexctl with --hidden. An entry korvex did not write is never\n"
+               "changed or removed (reads as foreign).\n"
+               "Without on or off the setting is shown and nothing is written.\n"},
 }};
 
 } // namespace
@@ -71,13 +91,14 @@ QString ToolHelp() {
         "                      default wired)\n"
         "  --trace FILE        write the simulated mouse's packet trace to FILE\n"
         "  --data-dir DIR      use DIR as the data folder (it holds config/)\n"
-        "  --json              machine-readable output (devices, status, profile list, show, programs)\n"
+        "  --json              machine-readable output (devices, status, profile list, show, add,\n"
+        "                      rename, remove, programs, language, config)\n"
         "  --help              this text; COMMAND --help for a command\n"
         "\n"
         "Commands:\n"
         "  devices                      connections, device nodes and access\n"
         "  status                       connection, link, battery, sensor, current profile\n"
-        "  profile list|show|select|export|import|programs\n"
+        "  profile list|show|select|add|rename|remove|export|import|programs\n"
         "  apply FILE                   import a profile file into the current profile and send it all\n"
         "  set SETTING VALUE...         change the current profile and send what changed\n"
         "  reset [--yes]                factory reset of the mouse and the current profile\n"
@@ -86,6 +107,8 @@ QString ToolHelp() {
         "  doctor                       check access to the mouse\n"
         "  pair                         pair the mouse with its USB receiver\n"
         "  firmware [update [--yes]]    firmware checksums; update the mouse's firmware\n"
+        "  language [en|ru|zh]          the window's language\n"
+        "  config SETTING [on|off]      show-all-sections, autostart: the window's settings\n"
         "\n"
         "Exit codes: 0 done; 1 not connected, not linked, no permission, packets dropped or refused;\n"
         "2 usage error.\n");

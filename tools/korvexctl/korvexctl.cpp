@@ -15,7 +15,7 @@ struct CommandEntry {
     int (*run)(ToolRun&, const QStringList&);
 };
 
-constexpr std::array<CommandEntry, 11> kCommands{{
+constexpr std::array<CommandEntry, 13> kCommands{{
     {"devices", RunDevices},
     {"status", RunStatus},
     {"profile", RunProfile},
@@ -27,6 +27,8 @@ constexpr std::array<CommandEntry, 11> kCommands{{
     {"doctor", RunDoctor},
     {"pair", RunPair},
     {"firmware", RunFirmware},
+    {"language", RunLanguage},
+    {"config", RunConfig},
 }};
 
 // The commands that change the data folder or write to the mouse, by name and, for commands with
@@ -39,11 +41,16 @@ struct WriterEntry {
     int minArgs = 0;
 };
 
-constexpr std::array<WriterEntry, 9> kWriters{{
+constexpr std::array<WriterEntry, 14> kWriters{{
     {"set", nullptr},
     {"apply", nullptr},
     {"reset", nullptr},
     {"profile", "select"},
+    {"profile", "add"},
+    {"profile", "rename"},
+    {"profile", "remove"},
+    {"language", nullptr, 1},
+    {"config", nullptr, 2},
     {"profile", "import"},
     {"macro", "import"},
     {"profile", "programs", 3},

@@ -29,6 +29,8 @@ struct KorvexctlContext {
     std::chrono::milliseconds writerLockWait{30000};
     // Where the carried firmware images are; empty: firmware/ beside the tool, then the installed ones.
     QString firmwareFolder{};
+    // The window's program the autostart entry runs; empty: korvex beside the tool's own executable.
+    QString windowProgram{};
 };
 
 inline constexpr int kExitOk = 0;

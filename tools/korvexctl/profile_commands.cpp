@@ -1,5 +1,7 @@
-// profile list, show, select, export, import and programs.
+// profile list, show, select, add, rename, remove, export, import and programs.
 #include "profile_view.h"
+#include "settings/profile_changes.h"
+#include "settings/profile_show_list.h"
 #include "settings/stored_text.h"
 #include "settings/text_file.h"
 #include "tool_commands.h"
@@ -114,6 +116,82 @@ int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
     return kExitOk;
 }
 
+// The refusal a profile change met, for err.
+QString ChangeProblem(ProfileChange change, int index) {
+    switch (change) {
+    case ProfileChange::EmptyName:
+        return QStringLiteral("a profile name cannot be empty");
+    case ProfileChange::MultiLineName:
+        return QStringLiteral("a profile name cannot hold a line break");
+    case ProfileChange::NoFreeSlot:
+        return QStringLiteral("all five profiles are shown; remove one first");
+    case ProfileChange::NotShown:
+        return QStringLiteral("profile %1 is hidden; the window changes only its shown profiles")
+            .arg(index + 1);
+    case ProfileChange::Current:
+        return QStringLiteral("profile %1 is the current profile; select another one before removing it")
+            .arg(index + 1);
+    case ProfileChange::Done:
+        break;
+    }
+    return {};
+}
+
+// Saves the show list and the profiles as the window does after a change, then reports the profile.
+int SaveChange(ToolRun& run, ToolModel& model, int index, const char* action) {
+    if (!model.Store().SaveCurrentProfileIndex() || !model.Store().SaveAllProfiles())
+        return run.Fail(
+            QStringLiteral("cannot write the profiles in %1").arg(model.State().folder.ConfigFolder()));
+    const QString name = model.Profile(index).ProfileName();
+    if (run.Options().json) {
+        QJsonArray shown;
+        for (int profile : ShownProfiles(model.Settings().config))
+            shown.append(profile + 1);
+        return run.PrintJson(QJsonDocument(QJsonObject{
+            {"number", index + 1}, {"name", name}, {"action", QLatin1String(action)}, {"shown", shown}}));
+    }
+    run.Out() << "profile " << index + 1 << " (" << name << ") " << action
+              << "; nothing was sent to the mouse\n";
+    return kExitOk;
+}
+
+int Add(ToolRun& run, ToolModel& model, const QStringList& args) {
+    if (args.size() != 1)
+        return run.Usage(QStringLiteral("profile add needs a name (quote a name with spaces)"));
+    int index = -1;
+    const ProfileChange change = AddProfile(model.Settings(), model.Texts(), args[0], &index);
+    if (change != ProfileChange::Done)
+        return change == ProfileChange::NoFreeSlot ? run.Fail(ChangeProblem(change, index))
+                                                   : run.Usage(ChangeProblem(change, index));
+    return SaveChange(run, model, index, "added");
+}
+
+int Rename(ToolRun& run, ToolModel& model, const QStringList& args) {
+    if (args.size() != 2)
+        return run.Usage(QStringLiteral("profile rename needs a profile number and a name"));
+    const int index = ProfileIndexOf(args[0]);
+    if (index < 0)
+        return BadNumber(run, args[0]);
+    const ProfileChange change = RenameProfile(model.Settings(), index, args[1]);
+    if (change == ProfileChange::NotShown)
+        return run.Fail(ChangeProblem(change, index));
+    if (change != ProfileChange::Done)
+        return run.Usage(ChangeProblem(change, index));
+    return SaveChange(run, model, index, "renamed");
+}
+
+int Remove(ToolRun& run, ToolModel& model, const QStringList& args) {
+    if (args.size() != 1)
+        return run.Usage(QStringLiteral("profile remove needs a profile number"));
+    const int index = ProfileIndexOf(args[0]);
+    if (index < 0)
+        return BadNumber(run, args[0]);
+    const ProfileChange change = RemoveProfile(model.Settings(), index);
+    if (change != ProfileChange::Done)
+        return run.Fail(ChangeProblem(change, index));
+    return SaveChange(run, model, index, "removed");
+}
+
 // The options naming the programs that select a profile by themselves.
 constexpr int kProgramOptions[] = {kOptGameFile0, kOptGameFile1, kOptGameFile2};
 
@@ -176,6 +254,9 @@ int RunProfile(ToolRun& run, const QStringList& args) {
          }},
         {"show", Show},
         {"select", Select},
+        {"add", Add},
+        {"rename", Rename},
+        {"remove", Remove},
         {"export", Export},
         {"import", Import},
         {"programs", Programs},
@@ -187,6 +268,6 @@ int RunProfile(ToolRun& run, const QStringList& args) {
         return model ? s.handler(run, *model, rest) : kExitFailed;
     }
     return run.Usage(
-        QStringLiteral("profile needs list, show, select, export, import or programs (see korvexctl "
-                       "profile --help)"));
+        QStringLiteral("profile needs list, show, select, add, rename, remove, export, import or programs "
+                       "(see korvexctl profile --help)"));
 }

@@ -1,5 +1,6 @@
 #include "setting_args.h"
 
+#include "app/dpi_levels.h"
 #include "app/lighting_rules.h"
 #include "button_function_arg.h"
 #include "macros/function_codes.h"
@@ -55,21 +56,10 @@ bool ToLevel(const QString& text, int& level) {
     return ToInt(text, level) && level >= 1 && level <= ProfileRecord::kDpiLevels;
 }
 
-// The level that becomes current when the current one is switched off: the first enabled one after
-// it in the old mask, wrapping after level 8.
-int NextEnabledLevel(uint8_t mask, int current) {
-    for (int step = 1; step <= ProfileRecord::kDpiLevels; ++step) {
-        const int level = (current + step) % ProfileRecord::kDpiLevels;
-        if (mask & (1u << level))
-            return level;
-    }
-    return current;
-}
-
 SettingChange SetDpiLevel(ProfileRecord& p, const QStringList& v) {
     int level = 0;
-    if (v.size() != 1 || !ToLevel(v[0], level))
-        return Usage(QStringLiteral("dpi-level needs a level 1..8"));
+    if (v.size() != 1 || !ToLevel(v[0], level) || !DpiLevelSwitchable(level - 1))
+        return Usage(QStringLiteral("dpi-level needs a level 1..6"));
     if (!p.DpiLevelEnabled(level - 1))
         return Refused(
             QStringLiteral("DPI level %1 is switched off; enable it first with dpi-enable").arg(level));
@@ -145,9 +135,13 @@ SettingChange SetDpiEnable(ProfileRecord& p, const QStringList& v) {
             return Usage(QStringLiteral("'%1' is not a DPI level 1..8").arg(part));
         mask |= static_cast<uint8_t>(1u << (level - 1));
     }
+    // Levels 7 and 8 may stay on when a profile has them on, but are not switched on.
+    if (!DpiMaskAllowed(p.dpiOffOnFlag, mask))
+        return Usage(
+            QStringLiteral("DPI levels 7 and 8 cannot be switched on; dpi-enable takes levels 1..6"));
     const int current = p.CurrentDpiLevel();
     if (!(mask & (1u << current)))
-        p.currentDPILevel = static_cast<uint8_t>(NextEnabledLevel(mask, current));
+        p.currentDPILevel = static_cast<uint8_t>(NextCurrentDpiLevel(mask, current));
     p.dpiOffOnFlag = mask;
     return Changed(WriteGroup::Performance);
 }
@@ -285,10 +279,12 @@ QString SettingHelp() {
     return QStringLiteral(
                "usage: korvexctl set SETTING VALUE...\n"
                "Changes the current profile, saves it and sends what changed to the mouse.\n\n"
-               "  dpi-level N             make DPI level N (1..8) current\n"
+               "  dpi-level N             make DPI level N (1..6) current\n"
                "  dpi LEVEL DPI           DPI of a level; LEVEL XDPIxYDPI on sensors with separate axes\n"
                "                          (the first step of the sensor not below the value)\n"
-               "  dpi-enable LEVELS       levels that take part in the DPI cycle, e.g. 1,2,4\n"
+               "  dpi-enable LEVELS       levels that take part in the DPI cycle, e.g. 1,2,4 (1..6; levels "
+               "7\n"
+               "                          and 8 can stay on when a profile has them on, or be left out)\n"
                "  dpi-color LEVEL RRGGBB  indicator colour of a level\n"
                "  rate HZ                 125, 250, 500, 1000, 2000, 4000 or 8000\n"
                "  lift 1|2|7              lift-off distance\n"

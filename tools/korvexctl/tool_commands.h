@@ -16,3 +16,5 @@ int RunUdevRules(ToolRun& run, const QStringList& args);
 int RunDoctor(ToolRun& run, const QStringList& args);
 int RunPair(ToolRun& run, const QStringList& args);
 int RunFirmware(ToolRun& run, const QStringList& args);
+int RunLanguage(ToolRun& run, const QStringList& args);
+int RunConfig(ToolRun& run, const QStringList& args);

@@ -39,6 +39,9 @@ public:
     // Once the lock is held, further calls keep it and return true.
     bool BeginWriting();
 
+    // The data folder the options name (the default one without --data-dir).
+    DataFolder Folder() const;
+
     // The model loaded from the data folder; nullptr (with the message) when it cannot be.
     ToolModel* Model();
 
@@ -66,7 +69,6 @@ public:
 private:
     // False (with the message) while the window runs.
     bool WindowAllowsWriting();
-    DataFolder Folder() const;
 
     CliOptions m_options;
     QTextStream& m_out;
