@@ -176,7 +176,8 @@ TEST_F(FirmwareFilesTest, PairMatchingItsManifestRewritesTheBaseRegion) {
     EXPECT_TRUE(images.baseVerified);
     EXPECT_EQ(sim.Flash().SectorErases(), FirmwareUpdater::kBaseSectors);
     const std::vector<uint8_t> base = SampleBaseImage();
-    const auto written = sim.Flash().Bytes().first(kBaseRegionSize);
+    const SimFlash flash = sim.Flash(); // a copy: the span below must not outlive it
+    const auto written = flash.Bytes().first(kBaseRegionSize);
     EXPECT_TRUE(std::equal(written.begin(), written.end(), base.begin()));
 }
 
