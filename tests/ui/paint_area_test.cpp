@@ -453,8 +453,6 @@ TEST_F(ScreenDialog, AnySequenceOfMouseEventsLeavesTheScreenFresh) {
     }
 }
 
-} // namespace
-
 // Start-up shows the window and minimises it at once: the window system may expose it while it is
 // minimised and shows what that paint drew again when the window is restored.
 TEST_F(Pictures, AWindowPaintedWhileMinimisedShowsItsPictureWhenRestored) {
@@ -470,3 +468,5 @@ TEST_F(Pictures, AWindowPaintedWhileMinimisedShowsItsPictureWhenRestored) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(ScreenShowsPicture(dialog, "restored"));
 }
+
+} // namespace
