@@ -65,6 +65,7 @@ constexpr int kTextAutostart = 452;
 constexpr int kTextAutostartForeign = 453;
 constexpr int kTextAutostartFailed = 454;
 constexpr int kTextSettingNotSaved = 455;
+constexpr int kTextLanguageNotChanged = 456;
 
 // The languages of the tray's language menu: each named in its own script, with its selector code.
 struct LanguageChoice {
@@ -234,6 +235,7 @@ struct KorvexApp::Parts : StartupSteps {
     PowerArea* powerArea = nullptr;
     QAction* showAllItem = nullptr;
     QMenu* languageMenu = nullptr;
+    int currentLanguage = 0; // index in kLanguageChoices
     QAction* autostartItem = nullptr;
     QAction* autoSwitchItem = nullptr;
     ProcessScanner programScanner;
@@ -317,6 +319,7 @@ void KorvexApp::Parts::AddTrayIcon() {
             current = int(languages.size());
         languages << QString::fromUtf8(choice.name);
     }
+    currentLanguage = current;
     languageMenu = tray->AddChoiceMenu(state.texts.Text(kTextLanguage), languages, current,
                                        [this](int choice) { SwitchLanguage(choice); });
     autostartItem = tray->AddCheckItem(state.texts.Text(kTextAutostart),
@@ -382,9 +385,14 @@ void KorvexApp::Parts::SwitchLanguage(int choice) {
     const QFont beforeFont = MakeUiFont();
     if (!WriteLanguageSelector(state.folder, QLatin1String(kLanguageChoices[choice].code)) ||
         !::ChangeLanguage(state.folder, state.uiScale, state.texts, state.font)) {
-        notices.ShowMessage(state.texts.Text(kTextSettingNotSaved).arg(state.folder.ConfigFolder()));
+        // The language stays as it was, in the window, the menu and the selector.
+        state.texts = before;
+        WriteLanguageSelector(state.folder, QLatin1String(kLanguageChoices[currentLanguage].code));
+        languageMenu->actions()[currentLanguage]->setChecked(true);
+        notices.ShowMessage(state.texts.Text(kTextLanguageNotChanged).arg(state.folder.ConfigFolder()));
         return;
     }
+    currentLanguage = choice;
     ApplyUiFont(state.font);
     window.ChangeTexts(before, beforeFont);
     if (tray) {

@@ -225,6 +225,21 @@ TEST_F(TrayMenuAppTest, ALanguageSwitchChangesEveryTextAsTheNextStartShowsIt) {
     EXPECT_GT(changed, 20);
 }
 
+TEST_F(TrayMenuAppTest, ALanguageThatCannotBeReadLeavesTheLanguageAsItWasAndIsTold) {
+    StartIn(QStringLiteral("en"), QStringLiteral("EN"));
+    const std::vector<ShownText> english = ShownTexts(app->Window());
+    ASSERT_TRUE(QFile::remove(app->State().folder.ConfigFile(QStringLiteral("Lan_Ru.txt"))));
+    QAction* language = Item(kTrayTextLanguage);
+    ASSERT_NE(language, nullptr);
+    language->menu()->actions()[1]->trigger(); // Русский
+    EXPECT_TRUE(ShownTexts(app->Window()) == english);
+    EXPECT_EQ(app->State().texts.Text(1), QStringLiteral("Open"));
+    EXPECT_TRUE(language->menu()->actions()[0]->isChecked());
+    EXPECT_EQ(WindowLanguageCode(app->State().folder), QStringLiteral("EN"));
+    EXPECT_TRUE(app->Notices().LastMessage().contains(app->State().folder.ConfigFolder()))
+        << app->Notices().LastMessage().toStdString();
+}
+
 TEST_F(TrayMenuAppTest, StartWithTheDesktopWritesAndRemovesItsOwnEntry) {
     StartIn(QStringLiteral("en"), QStringLiteral("EN"));
     const QString path = xdg.filePath(QStringLiteral("autostart/korvex.desktop"));
