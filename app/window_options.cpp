@@ -18,6 +18,9 @@ QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
             TakeOptionValue(args, i, QStringLiteral("--data-dir"), options.dataDir, error);
         } else if (arg == QLatin1String("--all-sections")) {
             options.allSections = true;
+        } else if (arg == QLatin1String("--hidden")) {
+            options.hidden = true;
+            options.showWindow = false;
         } else if (MatchesOption(arg, QStringLiteral("--screenshot"))) {
             TakeOptionValue(args, i, QStringLiteral("--screenshot"), options.screenshot, error);
         } else if (MatchesOption(arg, QStringLiteral("--scale"))) {
@@ -64,7 +67,7 @@ QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
 
 QString WindowUsage() {
     return QStringLiteral(
-        "usage: korvex [--simulate[=KINDS] [--trace FILE]] [--data-dir DIR] [--all-sections]\n"
+        "usage: korvex [--simulate[=KINDS] [--trace FILE]] [--data-dir DIR] [--all-sections] [--hidden]\n"
         "              [--screenshot FILE [--scale 1|1.5|2] [--section ID]... [--dialog NAME]]\n"
         "              [--quit-after-first-frame] [--version] [--help]\n"
         "\n"
@@ -75,8 +78,12 @@ QString WindowUsage() {
         "  --trace FILE              write every packet sent to the simulated mouse to FILE, one line\n"
         "                            each (as korvexctl --trace)\n"
         "  --data-dir DIR            use DIR as the data folder (it holds config/)\n"
-        "  --all-sections            also show the lighting, debounce, pairing and update sections\n"
-        "                            (as ShowHiddenSections=1 in config/Program.ini)\n"
+        "  --all-sections            also show the lighting, debounce, pairing and update sections and\n"
+        "                            the two power options, for this run (as the tray's \"Show all\n"
+        "                            sections\", ShowHiddenSections=1 in config/Program.ini)\n"
+        "  --hidden                  start in the notification area without the window (it opens from\n"
+        "                            the tray icon or when korvex is started again); without a mouse\n"
+        "                            the program waits in the tray for one\n"
         "  --screenshot FILE         render the window to a PNG after start-up and exit\n"
         "  --scale S                 the UI scale of the screenshot\n"
         "  --section ID              open a section in the screenshot (dpi, polling, liftoff, pointer,\n"

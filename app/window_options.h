@@ -14,7 +14,10 @@ struct WindowOptions {
     std::vector<ConnectionKind> simKinds; // the simulated mouse's connections (the cable by default)
     QString traceFile;                    // the simulated mouse's packet trace (empty: none)
     QString dataDir;                      // empty: the user's data folder
-    bool allSections = false;             // show the lighting, debounce, pairing and update headers
+    bool allSections = false;             // show the hidden headers and the two power options
+    // Start in the notification area: no window until the tray or another start asks for it, and
+    // with no mouse (or after losing the last one) the program keeps waiting in the tray.
+    bool hidden = false;
 
     QString screenshot;                  // render to this PNG and exit
     double scale = 0;                    // the UI scale of the screenshot (0: from the screen)

@@ -4,6 +4,7 @@
 #include "app/button_highlight.h"
 #include "ui/attention_dlg.h"
 #include "ui/check_button.h"
+#include "ui/control_retext.h"
 #include "ui/image_button.h"
 #include "ui/link_button.h"
 #include "ui/section.h"
@@ -184,10 +185,30 @@ void CKorvexDlg::ClickHeader(SectionId id) {
 }
 
 void CKorvexDlg::SetLiftOffCapable(bool capable) {
+    m_liftOffCapable = capable;
     if (m_config.showAllSections || m_states.IsVisible(SectionId::LiftOff) == capable)
         return;
     SetHeaderVisible(m_states, SectionId::LiftOff, capable);
     ApplySections();
+}
+
+void CKorvexDlg::SetShowAllSections(bool on) {
+    if (m_config.showAllSections == on)
+        return;
+    m_config.showAllSections = on;
+    for (const SectionInfo& info : kSections) {
+        if (info.id == SectionId::LiftOff)
+            SetHeaderVisible(m_states, info.id, on || m_liftOffCapable);
+        else if (!info.shownByDefault)
+            SetHeaderVisible(m_states, info.id, on);
+    }
+    ApplySections();
+}
+
+void CKorvexDlg::ChangeTexts(const TextTable& before, const QFont& beforeFont) {
+    RetextControls(*this, before, m_state.texts, beforeFont);
+    RefreshAll();
+    InvalidateAll();
 }
 
 void CKorvexDlg::ApplySections() {

@@ -12,6 +12,7 @@
 struct AppState;
 class CCheckButton;
 class Section;
+class TextTable;
 
 // What the window shows that comes from our own settings and the build.
 struct WindowConfig {
@@ -73,6 +74,13 @@ public:
     const SectionStates& Sections() const { return m_states; }
     // The lift-off header follows the opened mouse's sensor (unless every section is shown).
     void SetLiftOffCapable(bool capable);
+    // Shows or hides the headers shown only with every section, at once; a hidden header's section
+    // closes.
+    void SetShowAllSections(bool on);
+    // After the language changed: every control text that is a text of before becomes the same text
+    // number of the window's table, the controls take the new language's font, then every section
+    // refreshes the texts it builds itself. beforeFont: the UI font before the change.
+    void ChangeTexts(const TextTable& before, const QFont& beforeFont);
 
     // The number drawn over the mouse picture for button n (0 none).
     void SetHighlightedButton(int button);
@@ -107,6 +115,7 @@ private:
     std::vector<CCheckButton*> m_headers; // kSections order
     SectionStates m_states;
     int m_highlightedButton = 0;
+    bool m_liftOffCapable = false;
     AccessSequence m_access;
     SkinImage m_panel;
 };

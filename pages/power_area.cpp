@@ -45,20 +45,28 @@ void PowerArea::CreateControls(CDlgBase& dialog) {
     m_caption = dialog.Create<CStaticText>(0, kCaptionId, ScaledRect(36, 640, 266, 658), QString(), kTextGrey,
                                            DT_CENTER | DT_SINGLELINE | DT_VCENTER);
 
-    const auto option = [&](unsigned id, int top, int text) {
+    const auto option = [&](unsigned id, int top, int text, CStaticText*& label) {
         auto* box = dialog.Create<CCheckButton>(0, id, ScaledRect(50, top, 65, top + 15), QString(), DT_LEFT,
                                                 true, false);
         box->LoadImageFile(kSlotNormal, QStringLiteral("skins\\check_nr.png"));
         box->LoadImageFile(kSlotHover, QStringLiteral("skins\\check_ov.png"));
         box->LoadImageFile(kSlotPressed, QStringLiteral("skins\\check_dn.png"));
-        dialog
-            .Create<CStaticText>(0, 3402, ScaledRect(70, top, 270, top + 18), QString(), kTextGrey,
-                                 DT_LEFT | DT_SINGLELINE | DT_VCENTER, true, false)
-            ->SetDisplayText(m_state.texts.Text(text));
+        label = dialog.Create<CStaticText>(0, 3402, ScaledRect(70, top, 270, top + 18), QString(), kTextGrey,
+                                           DT_LEFT | DT_SINGLELINE | DT_VCENTER, true, false);
+        label->SetDisplayText(m_state.texts.Text(text));
         return box;
     };
-    m_moveLighting = option(kMoveLightingId, 658, kTextMoveLighting);
-    m_motionWakeup = option(kMotionWakeupId, 678, kTextMotionWakeup);
+    m_moveLighting = option(kMoveLightingId, 658, kTextMoveLighting, m_moveLightingLabel);
+    m_motionWakeup = option(kMotionWakeupId, 678, kTextMotionWakeup, m_motionWakeupLabel);
+}
+
+void PowerArea::SetOptionsShown(bool shown) {
+    CControlBase* const controls[] = {m_moveLighting, m_moveLightingLabel, m_motionWakeup,
+                                      m_motionWakeupLabel};
+    for (CControlBase* control : controls)
+        if (control)
+            control->SetVisible(shown);
+    m_window.InvalidateAll();
 }
 
 void PowerArea::MapMessages(CDlgBase& dialog) {

@@ -28,6 +28,9 @@ public:
     void MapMessages(CDlgBase& dialog) override;
     void Refresh() override;
 
+    // Shows or hides the two power options with their labels (hidden unless every section is shown).
+    void SetOptionsShown(bool shown);
+
     // The caption under the gauge for a stored power-down value 1..8 (3..10 minutes).
     static QString Caption(const AppState& state, int value);
 
@@ -39,4 +42,6 @@ private:
     CStaticText* m_caption = nullptr;
     CCheckButton* m_moveLighting = nullptr;
     CCheckButton* m_motionWakeup = nullptr;
+    CStaticText* m_moveLightingLabel = nullptr;
+    CStaticText* m_motionWakeupLabel = nullptr;
 };

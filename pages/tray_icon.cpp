@@ -3,6 +3,7 @@
 #include "settings/text_table.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QIcon>
 
 namespace {
@@ -69,9 +70,43 @@ QAction* TrayIcon::AddCheckItem(const QString& text, bool checked, std::function
         if (run)
             run(on);
     });
-    const QList<QAction*> actions = m_menu.actions();
-    m_menu.insertAction(actions.size() > 1 ? actions[1] : nullptr, action);
+    InsertOwnItem(action);
     return action;
+}
+
+QMenu* TrayIcon::AddChoiceMenu(const QString& title, const QStringList& items, int checked,
+                               std::function<void(int)> onChosen) {
+    auto* menu = new QMenu(title, &m_menu);
+    auto* group = new QActionGroup(menu);
+    group->setExclusive(true);
+    for (int i = 0; i < items.size(); ++i) {
+        QAction* item = menu->addAction(items[i]);
+        item->setCheckable(true);
+        item->setChecked(i == checked);
+        item->setData(i);
+        group->addAction(item);
+    }
+    QObject::connect(group, &QActionGroup::triggered, menu, [run = std::move(onChosen)](QAction* item) {
+        if (run)
+            run(item->data().toInt());
+    });
+    InsertOwnItem(menu->menuAction());
+    return menu;
+}
+
+void TrayIcon::SetTexts(const TextTable& texts) {
+    for (QAction* action : m_menu.actions()) {
+        if (action->data().toInt() == kOpenCommand)
+            action->setText(texts.Text(1));
+        else if (action->data().toInt() == kExitCommand)
+            action->setText(texts.Text(2));
+    }
+}
+
+void TrayIcon::InsertOwnItem(QAction* action) {
+    // The menu ends with the separator and the exit item.
+    const QList<QAction*> actions = m_menu.actions();
+    m_menu.insertAction(actions.size() >= 2 ? actions[actions.size() - 2] : nullptr, action);
 }
 
 void TrayIcon::SetStatusLine(const QString& line) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMenu>
+#include <QStringList>
 #include <QSystemTrayIcon>
 
 #include <functional>
@@ -10,7 +11,8 @@ class QIcon;
 class TextTable;
 
 // The program's icon in the notification area, through which the user opens the window or ends the
-// program. Its menu holds text #1 (open), a separator and text #2 (exit).
+// program. Its menu holds text #1 (open), the program's own items in the order they are added, a
+// separator and text #2 (exit).
 class TrayIcon {
 public:
     static constexpr int kOpenCommand = 2075;
@@ -30,8 +32,15 @@ public:
     // context click shows the menu (the system tray does that itself); anything else does nothing.
     void Activate(QSystemTrayIcon::ActivationReason reason);
 
-    // Adds a check item right after the open item (our own settings); onToggled gets the new state.
+    // Adds a check item after the items added before it (our own settings); onToggled gets the new
+    // state.
     QAction* AddCheckItem(const QString& text, bool checked, std::function<void(bool)> onToggled);
+    // Adds a submenu of exclusive check items after the items added before it, the one at checked
+    // checked; onChosen gets the index of the item the user chose.
+    QMenu* AddChoiceMenu(const QString& title, const QStringList& items, int checked,
+                         std::function<void(int)> onChosen);
+    // Gives the open and exit items the texts of another language.
+    void SetTexts(const TextTable& texts);
     // A second tooltip line under "Gaming Mouse" (empty: none), such as the last automatic switch.
     void SetStatusLine(const QString& line);
 
@@ -43,6 +52,8 @@ public:
 
 private:
     void RunCommand(int command);
+    // Inserts an item of our own before the separator above the exit item.
+    void InsertOwnItem(QAction* action);
 
     QMenu m_menu;
     QSystemTrayIcon m_tray;

@@ -10,7 +10,7 @@
 class ProgramSettings {
 public:
     enum Key : int {
-        kShowHiddenSections = 0, // 1: the lighting, debounce, pairing and update headers are shown too
+        kShowHiddenSections = 0, // 1: the hidden headers and the two power options are shown too
         kSupportText,            // the support contact the access sequence shows
         kProductPageUrl,         // link button 3503
         kManualUrl,              // link button 3505

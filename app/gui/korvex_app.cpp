@@ -32,7 +32,9 @@
 #include "platform/hidraw_access_advisor.h"
 #include "platform/hidraw_backend.h"
 #include "platform/program_launcher.h"
+#include "settings/autostart_entry.h"
 #include "settings/data_folder_lock.h"
+#include "settings/language.h"
 #include "settings/program_settings.h"
 #include "sim/sim_clock.h"
 #include "sim/sim_hid_backend.h"
@@ -45,7 +47,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QUrl>
 
 #include <unistd.h>
@@ -55,6 +59,20 @@ namespace {
 constexpr int kTextAutoProfileSwitch = 440;
 constexpr int kTextProfileForProgram = 447;
 constexpr int kTextProfileBack = 448;
+constexpr int kTextShowAllSections = 450;
+constexpr int kTextLanguage = 451;
+constexpr int kTextAutostart = 452;
+constexpr int kTextAutostartForeign = 453;
+constexpr int kTextAutostartFailed = 454;
+constexpr int kTextSettingNotSaved = 455;
+constexpr int kTextLanguageNotChanged = 456;
+
+// The languages of the tray's language menu: each named in its own script, with its selector code.
+struct LanguageChoice {
+    const char* name;
+    const char* code;
+};
+const LanguageChoice kLanguageChoices[] = {{"English", "EN"}, {"Русский", "RU"}, {"中文", "CN"}};
 
 DataFolder FolderOf(const WindowOptions& options) {
     return options.dataDir.isEmpty() ? DataFolder::FromEnvironment() : DataFolder::At(options.dataDir);
@@ -113,6 +131,31 @@ private:
     WindowPresence& m_window;
 };
 
+// Started with --hidden the program lives in the tray: the device layer's wish to show the window
+// when a mouse answers waits until the user asked for the window (from the tray or by a second
+// start), and the loss of the last mouse hides the window and waits for the next one instead of
+// ending the program.
+class TrayPresence final : public WindowPresence {
+public:
+    explicit TrayPresence(WindowPresence& window) : m_window(window) {}
+    void UserAsked() { m_asked = true; }
+    void ShowWindowNormal() override {
+        if (m_asked)
+            m_window.ShowWindowNormal();
+    }
+    void MinimiseWindow() override {
+        if (m_asked)
+            m_window.MinimiseWindow();
+    }
+    void HideWindow() override { m_window.HideWindow(); }
+    void CloseSubDialogs() override { m_window.CloseSubDialogs(); }
+    void QuitProgram() override { m_asked = false; }
+
+private:
+    WindowPresence& m_window;
+    bool m_asked = false;
+};
+
 // Everything the program holds, in construction order; destroyed in reverse, so the device stack
 // ends before the window and the backend go.
 struct KorvexApp::Parts : StartupSteps {
@@ -147,6 +190,12 @@ struct KorvexApp::Parts : StartupSteps {
     std::vector<ProgramSighting> RunningPrograms();
     void AutoSelect(const AutoSwitch& change);
     void SetAutoProfileSwitch(bool on);
+    // The tray's own settings: every section, the language and the start with the desktop.
+    void SetShowAllSections(bool on);
+    void SwitchLanguage(int choice);
+    void SetAutostart(bool on);
+    // Saves Program.ini; when it cannot be written the user is told (the setting holds for the run).
+    void SaveProgramSettings();
 
     KorvexApp& app;
     const WindowOptions& options;
@@ -179,9 +228,16 @@ struct KorvexApp::Parts : StartupSteps {
     StatusArea* statusArea = nullptr;
     WindowPresenceHost presence;
     UnseenPresence unseen{presence};
+    TrayPresence trayPresence{presence};
     NoticesHost notices;
     ViewsHost views;
     ProfilePanel* profilePanel = nullptr;
+    PowerArea* powerArea = nullptr;
+    QAction* showAllItem = nullptr;
+    QMenu* languageMenu = nullptr;
+    int currentLanguage = 0; // index in kLanguageChoices
+    QAction* autostartItem = nullptr;
+    QAction* autoSwitchItem = nullptr;
     ProcessScanner programScanner;
     AutoProfileWatcher autoProfiles;
 
@@ -243,16 +299,37 @@ void KorvexApp::Parts::CreateControls() {
 }
 
 void KorvexApp::Parts::AddTrayIcon() {
-    // A screenshot run has nothing to open from the notification area.
-    if (!options.screenshot.isEmpty())
+    // A screenshot run has nothing to open from the notification area; it builds the menu only to
+    // render it.
+    const bool screenshot = !options.screenshot.isEmpty();
+    if (screenshot && options.dialog != QLatin1String("tray-menu"))
         return;
     tray = std::make_unique<TrayIcon>(state.texts, ProgramIcon());
     tray->onOpen = [this] { Restore(); };
     tray->onExit = [this] { Quit(); };
-    tray->AddCheckItem(state.texts.Text(kTextAutoProfileSwitch),
-                       programSettings.IntValue(ProgramSettings::kAutoProfileSwitch) == 1,
-                       [this](bool on) { SetAutoProfileSwitch(on); });
-    tray->Show();
+    showAllItem = tray->AddCheckItem(state.texts.Text(kTextShowAllSections),
+                                     options.allSections ||
+                                         programSettings.IntValue(ProgramSettings::kShowHiddenSections) == 1,
+                                     [this](bool on) { SetShowAllSections(on); });
+    QStringList languages;
+    int current = 0;
+    const QString code = WindowLanguageCode(state.folder);
+    for (const LanguageChoice& choice : kLanguageChoices) {
+        if (code == QLatin1String(choice.code))
+            current = int(languages.size());
+        languages << QString::fromUtf8(choice.name);
+    }
+    currentLanguage = current;
+    languageMenu = tray->AddChoiceMenu(state.texts.Text(kTextLanguage), languages, current,
+                                       [this](int choice) { SwitchLanguage(choice); });
+    autostartItem = tray->AddCheckItem(state.texts.Text(kTextAutostart),
+                                       autostart::Read(autostart::EntryPath()) == autostart::State::On,
+                                       [this](bool on) { SetAutostart(on); });
+    autoSwitchItem = tray->AddCheckItem(state.texts.Text(kTextAutoProfileSwitch),
+                                        programSettings.IntValue(ProgramSettings::kAutoProfileSwitch) == 1,
+                                        [this](bool on) { SetAutoProfileSwitch(on); });
+    if (!screenshot)
+        tray->Show();
 }
 
 std::vector<ProgramSighting> KorvexApp::Parts::RunningPrograms() {
@@ -284,6 +361,68 @@ void KorvexApp::Parts::SetAutoProfileSwitch(bool on) {
             QStringLiteral("The setting could not be saved in %1 (is the disk full or the folder "
                            "read-only?); it holds until the program ends.")
                 .arg(path));
+}
+
+void KorvexApp::Parts::SaveProgramSettings() {
+    const QString path = state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName));
+    if (!programSettings.Save(path))
+        notices.ShowMessage(state.texts.Text(kTextSettingNotSaved).arg(path));
+}
+
+void KorvexApp::Parts::SetShowAllSections(bool on) {
+    window.SetShowAllSections(on);
+    if (powerArea)
+        powerArea->SetOptionsShown(on);
+    programSettings.SetValue(ProgramSettings::kShowHiddenSections,
+                             on ? QStringLiteral("1") : QStringLiteral("0"));
+    SaveProgramSettings();
+}
+
+void KorvexApp::Parts::SwitchLanguage(int choice) {
+    if (choice < 0 || choice >= int(std::size(kLanguageChoices)))
+        return;
+    const TextTable before = state.texts;
+    const QFont beforeFont = MakeUiFont();
+    if (!WriteLanguageSelector(state.folder, QLatin1String(kLanguageChoices[choice].code)) ||
+        !::ChangeLanguage(state.folder, state.uiScale, state.texts, state.font)) {
+        // The language stays as it was, in the window, the menu and the selector.
+        state.texts = before;
+        WriteLanguageSelector(state.folder, QLatin1String(kLanguageChoices[currentLanguage].code));
+        languageMenu->actions()[currentLanguage]->setChecked(true);
+        notices.ShowMessage(state.texts.Text(kTextLanguageNotChanged).arg(state.folder.ConfigFolder()));
+        return;
+    }
+    currentLanguage = choice;
+    ApplyUiFont(state.font);
+    window.ChangeTexts(before, beforeFont);
+    if (tray) {
+        tray->SetTexts(state.texts);
+        showAllItem->setText(state.texts.Text(kTextShowAllSections));
+        languageMenu->setTitle(state.texts.Text(kTextLanguage));
+        autostartItem->setText(state.texts.Text(kTextAutostart));
+        autoSwitchItem->setText(state.texts.Text(kTextAutoProfileSwitch));
+        tray->SetStatusLine({});
+    }
+    // The on-screen display is built again in the new language's font the next time it shows.
+    const bool osdShown = osd && osd->Shown();
+    osd.reset();
+    if (osdShown)
+        ShowOsd();
+}
+
+void KorvexApp::Parts::SetAutostart(bool on) {
+    const QString path = autostart::EntryPath();
+    QString message;
+    const autostart::Result result =
+        autostart::Set(path, QCoreApplication::applicationFilePath(), on, &message);
+    if (result == autostart::Result::Done)
+        return;
+    // The item shows what is on the disk.
+    const QSignalBlocker quiet(autostartItem);
+    autostartItem->setChecked(autostart::Read(path) == autostart::State::On);
+    notices.ShowMessage(result == autostart::Result::Foreign
+                            ? state.texts.Text(kTextAutostartForeign).arg(path)
+                            : state.texts.Text(kTextAutostartFailed).arg(message));
 }
 
 void KorvexApp::Parts::ShowOsd() {
@@ -353,6 +492,7 @@ void KorvexApp::Parts::Quit() {
 }
 
 void KorvexApp::Parts::Restore() {
+    trayPresence.UserAsked();
     // Opening the window is a moment to look at the programs at once.
     autoProfiles.ScanNow();
     // Without any mouse the status request cannot show the window, so a user who asks for the window
@@ -432,7 +572,9 @@ QString KorvexApp::Start() {
         }});
     p.profilePanel = profilePanel.get();
     p.window.AddSection(std::make_unique<ProfileArea>(p.state, std::move(profilePanel)));
-    p.window.AddSection(std::make_unique<PowerArea>(p.state, p.scheduler, p.window));
+    auto powerArea = std::make_unique<PowerArea>(p.state, p.scheduler, p.window);
+    p.powerArea = powerArea.get();
+    p.window.AddSection(std::move(powerArea));
     SectionContext context{p.state, p.scheduler, p.window, p.events, [&p] { p.OpenFirmware(); }};
     for (const SectionInfo& info : kSections)
         p.window.AddSection(MakeSection(info.id, context), info.id);
@@ -468,7 +610,9 @@ QString KorvexApp::Start() {
         ReportModel{p.state.settings, p.state.dpiTable, p.state.texts},
         WindowFlags{p.state.windowActive, p.state.linked},
         DeviceStackHosts{*p.statusArea, p.notices,
-                         m_options.screenshot.isEmpty() ? static_cast<WindowPresence&>(p.presence) : p.unseen,
+                         !m_options.screenshot.isEmpty() ? static_cast<WindowPresence&>(p.unseen)
+                         : m_options.hidden              ? static_cast<WindowPresence&>(p.trayPresence)
+                                                         : static_cast<WindowPresence&>(p.presence),
                          p.views, p.saving, p.launcher},
         DeviceStackTimers{p.writeTimer, p.presenceTimer, p.batteryTimer, p.windowTimer, p.rescanTimer},
         DeviceStackOptions{DeviceIoThread::Mode::Threaded, QueuedOwnerPost(&p.window),
@@ -488,6 +632,7 @@ QString KorvexApp::Start() {
     });
 
     StartupSequence(p.state, p).Run();
+    p.powerArea->SetOptionsShown(config.showAllSections);
     // Start-up does not wait for the macro library; what waited for it runs once it is installed.
     p.state.macroLoader.WhenLoaded([&p] { p.device->Writer().OnLibraryLoaded(); });
     // The first look at the programs comes with the window.

@@ -15,12 +15,14 @@
 #include "pages/profile_name_dlg.h"
 #include "pages/profile_popups.h"
 #include "pages/profile_programs_dlg.h"
+#include "pages/tray_icon.h"
 #include "pages/write_progress_dlg.h"
 #include "settings/profile_show_list.h"
 #include "timing/qt_timer.h"
 #include "ui/attention_dlg.h"
 #include "ui/ui_metrics.h"
 
+#include <QMenu>
 #include <QNetworkAccessManager>
 #include <QPainter>
 
@@ -36,6 +38,51 @@ constexpr int kTextWriting = 146;
 // A dialog centred over the window, as it opens.
 QPoint Centred(const QImage& window, const QImage& dialog) {
     return {(window.width() - dialog.width()) / 2, (window.height() - dialog.height()) / 2};
+}
+
+// A menu drawn as it shows, at the window's UI scale.
+QImage RenderMenu(QMenu& menu) {
+    menu.ensurePolished();
+    menu.adjustSize();
+    const double ratio = g_uiScale;
+    QImage picture(menu.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    menu.render(&picture);
+    picture.setDevicePixelRatio(1);
+    return picture;
+}
+
+// The tray icon's menu at the window's top right corner, with the language submenu open beside it.
+QImage RenderTrayMenu(KorvexApp& app, QPoint& position) {
+    TrayIcon* tray = app.Tray();
+    if (!tray)
+        return {};
+    QMenu& menu = tray->Menu();
+    const QImage main = RenderMenu(menu);
+    QMenu* languages = nullptr;
+    QRect languageRow;
+    for (QAction* action : menu.actions()) {
+        if (action->menu()) {
+            languages = action->menu();
+            languageRow = menu.actionGeometry(action);
+        }
+    }
+    const QImage sub = languages ? RenderMenu(*languages) : QImage();
+    const double ratio = g_uiScale;
+    const int gap = int(4 * ratio);
+    QImage picture(sub.width() + main.width() + gap,
+                   std::max(main.height(), int(languageRow.top() * ratio) + sub.height()),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.drawImage(sub.width() + gap, 0, main);
+    if (!sub.isNull())
+        painter.drawImage(0, int(languageRow.top() * ratio), sub);
+    painter.end();
+    const QImage window = app.Window().Render();
+    position = {window.width() - picture.width() - Scaled(40), Scaled(40)};
+    return picture;
 }
 
 QImage RenderMessage(KorvexApp& app, QPoint& position) {
@@ -194,6 +241,7 @@ QImage RenderUpdate(KorvexApp& app, QPoint& position) {
 const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
     static const std::vector<ScreenshotDialog> dialogs{
         {"message", "the attention notice (no mouse found)", RenderMessage},
+        {"tray-menu", "the tray icon's menu with its language submenu", RenderTrayMenu},
         {"write-progress", "the progress display of a long write to the mouse", RenderWriteProgress},
         {"osd", "the on-screen display of the DPI level, DPI and report rate", RenderOsd, 128.0 / 255.0},
         {"dpi-value", "the DPI value of the current level",

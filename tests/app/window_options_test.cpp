@@ -51,4 +51,13 @@ TEST(WindowOptionsTest, SimulateDefaultsToTheCableAndSectionsKeepTheirOrder) {
     EXPECT_EQ(options.screenshot, QStringLiteral("w.png"));
 }
 
+TEST(WindowOptionsTest, HiddenStartsWithoutTheWindowAndIsInTheHelp) {
+    WindowOptions options;
+    ASSERT_TRUE(ParseWindowOptions({"--hidden"}, options).isEmpty());
+    EXPECT_TRUE(options.hidden);
+    EXPECT_FALSE(options.showWindow);
+    EXPECT_TRUE(WindowUsage().contains(QStringLiteral("--hidden")));
+    EXPECT_TRUE(WindowUsage().contains(QStringLiteral("power options")));
+}
+
 } // namespace

@@ -191,12 +191,14 @@ class Desktop:
 
     # --- the window program --------------------------------------------------------------------
 
-    def start_program(self, trace=None):
-        """Starts korvex --simulate with a fresh data folder (and its packet trace); returns the process."""
+    def start_program(self, trace=None, extra=()):
+        """Starts korvex --simulate with a fresh data folder (and its packet trace, and the extra
+        arguments); returns the process."""
         self.starts += 1
         data = os.path.join(self.work, "data-%d" % self.starts)
         shutil.rmtree(data, ignore_errors=True)
-        return self.spawn([self.korvex, "--simulate", "--data-dir", data] + (["--trace", trace] if trace else []),
+        return self.spawn([self.korvex, "--simulate", "--data-dir", data] + (["--trace", trace] if trace else [])
+                          + list(extra),
                           stdout=subprocess.DEVNULL,
                           stderr=open(os.path.join(self.work, "korvex-%d.log" % self.starts), "w"))
 
@@ -346,12 +348,22 @@ def x11_tests(desktop, renders, texts):
     item = wait_for("the tray item to register with the watcher", desktop.tray_item)
     menu = desktop.bus.get_object(item[0], "/MenuBar")
     _, layout = menu.GetLayout(0, -1, [], dbus_interface="com.canonical.dbusmenu")
-    labels = [str(child[1].get("label", "")) for child in layout[2]
-              if str(child[1].get("type", "standard")) != "separator"]
-    expected = [texts[1], texts[440], texts[2]]
-    if [label.replace("&", "").replace("_", "") for label in labels] != expected:
+    def label(child):
+        return str(child[1].get("label", "")).replace("&", "").replace("_", "")
+
+    children = [child for child in layout[2] if str(child[1].get("type", "standard")) != "separator"]
+    labels = [label(child) for child in children]
+    expected = [texts[1], texts[450], texts[451], texts[452], texts[440], texts[2]]
+    if labels != expected:
         raise Failure("the tray menu lists %s, not %s" % (labels, expected))
-    log("ok   the tray item registered; its menu lists %s" % ", ".join(expected))
+    toggles = [label(child) for child in children if str(child[1].get("toggle-type", "")) == "checkmark"]
+    if toggles != [texts[450], texts[452], texts[440]]:
+        raise Failure("the tray menu's check items are %s" % toggles)
+    languages = [label(child) for child in children[2][2]]
+    if languages != ["English", "Русский", "中文"]:
+        raise Failure("the language submenu lists %s" % languages)
+    log("ok   the tray item registered; its menu lists %s; languages %s"
+        % (", ".join(expected), ", ".join(languages)))
 
     # The states a user reaches with the mouse, in order, each against its render.
     steps = [
@@ -397,6 +409,19 @@ def x11_tests(desktop, renders, texts):
     if wrong:
         raise Failure("trace lines not in korvexctl's format: %s" % wrong)
     log("ok   a click on a DPI label sent %d packets, traced one line each" % len(sent))
+
+    # --hidden (the start with the desktop): the tray item and no window, until the tray asks for it.
+    desktop.end_program(program)
+    wait_for("the tray item of the ended program to go", lambda: desktop.tray_item() is None, 10)
+    desktop.start_program(extra=["--hidden"])
+    item = wait_for("the tray item of the hidden start to register", desktop.tray_item, 15)
+    time.sleep(2)  # the simulated mouse answers at once; its answer must not show the window
+    if desktop.window():
+        raise Failure("korvex --hidden showed its window without being asked")
+    service, path = item
+    desktop.bus.get_object(service, path).Activate(0, 0, dbus_interface="org.kde.StatusNotifierItem")
+    wait_for("the tray's Activate to show the hidden start's window", desktop.window, 10)
+    log("ok   korvex --hidden waits in the tray and opens its window from it")
 
 
 def wayland_tests(desktop, renders):

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QImage>
+#include <QMenu>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,47 @@ TEST_F(TrayIconFixture, CheckItemFollowsTheOpenItemAndReportsItsState) {
     item->trigger();
     EXPECT_EQ(states, (std::vector<bool>{false, true}));
     EXPECT_EQ(opens + exits, 0);
+}
+
+// Our own items go between open and the separator above exit, in the order they are added.
+TEST_F(TrayIconFixture, OwnItemsKeepTheirOrderBetweenOpenAndExit) {
+    QAction* first = tray.AddCheckItem(QStringLiteral("Show all"), false, {});
+    std::vector<int> chosen;
+    QMenu* languages =
+        tray.AddChoiceMenu(QStringLiteral("Language"), {QStringLiteral("A"), QStringLiteral("B")}, 1,
+                           [&](int choice) { chosen.push_back(choice); });
+    QAction* last = tray.AddCheckItem(QStringLiteral("Follow programs"), true, {});
+    const QList<QAction*> actions = tray.Menu().actions();
+    ASSERT_EQ(actions.size(), 6);
+    EXPECT_EQ(actions[0]->data().toInt(), TrayIcon::kOpenCommand);
+    EXPECT_EQ(actions[1], first);
+    EXPECT_EQ(actions[2], languages->menuAction());
+    EXPECT_EQ(actions[3], last);
+    EXPECT_TRUE(actions[4]->isSeparator());
+    EXPECT_EQ(actions[5]->data().toInt(), TrayIcon::kExitCommand);
+
+    // The submenu's items are exclusive check items: a choice moves the check and is reported.
+    const QList<QAction*> items = languages->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_FALSE(items[0]->isChecked());
+    EXPECT_TRUE(items[1]->isChecked());
+    items[0]->trigger();
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[1]->isChecked());
+    EXPECT_EQ(chosen, std::vector<int>{0});
+    EXPECT_EQ(opens + exits, 0);
+}
+
+TEST_F(TrayIconFixture, OpenAndExitTakeTheTextsOfAnotherLanguage) {
+    TextTable russian;
+    russian.SetText(1, QStringLiteral("Открыть"));
+    russian.SetText(2, QStringLiteral("Выход"));
+    tray.AddCheckItem(QStringLiteral("Show all"), false, {});
+    tray.SetTexts(russian);
+    const QList<QAction*> actions = tray.Menu().actions();
+    EXPECT_EQ(actions.front()->text(), QStringLiteral("Открыть"));
+    EXPECT_EQ(actions.back()->text(), QStringLiteral("Выход"));
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("Show all"));
 }
 
 TEST_F(TrayIconFixture, StatusLineGoesUnderTheTooltip) {

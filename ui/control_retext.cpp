@@ -1,0 +1,36 @@
+#include "ui/control_retext.h"
+
+#include "settings/text_table.h"
+#include "ui/dlg_base.h"
+#include "ui/static_controls.h"
+#include "ui/ui_metrics.h"
+
+#include <QFont>
+#include <QHash>
+
+void RetextControls(CDlgBase& dialog, const TextTable& before, const TextTable& after,
+                    const QFont& beforeFont) {
+    // The lowest number wins where a language uses one text under several numbers.
+    QHash<QString, int> numbers;
+    for (int number = TextTable::kSize - 1; number >= 0; --number) {
+        const QString text = before.Text(number);
+        if (!text.isEmpty())
+            numbers.insert(text, number);
+    }
+    const auto translated = [&](const QString& text) -> QString {
+        const auto it = numbers.constFind(text);
+        return it == numbers.constEnd() ? text : after.Text(it.value());
+    };
+    for (int layer = 0; layer < CDlgBase::kLayerCount; ++layer) {
+        for (const auto& control : dialog.Layer(layer)) {
+            if (!control->GetText().isEmpty())
+                control->SetText(translated(control->GetText()));
+            if (auto* label = dynamic_cast<CStaticText*>(control.get());
+                label && !label->DisplayText().isEmpty())
+                label->SetDisplayText(translated(label->DisplayText()));
+            if (control->Font().family() == beforeFont.family() &&
+                control->Font().pixelSize() == beforeFont.pixelSize())
+                control->SetFont(g_uiFontHeight, g_uiFontFace);
+        }
+    }
+}
