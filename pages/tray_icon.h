@@ -1,12 +1,14 @@
 #pragma once
 
+#include "pages/tray_battery.h"
+
+#include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
 #include <functional>
 
 class QAction;
-class QIcon;
 class TextTable;
 
 // The program's icon in the notification area, through which the user opens the window or ends the
@@ -32,8 +34,14 @@ public:
 
     // Adds a check item right after the open item (our own settings); onToggled gets the new state.
     QAction* AddCheckItem(const QString& text, bool checked, std::function<void(bool)> onToggled);
-    // A second tooltip line under "Gaming Mouse" (empty: none), such as the last automatic switch.
-    void SetStatusLine(const QString& line);
+    // The tooltip (TrayToolTip builds it); "Gaming Mouse" until the first status.
+    void SetToolTip(const QString& toolTip);
+    // The battery drawn over the program's icon (not shown: the program's icon alone). The drawn
+    // states are read from the program icon folder; without them the program's icon stays.
+    void SetBattery(const TrayBattery& battery);
+    const TrayBattery& Battery() const { return m_battery; }
+    // A desktop notification through the tray.
+    void Notify(const QString& title, const QString& message);
 
     std::function<void()> onOpen;
     std::function<void()> onExit;
@@ -46,4 +54,6 @@ private:
 
     QMenu m_menu;
     QSystemTrayIcon m_tray;
+    QIcon m_programIcon;
+    TrayBattery m_battery;
 };

@@ -126,10 +126,10 @@ TEST_F(TrayIconFixture, CheckItemFollowsTheOpenItemAndReportsItsState) {
     EXPECT_EQ(opens + exits, 0);
 }
 
-TEST_F(TrayIconFixture, StatusLineGoesUnderTheTooltip) {
-    tray.SetStatusLine(QStringLiteral("Profile Game selected for game.exe"));
-    EXPECT_EQ(tray.Icon().toolTip(), QStringLiteral("Gaming Mouse\nProfile Game selected for game.exe"));
-    tray.SetStatusLine({});
+TEST_F(TrayIconFixture, TheTooltipIsSetAsGiven) {
+    tray.SetToolTip(QStringLiteral("Gaming Mouse\nGame selected for game.exe"));
+    EXPECT_EQ(tray.Icon().toolTip(), QStringLiteral("Gaming Mouse\nGame selected for game.exe"));
+    tray.SetToolTip(QStringLiteral("Gaming Mouse"));
     EXPECT_EQ(tray.Icon().toolTip(), QStringLiteral("Gaming Mouse"));
 }
 
