@@ -298,7 +298,8 @@ void KorvexApp::Parts::ShowTrayStatus(std::optional<ConnectionKind> link, int le
     trayStatus.level = level;
     trayStatus.chargeState = chargeState;
     const bool onBattery = TrayBatteryOf(link, level, chargeState).shown;
-    if (onBattery && lowBattery.Update(level, chargeState) && tray)
+    // Before the tray exists (start-up, a screenshot run) the notice waits for the next report.
+    if (onBattery && tray && lowBattery.Update(level, chargeState))
         tray->Notify(LowBatteryTitle(state.texts), LowBatteryMessage(state.texts, level));
     ShowTrayStatus();
 }
