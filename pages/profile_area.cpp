@@ -1,6 +1,7 @@
 #include "pages/profile_area.h"
 
 #include "app/app_state.h"
+#include "pages/profile_caption.h"
 #include "pages/profile_panel.h"
 #include "ui/check_button.h"
 #include "ui/combo_button.h"
@@ -14,7 +15,8 @@
 namespace {
 
 constexpr int kTextProfiles = 10;
-constexpr int kTextProfileButton = 1;
+// The list button's caption keeps this many design pixels free at each end for the picture's rim.
+constexpr int kCaptionMargin = 4;
 
 void LoadPair(CSkinnedButton* button, const QString& stem) {
     button->LoadImageFile(kSlotNormal, QStringLiteral("skins\\%1_nr.png").arg(stem));
@@ -62,9 +64,10 @@ void ProfileArea::CreateControls(CDlgBase& dialog) {
                                              QString(), DT_CENTER, true, false),
                  QStringLiteral("add"));
 
-    LoadPair(dialog.Create<CImageButton>(0, kPopupButtonId, ScaledRect(36, 700, 105, 720),
-                                         m_state.texts.Text(kTextProfileButton)),
-             QStringLiteral("button2"));
+    // Captioned with the current profile's name by the refresh.
+    m_listButton = dialog.Create<CImageButton>(0, kPopupButtonId, ScaledRect(36, 700, 144, 720), QString());
+    m_listButton->SetTextMargins(Scaled(kCaptionMargin), Scaled(kCaptionMargin));
+    LoadPair(m_listButton, QStringLiteral("button2"));
 }
 
 void ProfileArea::Refresh() {
@@ -83,5 +86,11 @@ void ProfileArea::Refresh() {
         m_slots[size_t(k)]->SetText(QStringLiteral("  ") +
                                     m_state.settings.profiles[size_t(k)].ProfileName());
     }
-    m_combo->SetSelectedText(CurrentProfileOf(m_state).ProfileName());
+    const QString name = CurrentProfileOf(m_state).ProfileName();
+    m_combo->SetSelectedText(name);
+    const QString caption =
+        ProfileButtonCaption(name, QFontMetrics(m_listButton->Font()),
+                             m_listButton->GetRect().Width() - 2 * Scaled(kCaptionMargin));
+    if (caption != m_listButton->GetText())
+        m_listButton->SetText(caption);
 }

@@ -8,12 +8,14 @@
 
 struct AppState;
 class CComboButton;
+class CImageButton;
 class CTabControl;
 class ProfilePanel;
 
 // The left column's profile area: the five profile slots (those of the show list are shown), the
-// profile buttons and the profile popup button. The refresh shows the listed slots with their
-// profiles' names; selecting, adding and editing profiles are the profile panel's (when given).
+// profile buttons and the profile popup button, captioned with the current profile's name. The refresh shows
+// the listed slots with their profiles' names; selecting, adding and editing profiles are the profile panel's
+// (when given).
 class ProfileArea final : public Section {
 public:
     static constexpr unsigned kFirstSlotId = 2049;
@@ -32,11 +34,14 @@ public:
     // Whether profile index is in the show list.
     bool Listed(int index) const { return m_listed.at(size_t(index)); }
     ProfilePanel* Panel() const { return m_panel.get(); }
+    // The button that opens the profile list, captioned with the current profile's name.
+    CImageButton* ListButton() const { return m_listButton; }
 
 private:
     const AppState& m_state;
     std::unique_ptr<ProfilePanel> m_panel;
     CComboButton* m_combo = nullptr;
+    CImageButton* m_listButton = nullptr;
     std::array<CTabControl*, kSlots> m_slots{};
     std::array<bool, kSlots> m_listed{};
 };

@@ -86,6 +86,9 @@ void StatusArea::Refresh() {
 }
 
 void StatusArea::SetStatusIcon(std::optional<ConnectionKind> kind) {
+    m_link = kind;
+    if (m_listeners.battery)
+        m_listeners.battery(m_link, m_level, m_chargeState);
     if (!m_wired)
         return;
     m_wired->SetVisible(kind == ConnectionKind::Wired);
@@ -113,6 +116,10 @@ void StatusArea::SetLinkTextVisible(bool visible) {
 }
 
 void StatusArea::ShowBattery(int level, int chargeState, int phase, const QString& text) {
+    m_level = level;
+    m_chargeState = chargeState;
+    if (m_listeners.battery)
+        m_listeners.battery(m_link, level, chargeState);
     if (!m_battery)
         return;
     // Charge state 1 is charging (the fill follows the animation phase), 2 is full.

@@ -19,6 +19,9 @@ public:
         std::function<void(const SensorDpiTable&)> sensorTableChanged;
         // The report-rate capability the connection allows (the polling section's values).
         std::function<void(int)> rateCapability;
+        // The connection in use with the last battery report (level in percent, charge state), at
+        // every report and every change of connection: the tray shows them.
+        std::function<void(std::optional<ConnectionKind>, int, int)> battery;
     };
 
     StatusArea(AppState& state, Listeners listeners);
@@ -51,4 +54,7 @@ private:
     CStaticText* m_percent = nullptr;    // 3405
     int m_shownLevel = -1;
     int m_shownPhase = -1;
+    std::optional<ConnectionKind> m_link;
+    int m_level = 0;
+    int m_chargeState = 0;
 };

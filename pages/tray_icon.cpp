@@ -1,9 +1,13 @@
 #include "pages/tray_icon.h"
 
+#include "pages/program_icon.h"
 #include "settings/text_table.h"
+#include "ui/skin_image.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 
 namespace {
@@ -25,9 +29,21 @@ bool OpensWindow(QSystemTrayIcon::ActivationReason reason) {
     return false;
 }
 
+// The battery state's icon from the drawn files of every size; null when none was drawn.
+QIcon BatteryIcon(const TrayBattery& battery) {
+    const QDir folder(SkinPath(QString::fromLatin1(kProgramIconFolder)));
+    QIcon icon;
+    for (const int side : kTrayBatteryIconSizes) {
+        const QString path = folder.filePath(TrayBatteryIconFile(battery.step, battery.charging, side));
+        if (QFileInfo::exists(path))
+            icon.addFile(path, QSize(side, side));
+    }
+    return icon;
+}
+
 } // namespace
 
-TrayIcon::TrayIcon(const TextTable& texts, const QIcon& icon) {
+TrayIcon::TrayIcon(const TextTable& texts, const QIcon& icon) : m_programIcon(icon) {
     struct Entry {
         int command;
         int textNumber;
@@ -109,9 +125,22 @@ void TrayIcon::InsertOwnItem(QAction* action) {
     m_menu.insertAction(actions.size() >= 2 ? actions[actions.size() - 2] : nullptr, action);
 }
 
-void TrayIcon::SetStatusLine(const QString& line) {
-    const QString tip = QString::fromLatin1(kToolTip);
-    m_tray.setToolTip(line.isEmpty() ? tip : tip + QLatin1Char('\n') + line);
+void TrayIcon::SetToolTip(const QString& toolTip) {
+    if (m_tray.toolTip() != toolTip)
+        m_tray.setToolTip(toolTip);
+}
+
+void TrayIcon::SetBattery(const TrayBattery& battery) {
+    // The status comes every second: the icon is set again only when its state changes.
+    if (battery == m_battery)
+        return;
+    m_battery = battery;
+    const QIcon drawn = battery.shown ? BatteryIcon(battery) : QIcon();
+    m_tray.setIcon(drawn.isNull() ? m_programIcon : drawn);
+}
+
+void TrayIcon::Notify(const QString& title, const QString& message) {
+    m_tray.showMessage(title, message, m_programIcon);
 }
 
 void TrayIcon::Activate(QSystemTrayIcon::ActivationReason reason) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "pages/tray_battery.h"
+
+#include <QIcon>
 #include <QMenu>
 #include <QStringList>
 #include <QSystemTrayIcon>
@@ -7,7 +10,6 @@
 #include <functional>
 
 class QAction;
-class QIcon;
 class TextTable;
 
 // The program's icon in the notification area, through which the user opens the window or ends the
@@ -41,8 +43,14 @@ public:
                          std::function<void(int)> onChosen);
     // Gives the open and exit items the texts of another language.
     void SetTexts(const TextTable& texts);
-    // A second tooltip line under "Gaming Mouse" (empty: none), such as the last automatic switch.
-    void SetStatusLine(const QString& line);
+    // The tooltip (TrayToolTip builds it); "Gaming Mouse" until the first status.
+    void SetToolTip(const QString& toolTip);
+    // The battery drawn over the program's icon (not shown: the program's icon alone). The drawn
+    // states are read from the program icon folder; without them the program's icon stays.
+    void SetBattery(const TrayBattery& battery);
+    const TrayBattery& Battery() const { return m_battery; }
+    // A desktop notification through the tray.
+    void Notify(const QString& title, const QString& message);
 
     std::function<void()> onOpen;
     std::function<void()> onExit;
@@ -57,4 +65,6 @@ private:
 
     QMenu m_menu;
     QSystemTrayIcon m_tray;
+    QIcon m_programIcon;
+    TrayBattery m_battery;
 };

@@ -4,6 +4,8 @@
 #include "settings/stored_text.h"
 #include "settings/text_file.h"
 
+#include <QRegularExpression>
+
 // The update server a build points at (a CMake cache variable); empty: the check says none is set.
 #ifndef KORVEX_UPDATE_BASE_URL
 #define KORVEX_UPDATE_BASE_URL ""
@@ -12,9 +14,10 @@
 const std::array<ProgramSettings::Entry, ProgramSettings::kKeyCount>& ProgramSettings::Entries() {
     static const std::array<Entry, kKeyCount> entries{{
         {"ShowHiddenSections", "0"},
-        {"SupportText", "support@korvex.example"},
-        {"ProductPageUrl", "https://korvex.example/mouse"},
-        {"ManualUrl", "https://korvex.example/mouse/manual"},
+        // Empty: the notice and the links fall back to the manual and the settings folder.
+        {"SupportText", ""},
+        {"ProductPageUrl", ""},
+        {"ManualUrl", ""},
         {"AutoProfileSwitch", "1"},
         {"UpdateBaseUrl", KORVEX_UPDATE_BASE_URL},
         {"InstallerSuffix", ".deb"},
@@ -22,6 +25,18 @@ const std::array<ProgramSettings::Entry, ProgramSettings::kKeyCount>& ProgramSet
     }};
     return entries;
 }
+
+namespace {
+
+// Earlier builds wrote stand-in addresses in the reserved ".example" domain, which never resolves;
+// a value naming such a host reads as not set.
+bool NamesReservedDomain(const QString& value) {
+    static const QRegularExpression kReserved(QStringLiteral("\\.example(?![A-Za-z0-9.-])"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    return kReserved.match(value).hasMatch();
+}
+
+} // namespace
 
 ProgramSettings::ProgramSettings() {
     for (int i = 0; i < kKeyCount; ++i)
@@ -42,7 +57,9 @@ bool ProgramSettings::Load(const QString& path) {
         const QString name = line.left(equals);
         for (int i = 0; i < kKeyCount; ++i)
             if (name == QLatin1String(Entries()[size_t(i)].name))
-                m_values[size_t(i)] = line.mid(equals + 1);
+                m_values[size_t(i)] = NamesReservedDomain(line.mid(equals + 1))
+                                          ? QString::fromLatin1(Entries()[size_t(i)].defaultValue)
+                                          : line.mid(equals + 1);
     }
     return true;
 }

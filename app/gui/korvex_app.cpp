@@ -5,6 +5,7 @@
 #include "app/auto_profile_watcher.h"
 #include "app/deferred_save.h"
 #include "app/device_stack.h"
+#include "app/gui/help_links.h"
 #include "app/gui/open_firmware_dialog.h"
 #include "app/gui/window_sections.h"
 #include "app/osd_texts.h"
@@ -27,6 +28,7 @@
 #include "pages/profile_panel.h"
 #include "pages/program_icon.h"
 #include "pages/status_area.h"
+#include "pages/tray_battery.h"
 #include "pages/tray_icon.h"
 #include "pages/window_hosts.h"
 #include "platform/hidraw_access_advisor.h"
@@ -73,6 +75,7 @@ struct LanguageChoice {
     const char* code;
 };
 const LanguageChoice kLanguageChoices[] = {{"English", "EN"}, {"Русский", "RU"}, {"中文", "CN"}};
+constexpr int kTextManualMissing = 468;
 
 DataFolder FolderOf(const WindowOptions& options) {
     return options.dataDir.isEmpty() ? DataFolder::FromEnvironment() : DataFolder::At(options.dataDir);
@@ -82,15 +85,28 @@ QString VersionText() {
     return QStringLiteral("Version:%1").arg(QCoreApplication::applicationVersion());
 }
 
-// Opens a web page of the link buttons; only https addresses are handed to the desktop, and the
-// user hears why when a page is not opened.
-void OpenWebPage(const QString& address, NoticesHost& notices) {
-    const QUrl url(address.trimmed());
-    const QString problem =
-        EndpointProblem(url, QStringLiteral("web page (ProductPageUrl or ManualUrl in config/Program.ini)"));
-    if (!problem.isEmpty()) {
-        notices.ShowMessage(problem);
+// The source README, the manual of a program run from its build tree.
+#ifndef KORVEX_SOURCE_README
+#define KORVEX_SOURCE_README ""
+#endif
+
+// Opens what a link button leads to: its configured web page (only https addresses are handed to
+// the desktop) or, with none configured, the installed manual. The user hears why when nothing opens.
+void OpenLink(const QString& configured, const TextTable& texts, NoticesHost& notices) {
+    const QStringList manuals =
+        ManualCandidates(QCoreApplication::applicationDirPath(), QString::fromUtf8(KORVEX_SOURCE_README));
+    const QUrl url = LinkTarget(configured, configured.trimmed().isEmpty() ? FindManual(manuals) : QString());
+    if (url.isEmpty()) {
+        notices.ShowMessage(texts.Text(kTextManualMissing).arg(manuals.join(QStringLiteral(", "))));
         return;
+    }
+    if (!url.isLocalFile()) {
+        const QString problem = EndpointProblem(
+            url, QStringLiteral("web page (ProductPageUrl or ManualUrl in config/Program.ini)"));
+        if (!problem.isEmpty()) {
+            notices.ShowMessage(problem);
+            return;
+        }
     }
     if (!QDesktopServices::openUrl(url))
         notices.ShowMessage(QStringLiteral("The desktop could not open %1.").arg(url.toString()));
@@ -196,6 +212,9 @@ struct KorvexApp::Parts : StartupSteps {
     void SetAutostart(bool on);
     // Saves Program.ini; when it cannot be written the user is told (the setting holds for the run).
     void SaveProgramSettings();
+    // The tray's battery icon, tooltip and low-battery notice from the connection and battery report.
+    void ShowTrayStatus(std::optional<ConnectionKind> link, int level, int chargeState);
+    void ShowTrayStatus();
 
     KorvexApp& app;
     const WindowOptions& options;
@@ -240,6 +259,8 @@ struct KorvexApp::Parts : StartupSteps {
     QAction* autoSwitchItem = nullptr;
     ProcessScanner programScanner;
     AutoProfileWatcher autoProfiles;
+    TrayStatus trayStatus;
+    LowBatteryAlarm lowBattery;
 
     SteadyClock clock;
     // The simulated mouse's packet trace (--trace); it outlives the backend that writes it.
@@ -328,6 +349,7 @@ void KorvexApp::Parts::AddTrayIcon() {
     autoSwitchItem = tray->AddCheckItem(state.texts.Text(kTextAutoProfileSwitch),
                                         programSettings.IntValue(ProgramSettings::kAutoProfileSwitch) == 1,
                                         [this](bool on) { SetAutoProfileSwitch(on); });
+    ShowTrayStatus();
     if (!screenshot)
         tray->Show();
 }
@@ -341,18 +363,40 @@ void KorvexApp::Parts::AutoSelect(const AutoSwitch& change) {
         return;
     profilePanel->Select(change.profile, true);
     ShowOsd();
-    if (tray) {
-        const QString name = state.settings.profiles[size_t(change.profile)].ProfileName();
-        tray->SetStatusLine(change.program.isEmpty()
+    const QString name = state.settings.profiles[size_t(change.profile)].ProfileName();
+    trayStatus.switchLine = change.program.isEmpty()
                                 ? state.texts.Text(kTextProfileBack).arg(name)
-                                : state.texts.Text(kTextProfileForProgram).arg(name, change.program));
-    }
+                                : state.texts.Text(kTextProfileForProgram).arg(name, change.program);
+    ShowTrayStatus();
+}
+
+void KorvexApp::Parts::ShowTrayStatus(std::optional<ConnectionKind> link, int level, int chargeState) {
+    trayStatus.link = link;
+    trayStatus.level = level;
+    trayStatus.chargeState = chargeState;
+    const bool onBattery = TrayBatteryOf(link, level, chargeState).shown;
+    // Before the tray exists (start-up, a screenshot run) the notice waits for the next report.
+    if (onBattery && tray && lowBattery.Update(level, chargeState))
+        tray->Notify(LowBatteryTitle(state.texts), LowBatteryMessage(state.texts, level));
+    ShowTrayStatus();
+}
+
+void KorvexApp::Parts::ShowTrayStatus() {
+    if (!tray)
+        return;
+    const ProfileRecord& profile = CurrentProfileOf(state);
+    trayStatus.profile = profile.ProfileName();
+    trayStatus.dpi = state.dpiTable.Dpi(profile.DpiStepX(profile.CurrentDpiLevel()));
+    tray->SetBattery(TrayBatteryOf(trayStatus.link, trayStatus.level, trayStatus.chargeState));
+    tray->SetToolTip(TrayToolTip(state.texts, trayStatus));
 }
 
 void KorvexApp::Parts::SetAutoProfileSwitch(bool on) {
     autoProfiles.SetEnabled(on);
-    if (!on && tray)
-        tray->SetStatusLine({});
+    if (!on) {
+        trayStatus.switchLine.clear();
+        ShowTrayStatus();
+    }
     programSettings.SetValue(ProgramSettings::kAutoProfileSwitch,
                              on ? QStringLiteral("1") : QStringLiteral("0"));
     const QString path = state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName));
@@ -401,8 +445,10 @@ void KorvexApp::Parts::SwitchLanguage(int choice) {
         languageMenu->setTitle(state.texts.Text(kTextLanguage));
         autostartItem->setText(state.texts.Text(kTextAutostart));
         autoSwitchItem->setText(state.texts.Text(kTextAutoProfileSwitch));
-        tray->SetStatusLine({});
     }
+    // The tooltip's lines are built again in the new language; the last switch's line is dropped.
+    trayStatus.switchLine.clear();
+    ShowTrayStatus();
     // The on-screen display is built again in the new language's font the next time it shows.
     const bool osdShown = osd && osd->Shown();
     osd.reset();
@@ -529,14 +575,15 @@ QString KorvexApp::Start() {
     WindowConfig config;
     config.showAllSections =
         m_options.allSections || p.programSettings.IntValue(ProgramSettings::kShowHiddenSections) == 1;
-    config.supportText = p.programSettings.Value(ProgramSettings::kSupportText);
+    config.supportText = SupportNoticeText(
+        p.state.texts, p.programSettings.Value(ProgramSettings::kSupportText), p.state.folder.ConfigFolder());
     config.productPageUrl = p.programSettings.Value(ProgramSettings::kProductPageUrl);
     config.manualUrl = p.programSettings.Value(ProgramSettings::kManualUrl);
     config.versionText = VersionText();
     p.window.SetConfig(config);
     p.window.SetActions({[&p] { p.Quit(); }, [&p] { p.presence.HideWindow(); }, [&p] { p.Restore(); },
                          [&p] { p.FactoryReset(); },
-                         [&p](const QString& address) { OpenWebPage(address, p.notices); },
+                         [&p](const QString& address) { OpenLink(address, p.state.texts, p.notices); },
                          [&p] { p.device->Writer().Apply(); }});
 
     // The left column's areas, then the right column's sections in column order.
@@ -549,6 +596,9 @@ QString KorvexApp::Start() {
                                        [&p](int capability) {
                                            for (const auto& listener : p.events.rateCapability)
                                                listener(capability);
+                                       },
+                                       [&p](std::optional<ConnectionKind> link, int level, int chargeState) {
+                                           p.ShowTrayStatus(link, level, chargeState);
                                        }});
     p.statusArea = status.get();
     p.window.AddSection(std::make_unique<ButtonListArea>(p.state));

@@ -18,9 +18,12 @@ cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 for path in bin/korvex bin/korvexctl share/korvex/skins/resources/bitmap_364.png \
     share/applications/korvex.desktop share/metainfo/io.github.korvex.Korvex.metainfo.xml \
     share/icons/hicolor/48x48/apps/korvex.png share/icons/hicolor/256x256/apps/korvex.png \
-    share/man/man1/korvex.1 share/man/man1/korvexctl.1 lib/udev/rules.d/70-korvex-mouse.rules; do
+    share/man/man1/korvex.1 share/man/man1/korvexctl.1 lib/udev/rules.d/70-korvex-mouse.rules \
+    share/doc/korvex/README.md; do
     [ -e "$prefix/$path" ] || fail "the install lacks $path"
 done
+# No placeholder address ships, in the programs or their files.
+! grep -rqi 'korvex\.example' "$prefix" || fail "the install holds a placeholder address (korvex.example)"
 # A mouse utility stays small.
 installed_kib=$(du -sk "$prefix" | cut -f1)
 echo "installed size: $installed_kib KiB"
@@ -43,6 +46,7 @@ if command -v dpkg-deb >/dev/null 2>&1; then
         echo "$depends" | grep -q "$dep" || fail "the package does not depend on $dep"
     done
     [ "$(dpkg-deb -f "$deb" Package)" = korvex ] || fail "the package is not named korvex"
+    ! dpkg-deb -f "$deb" Maintainer | grep -qi '\.example' || fail "the package's contact names a placeholder domain"
     size_kib=$(dpkg-deb -f "$deb" Installed-Size)
     [ -z "$max_kib" ] || [ "$size_kib" -le "$max_kib" ] ||
         fail "the package installs $size_kib KiB, more than $max_kib KiB"

@@ -7,9 +7,11 @@
 #include "tests/pages/section_fixture.h"
 #include "tests/support/run_events.h"
 #include "ui/edit_box.h"
+#include "ui/image_button.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 
 #include <deque>
@@ -382,6 +384,47 @@ TEST_F(ProfileNameDlgTest, EnterActsAsOkAndEscapeIsSwallowed) {
     QCoreApplication::sendEvent(dialog.Edit(), &enter);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.Name(), "Mine");
+}
+
+TEST_F(ProfilePanelTest, TheListButtonIsCaptionedWithTheCurrentProfileThroughEverySwitch) {
+    const auto caption = [this] { return area->ListButton()->GetText(); };
+    const QString arrow = QStringLiteral(" \u25BE");
+    EXPECT_EQ(caption(), "P0" + arrow);
+    // By hand, from the list.
+    CComboProfilePopup* list = List();
+    ASSERT_NE(list, nullptr);
+    ChooseRow(*list, 3);
+    EXPECT_EQ(caption(), "P1" + arrow);
+    // By a program (the automatic switch selects through the panel as well).
+    panel->Select(2, true);
+    EXPECT_EQ(caption(), "P2" + arrow);
+    // Renaming the current profile renames the caption.
+    prompts.names.push_back(QStringLiteral("Sniper"));
+    panel->Defer(ProfilePanel::Action::Rename, 2);
+    timer.Fire();
+    EXPECT_EQ(caption(), "Sniper" + arrow);
+    // A start or a reload that finds another current profile shows it at the next refresh.
+    state.settings.currentProfile = 0;
+    window.RefreshAll();
+    EXPECT_EQ(caption(), "P0" + arrow);
+}
+
+TEST_F(ProfilePanelTest, ALongProfileNameIsElidedToFitTheListButtonAtEveryScale) {
+    state.settings.profiles[0].SetProfileName(QStringLiteral("A profile name far too long for the button"));
+    for (const float scale : {1.0f, 1.5f, 2.0f}) {
+        SetUiScale(scale);
+        CKorvexDlg scaled{state, {}, {}};
+        auto* scaledArea = new ProfileArea(state);
+        scaled.AddSection(std::unique_ptr<ProfileArea>(scaledArea), std::nullopt);
+        scaled.EnsureControlsCreated();
+        scaled.RefreshAll();
+        const CImageButton* button = scaledArea->ListButton();
+        const QString text = button->GetText();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\u2026 \u25BE"))) << scale << " " << text.toStdString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("A profile"))) << scale << " " << text.toStdString();
+        EXPECT_LE(QFontMetrics(button->Font()).horizontalAdvance(text), button->GetRect().Width()) << scale;
+    }
+    SetUiScale(1);
 }
 
 } // namespace

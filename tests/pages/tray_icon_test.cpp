@@ -168,10 +168,10 @@ TEST_F(TrayIconFixture, OpenAndExitTakeTheTextsOfAnotherLanguage) {
     EXPECT_EQ(actions[1]->text(), QStringLiteral("Show all"));
 }
 
-TEST_F(TrayIconFixture, StatusLineGoesUnderTheTooltip) {
-    tray.SetStatusLine(QStringLiteral("Profile Game selected for game.exe"));
-    EXPECT_EQ(tray.Icon().toolTip(), QStringLiteral("Gaming Mouse\nProfile Game selected for game.exe"));
-    tray.SetStatusLine({});
+TEST_F(TrayIconFixture, TheTooltipIsSetAsGiven) {
+    tray.SetToolTip(QStringLiteral("Gaming Mouse\nGame selected for game.exe"));
+    EXPECT_EQ(tray.Icon().toolTip(), QStringLiteral("Gaming Mouse\nGame selected for game.exe"));
+    tray.SetToolTip(QStringLiteral("Gaming Mouse"));
     EXPECT_EQ(tray.Icon().toolTip(), QStringLiteral("Gaming Mouse"));
 }
 

@@ -14,7 +14,10 @@ TEST(ProgramSettingsTest, MissingFileKeepsDefaultsAndSaveReadsBack) {
     EXPECT_FALSE(settings.Load(path));
     EXPECT_EQ(settings.IntValue(ProgramSettings::kShowHiddenSections), 0);
     EXPECT_EQ(settings.IntValue(ProgramSettings::kAutoProfileSwitch), 1);
-    EXPECT_TRUE(settings.Value(ProgramSettings::kProductPageUrl).startsWith(QStringLiteral("https://")));
+    // No stand-in addresses: the links and the support notice fall back to the manual.
+    for (const auto key :
+         {ProgramSettings::kSupportText, ProgramSettings::kProductPageUrl, ProgramSettings::kManualUrl})
+        EXPECT_EQ(settings.Value(key), QString()) << key;
 
     settings.SetValue(ProgramSettings::kShowHiddenSections, QStringLiteral("1"));
     settings.SetValue(ProgramSettings::kSupportText, QStringLiteral("Ring 555-0100"));
@@ -62,6 +65,26 @@ TEST(ProgramSettingsTest, AFileWithoutTheHeaderIsNotRead) {
     ProgramSettings settings;
     EXPECT_FALSE(settings.Load(path));
     EXPECT_EQ(settings.IntValue(ProgramSettings::kShowHiddenSections), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProgramSettingsTest, StandInAddressesOfTheReservedExampleDomainReadAsNotSet) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Program.ini"));
+    TextFileWriter writer;
+    writer.AddLines({QStringLiteral("[Setting]"), QStringLiteral("SupportText=support@korvex.example"),
+                     QStringLiteral("ProductPageUrl=https://korvex.example/mouse"),
+                     QStringLiteral("ManualUrl=https://docs.example.com/mouse")});
+    ASSERT_TRUE(writer.Commit(path));
+    ProgramSettings settings;
+    ASSERT_TRUE(settings.Load(path));
+    EXPECT_EQ(settings.Value(ProgramSettings::kSupportText), QString());
+    EXPECT_EQ(settings.Value(ProgramSettings::kProductPageUrl), QString());
+    // Only the reserved top-level domain: a real host with "example" in its name is kept.
+    EXPECT_EQ(settings.Value(ProgramSettings::kManualUrl), QStringLiteral("https://docs.example.com/mouse"));
 }
 
 } // namespace

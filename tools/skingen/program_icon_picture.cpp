@@ -57,3 +57,49 @@ void DrawProgramIcon(QPainter& p, const QSize& s) {
     p.setBrush(kTextBright);
     p.drawRoundedRect(wheel, wheel.width() / 2, wheel.width() / 2);
 }
+
+void DrawTrayBatteryIcon(QPainter& p, const QSize& s, int step, int stepCount, bool charging) {
+    DrawProgramIcon(p, s);
+    const qreal side = std::min(s.width(), s.height());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    // The battery covers the lower part of the tile, with a dark rim so it reads over the mouse.
+    const qreal rim = std::max<qreal>(1.0, side / 16.0);
+    const QRectF body(side * 0.04, side * 0.56, side * 0.84, side * 0.40);
+    const QRectF nub(body.right(), body.top() + body.height() * 0.3, side * 0.08, body.height() * 0.4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kWindow);
+    p.drawRoundedRect(body.adjusted(-rim / 2, -rim / 2, rim / 2, rim / 2), rim * 1.5, rim * 1.5);
+    p.drawRect(nub.adjusted(0, -rim / 2, rim / 2, rim / 2));
+    p.setBrush(kTextBright);
+    p.drawRect(nub);
+    p.setPen(QPen(kTextBright, rim));
+    p.setBrush(kWindow);
+    const QRectF shell = body.adjusted(rim / 2, rim / 2, -rim / 2, -rim / 2);
+    p.drawRoundedRect(shell, rim, rim);
+    // The charge: a quarter per step above the lowest, which keeps a thin red sliver.
+    const QRectF inner = shell.adjusted(rim, rim, -rim, -rim);
+    const qreal part = step <= 0 ? 0.2 : qreal(step + 1) / qreal(std::max(1, stepCount));
+    const QColor colour = step <= 0 ? kRed : step == 1 ? kOrange : kGreen;
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRect(QRectF(inner.left(), inner.top(), std::max<qreal>(1.0, inner.width() * part), inner.height()));
+    if (charging) {
+        // A lightning mark across the battery, outlined in the tile colour.
+        const QPointF c = body.center();
+        const qreal h = body.height() * 0.5;
+        const qreal w = body.width() * 0.16;
+        QPainterPath bolt;
+        bolt.moveTo(c + QPointF(w * 0.3, -h));
+        bolt.lineTo(c + QPointF(-w, h * 0.15));
+        bolt.lineTo(c + QPointF(-w * 0.05, h * 0.15));
+        bolt.lineTo(c + QPointF(-w * 0.3, h));
+        bolt.lineTo(c + QPointF(w, -h * 0.15));
+        bolt.lineTo(c + QPointF(w * 0.05, -h * 0.15));
+        bolt.closeSubpath();
+        p.setPen(QPen(kWindow, std::max<qreal>(1.0, rim * 0.8)));
+        p.setBrush(QColor(0xFF, 0xD8, 0x3A));
+        p.drawPath(bolt);
+    }
+    p.restore();
+}

@@ -1,5 +1,6 @@
 #include "skin_pictures.h"
 
+#include "pages/tray_battery.h"
 #include "program_icon_picture.h"
 #include "skin_theme.h"
 #include "ui/dial_geometry.h"
@@ -721,6 +722,14 @@ std::vector<SkinPicture> Build() {
     // The program icon at the sizes desktops ask for.
     for (int side : kProgramIconSizes)
         add(QStringLiteral("icon/korvex_%1.png").arg(side), side, side, DrawProgramIcon);
+    // The tray's battery states over the program icon.
+    for (int step = 0; step < int(kBatteryStepTops.size()); ++step)
+        for (const bool charging : {false, true})
+            for (int side : kTrayBatteryIconSizes)
+                add(QStringLiteral("icon/") + TrayBatteryIconFile(step, charging, side), side, side,
+                    [step, charging](QPainter& p, const QSize& s) {
+                        DrawTrayBatteryIcon(p, s, step, int(kBatteryStepTops.size()), charging);
+                    });
     return all;
 }
 
