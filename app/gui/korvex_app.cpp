@@ -42,6 +42,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -55,6 +56,9 @@ namespace {
 constexpr int kTextAutoProfileSwitch = 440;
 constexpr int kTextProfileForProgram = 447;
 constexpr int kTextProfileBack = 448;
+constexpr int kTextDesktopCannotOpen = 342;
+constexpr int kTextSettingNotSaved = 343;
+constexpr int kTextSettingsNotSaved = 344;
 
 DataFolder FolderOf(const WindowOptions& options) {
     return options.dataDir.isEmpty() ? DataFolder::FromEnvironment() : DataFolder::At(options.dataDir);
@@ -66,7 +70,7 @@ QString VersionText() {
 
 // Opens a web page of the link buttons; only https addresses are handed to the desktop, and the
 // user hears why when a page is not opened.
-void OpenWebPage(const QString& address, NoticesHost& notices) {
+void OpenWebPage(const QString& address, NoticesHost& notices, const TextTable& texts) {
     const QUrl url(address.trimmed());
     const QString problem =
         EndpointProblem(url, QStringLiteral("web page (ProductPageUrl or ManualUrl in config/Program.ini)"));
@@ -75,7 +79,7 @@ void OpenWebPage(const QString& address, NoticesHost& notices) {
         return;
     }
     if (!QDesktopServices::openUrl(url))
-        notices.ShowMessage(QStringLiteral("The desktop could not open %1.").arg(url.toString()));
+        notices.ShowMessage(texts.Text(kTextDesktopCannotOpen).arg(url.toString()));
 }
 
 } // namespace
@@ -280,10 +284,7 @@ void KorvexApp::Parts::SetAutoProfileSwitch(bool on) {
                              on ? QStringLiteral("1") : QStringLiteral("0"));
     const QString path = state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName));
     if (!programSettings.Save(path))
-        notices.ShowMessage(
-            QStringLiteral("The setting could not be saved in %1 (is the disk full or the folder "
-                           "read-only?); it holds until the program ends.")
-                .arg(path));
+        notices.ShowMessage(state.texts.Text(kTextSettingNotSaved).arg(QDir::toNativeSeparators(path)));
 }
 
 void KorvexApp::Parts::ShowOsd() {
@@ -338,10 +339,7 @@ void KorvexApp::Parts::SaveOrTell() {
     if (store.SaveSettingsAndProfiles())
         return;
     notices.ShowMessage(
-        QStringLiteral("The settings could not be saved in %1 (is the disk full or the folder "
-                       "read-only?). The files there are unchanged; the mouse keeps the new "
-                       "settings.")
-            .arg(state.folder.ConfigFolder()));
+        state.texts.Text(kTextSettingsNotSaved).arg(QDir::toNativeSeparators(state.folder.ConfigFolder())));
 }
 
 void KorvexApp::Parts::Quit() {
@@ -396,7 +394,7 @@ QString KorvexApp::Start() {
     p.window.SetConfig(config);
     p.window.SetActions({[&p] { p.Quit(); }, [&p] { p.presence.HideWindow(); }, [&p] { p.Restore(); },
                          [&p] { p.FactoryReset(); },
-                         [&p](const QString& address) { OpenWebPage(address, p.notices); },
+                         [&p](const QString& address) { OpenWebPage(address, p.notices, p.state.texts); },
                          [&p] { p.device->Writer().Apply(); }});
 
     // The left column's areas, then the right column's sections in column order.

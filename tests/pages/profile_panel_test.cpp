@@ -350,7 +350,10 @@ TEST_F(ProfilePanelTest, RenameSetsTheNameOrKeepsItWhenCancelled) {
 
 class ProfileNameDlgTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetUiScale(1); }
+    void SetUp() override {
+        SetUiScale(1);
+        texts.SetText(340, QStringLiteral("Warning!"));
+    }
     TextTable texts;
 };
 
@@ -364,7 +367,7 @@ TEST_F(ProfileNameDlgTest, RenameStartsWithTheNameAndEmptyOkWarnsAndStaysOpen) {
     EXPECT_EQ(dialog.Edit()->cursorPosition(), 3);
     dialog.Edit()->clear();
     EXPECT_FALSE(dialog.Accept());
-    EXPECT_EQ(warned, (std::vector<QString>{QStringLiteral("警告!")}));
+    EXPECT_EQ(warned, (std::vector<QString>{QStringLiteral("Warning!")}));
     dialog.Edit()->setText(QStringLiteral("New"));
     EXPECT_TRUE(dialog.Accept());
     EXPECT_EQ(dialog.Name(), "New");

@@ -363,9 +363,11 @@ TEST_F(SoftwareUpdateTest, InstallerWithinItsLimitReportsProgress) {
     EXPECT_TRUE(result->ok) << result->problem.toStdString();
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), std::make_pair(qint64(300000), qint64(300000)));
-    EXPECT_EQ(CDownloadDlg::ProgressText(3 * 1024 * 1024 / 2, 80 * 1024 * 1024),
+    texts.SetText(CDownloadDlg::kTextReceivedOfMiB, QStringLiteral("%1 of %2 MiB (%3%)"));
+    texts.SetText(CDownloadDlg::kTextReceivedMiB, QStringLiteral("%1 MiB"));
+    EXPECT_EQ(CDownloadDlg::ProgressText(texts, 3 * 1024 * 1024 / 2, 80 * 1024 * 1024),
               QStringLiteral("1.5 of 80.0 MiB (1%)"));
-    EXPECT_EQ(CDownloadDlg::ProgressText(1024 * 1024, -1), QStringLiteral("1.0 MiB"));
+    EXPECT_EQ(CDownloadDlg::ProgressText(texts, 1024 * 1024, -1), QStringLiteral("1.0 MiB"));
 }
 
 } // namespace
