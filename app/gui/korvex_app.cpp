@@ -72,8 +72,7 @@ QString VersionText() {
 // user hears why when a page is not opened.
 void OpenWebPage(const QString& address, NoticesHost& notices, const TextTable& texts) {
     const QUrl url(address.trimmed());
-    const QString problem =
-        EndpointProblem(url, QStringLiteral("web page (ProductPageUrl or ManualUrl in config/Program.ini)"));
+    const QString problem = EndpointProblem(url, texts.Text(kTextWebPageAddress), texts);
     if (!problem.isEmpty()) {
         notices.ShowMessage(problem);
         return;
@@ -478,7 +477,7 @@ QString KorvexApp::Start() {
     // The pairing dialog asks the window to send the pairing request to the receiver.
     p.window.MapMessage(CParingDlg::kPairRequestMessage, [&p](uintptr_t, intptr_t) -> intptr_t {
         RequestPairing(p.device->Io(), [&p](const FeatureSetResult& result) {
-            const QString problem = PairRequestProblem(result);
+            const QString problem = PairRequestProblem(result, p.state.texts);
             if (!problem.isEmpty())
                 p.notices.ShowMessage(problem);
         });

@@ -7,14 +7,15 @@
 #include <QDir>
 #include <QFile>
 
-SoftwareUpdate::SoftwareUpdate(Parts parts) : m_parts(std::move(parts)), m_download(m_parts.network) {}
+SoftwareUpdate::SoftwareUpdate(Parts parts)
+    : m_parts(std::move(parts)), m_download(m_parts.network, m_parts.texts) {}
 
 void SoftwareUpdate::Check(std::function<void()> onFinished) {
     if (m_download.Running())
         return;
     m_onFinished = std::move(onFinished);
     QString problem;
-    m_base = UpdateBase(m_parts.baseSetting, problem);
+    m_base = UpdateBase(m_parts.baseSetting, m_parts.texts, problem);
     if (!m_base) {
         m_parts.notify(problem);
         Done();
@@ -25,7 +26,7 @@ void SoftwareUpdate::Check(std::function<void()> onFinished) {
     UrlDownload::Options options;
     options.maxBytes = kMaxVersionFileBytes;
     options.ssl = m_parts.ssl;
-    options.what = QStringLiteral("The version file");
+    options.what = m_parts.texts.Text(kTextVersionFile);
     options.stall = m_parts.timeouts.stall;
     options.deadline = m_parts.timeouts.checkDeadline;
     m_download.Start(

@@ -26,6 +26,7 @@ public:
     static constexpr int kTextNoVersion = 351;
     static constexpr int kTextBadVersion = 352;
     static constexpr int kTextBadSuffix = 353;
+    static constexpr int kTextVersionFile = 361;
 
     struct Parts {
         QNetworkAccessManager& network;

@@ -9,6 +9,7 @@
 #include "ui/edit_box.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 
@@ -62,6 +63,7 @@ protected:
         state.texts.SetText(145, QStringLiteral("no free slot"));
         state.texts.SetText(150, QStringLiteral("Notice"));
         state.texts.SetText(152, QStringLiteral("cannot remove the current profile"));
+        state.texts.SetText(345, QStringLiteral("%1 unreadable; %2 reset"));
         for (int i = 0; i < 5; ++i)
             state.settings.profiles[size_t(i)].SetProfileName(QStringLiteral("P%1").arg(i));
         auto panelObject = std::make_unique<ProfilePanel>(
@@ -331,7 +333,9 @@ TEST_F(ProfilePanelTest, ImportOfAnUnreadableFileTellsTheUser) {
     panel->Defer(ProfilePanel::Action::Import, 1);
     timer.Fire();
     ASSERT_EQ(prompts.told.size(), 1u);
-    EXPECT_TRUE(prompts.told[0].contains(QStringLiteral("bad.psf")));
+    EXPECT_EQ(prompts.told[0], QStringLiteral("Notice|") + QDir::toNativeSeparators(path) +
+                                   QStringLiteral(" unreadable; ") +
+                                   state.settings.profiles[1].ProfileName() + QStringLiteral(" reset"));
 }
 
 TEST_F(ProfilePanelTest, RenameSetsTheNameOrKeepsItWhenCancelled) {
