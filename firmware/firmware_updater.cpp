@@ -78,6 +78,16 @@ void FirmwareUpdater::Progress(bool capped) {
     Emit(std::move(e));
 }
 
+void FirmwareUpdater::Explain(int text, int detailText, std::string detail, std::vector<std::string> args) {
+    FirmwareEvent e;
+    e.kind = FirmwareEvent::Kind::Status;
+    e.text = text;
+    e.detail = std::move(detail);
+    e.detailText = detailText;
+    e.detailArgs = std::move(args);
+    Emit(std::move(e));
+}
+
 FirmwareOutcome FirmwareUpdater::Finish(FirmwareOutcome outcome) {
     FirmwareEvent e;
     e.kind = FirmwareEvent::Kind::Finished;
@@ -92,7 +102,9 @@ FirmwareOutcome FirmwareUpdater::Run() {
         return Finish(FirmwareOutcome::Refused);
     }
     if (!m_images.pairError.isEmpty()) {
-        Status(0, {}, "The firmware images are not written: " + m_images.pairError.toStdString() + ".");
+        Explain(0, kFwTextImagesNotWritten,
+                "The firmware images are not written: " + m_images.pairError.toStdString() + ".",
+                {m_images.pairError.toStdString()});
         return Finish(FirmwareOutcome::Refused);
     }
     return Finish(Check());
@@ -133,7 +145,7 @@ FirmwareOutcome FirmwareUpdater::Check() {
     // Without an answer the mouse's checksum is unknown: updating on a zero-filled reply would rewrite
     // a mouse that may well be up to date.
     if (!device) {
-        Status(0, {}, "The mouse did not answer the checksum query over the cable.");
+        Explain(0, kFwTextNoChecksumAnswer, "The mouse did not answer the checksum query over the cable.");
         return FirmwareOutcome::Refused;
     }
     if (device->checksum == m_images.header.checksum || m_input.flagB != 0 || m_input.flagA != 0) {
@@ -141,13 +153,13 @@ FirmwareOutcome FirmwareUpdater::Check() {
         return FirmwareOutcome::UpToDate;
     }
     if (m_images.IsSample() && !m_input.simulatedDevice) {
-        Status(0, {},
-               "The carried firmware images are samples made for the simulated mouse; they are never "
-               "written to a real mouse. Install the mouse's real firmware images to update it.");
+        Explain(0, kFwTextSampleImages,
+                "The carried firmware images are samples made for the simulated mouse; they are never "
+                "written to a real mouse. Install the mouse's real firmware images to update it.");
         return FirmwareOutcome::Refused;
     }
     if (m_input.cancelled && m_input.cancelled->load()) {
-        Status(0, {}, "The update was cancelled before anything was written.");
+        Explain(0, kFwTextCancelledUnwritten, "The update was cancelled before anything was written.");
         return FirmwareOutcome::Refused;
     }
     return Update();
@@ -175,8 +187,11 @@ FirmwareOutcome FirmwareUpdater::Update() {
             Status(kFwTextUpToDate);
             outcome = FirmwareOutcome::Updated;
         } else {
-            Status(kFwTextChecksumDiffers, {},
-                   device ? std::string() : "The mouse did not answer over the cable after its restart.");
+            if (device)
+                Status(kFwTextChecksumDiffers);
+            else
+                Explain(kFwTextChecksumDiffers, kFwTextNoAnswerAfterRestart,
+                        "The mouse did not answer over the cable after its restart.");
         }
     }
     busy.busy = false;
@@ -195,9 +210,9 @@ bool FirmwareUpdater::UpdateBaseRegion() {
         if (!BaseCheckPassDiffers())
             return true;
     if (!m_input.unlockValue) {
-        Status(kFwTextBaseWriteFailed, {},
-               "The mouse's base region differs from the carried base image, but no unlock value is "
-               "configured; nothing was erased.");
+        Explain(kFwTextBaseWriteFailed, kFwTextNoUnlockValue,
+                "The mouse's base region differs from the carried base image, but no unlock value is "
+                "configured; nothing was erased.");
         return false;
     }
     return RewriteBaseRegion();
@@ -217,7 +232,7 @@ bool FirmwareUpdater::BaseCheckPassDiffers() {
 
 bool FirmwareUpdater::RewriteBaseRegion() {
     if (!m_port.Send(FirmwareUnlock(*m_input.unlockValue).Bytes())) {
-        Status(kFwTextBaseWriteFailed, {}, "The mouse refused to open its base region.");
+        Explain(kFwTextBaseWriteFailed, kFwTextBaseRefused, "The mouse refused to open its base region.");
         return false;
     }
     m_port.Wait(kUnlockWait);
@@ -291,8 +306,10 @@ bool FirmwareUpdater::WriteApplication() {
         if (!SendWithTries(block)) {
             // A half-written application must not stay in the mouse: erase it as a failed
             // verification does.
-            Status(k < blocks ? kFwTextBlockFailed : kFwTextTailFailed, {},
-                   Format("Flash address 0x%06x was not accepted after %d tries.", Address(block), kTries));
+            const std::string address = Format("0x%06x", Address(block));
+            Explain(k < blocks ? kFwTextBlockFailed : kFwTextTailFailed, kFwTextAddressRefused,
+                    Format("Flash address %s was not accepted after %d tries.", address.c_str(), kTries),
+                    {address, std::to_string(kTries)});
             EraseApplication();
             return false;
         }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Language text numbers of the update's status lines.
 enum FirmwareText : int {
@@ -29,6 +30,15 @@ enum FirmwareText : int {
     kFwTextWaiting = 306,
     kFwTextVerifyFailed = 307,
     kFwTextChecksumDiffers = 308,
+    // Details of a status line, for the window; their %1, %2 are the event's detailArgs.
+    kFwTextImagesNotWritten = 384,
+    kFwTextNoChecksumAnswer = 385,
+    kFwTextSampleImages = 386,
+    kFwTextCancelledUnwritten = 387,
+    kFwTextNoAnswerAfterRestart = 388,
+    kFwTextNoUnlockValue = 389,
+    kFwTextBaseRefused = 390,
+    kFwTextAddressRefused = 391,
 };
 
 enum class FirmwareOutcome {
@@ -52,7 +62,9 @@ struct FirmwareEvent {
     Kind kind = Kind::Status;
     int text = 0;
     std::string suffix;
-    std::string detail;
+    std::string detail; // in English, for the terminal
+    int detailText = 0; // the detail as a language text number, 0 for none (then detail as it is)
+    std::vector<std::string> detailArgs; // the values for the detail text's %1, %2
     std::optional<uint32_t> checksum;
     int position = 0;
     int total = 0;
@@ -117,6 +129,9 @@ private:
     void EraseApplication();
 
     void Status(int text, std::string suffix = {}, std::string detail = {});
+    // A status line whose detail the window tells in its language (detailText) and the terminal in
+    // English (detail).
+    void Explain(int text, int detailText, std::string detail, std::vector<std::string> args = {});
     // Shows the position; capped: the percentage stops at 100.0.
     void Progress(bool capped);
     void Emit(FirmwareEvent event);

@@ -1,5 +1,7 @@
 #include "firmware/update_endpoints.h"
 
+#include "settings/text_table.h"
+
 #include <QStringList>
 
 namespace {
@@ -28,29 +30,28 @@ bool IsHexDigit(char c) {
 
 } // namespace
 
-QString EndpointProblem(const QUrl& address, const QString& what) {
+QString EndpointProblem(const QUrl& address, const QString& what, const TextTable& texts) {
     if (address.isEmpty())
-        return QStringLiteral("No %1 is configured.").arg(what);
+        return texts.Text(kTextNoAddress).arg(what);
     if (!address.isValid() || address.host().isEmpty())
-        return QStringLiteral("The %1 \"%2\" is not a valid web address.").arg(what, address.toString());
+        return texts.Text(kTextInvalidAddress).arg(what, address.toString());
     const QString scheme = address.scheme().toLower();
     if (scheme == QLatin1String("https"))
         return {};
     if (scheme == QLatin1String("http") && IsLoopbackHost(address.host()))
         return {};
-    return QStringLiteral("The %1 \"%2\" is refused: only https addresses are used.")
-        .arg(what, address.toString());
+    return texts.Text(kTextNotHttps).arg(what, address.toString());
 }
 
-std::optional<QUrl> UpdateBase(const QString& configured, QString& problem) {
+std::optional<QUrl> UpdateBase(const QString& configured, const TextTable& texts, QString& problem) {
     const QString text = configured.trimmed();
-    const QString what = QStringLiteral("update server (UpdateBaseUrl in config/Program.ini)");
+    const QString what = texts.Text(kTextUpdateServerAddress);
     const QUrl url(text, QUrl::StrictMode);
-    problem = EndpointProblem(text.isEmpty() ? QUrl() : url, what);
+    problem = EndpointProblem(text.isEmpty() ? QUrl() : url, what, texts);
     if (!problem.isEmpty())
         return std::nullopt;
     if (!text.endsWith(QLatin1Char('/'))) {
-        problem = QStringLiteral("The %1 \"%2\" must end with a slash.").arg(what, text);
+        problem = texts.Text(kTextNoEndingSlash).arg(what, text);
         return std::nullopt;
     }
     return url;

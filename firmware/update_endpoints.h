@@ -14,13 +14,26 @@ inline constexpr const char* kVersionFileName = "VersionInfo.txt";
 inline constexpr const char* kLocalVersionFile = "VersionInfo.ini";
 inline constexpr const char* kLocalInstallerStem = "update";
 
-// Why address may not be used for the update check; empty when it may. Only https is accepted; plain
-// http only to this machine (loopback), which the tests use. what names the setting in the message.
-QString EndpointProblem(const QUrl& address, const QString& what);
+class TextTable;
+
+// The window's texts for the addresses EndpointProblem is asked about, and for its answers.
+inline constexpr int kTextWebPageAddress = 380;
+inline constexpr int kTextDownloadAddress = 381;
+inline constexpr int kTextRedirectedAddress = 382;
+inline constexpr int kTextUpdateServerAddress = 383;
+inline constexpr int kTextNoAddress = 376;
+inline constexpr int kTextInvalidAddress = 377;
+inline constexpr int kTextNotHttps = 378;
+inline constexpr int kTextNoEndingSlash = 379;
+
+// Why address may not be used for the update check, in the window's language; empty when it may.
+// Only https is accepted; plain http only to this machine (loopback), which the tests use. what
+// names the setting in the message.
+QString EndpointProblem(const QUrl& address, const QString& what, const TextTable& texts);
 
 // The base address as configured: it must end with a slash, because file names are appended to it.
 // Empty (and problem set) when it is missing or not acceptable.
-std::optional<QUrl> UpdateBase(const QString& configured, QString& problem);
+std::optional<QUrl> UpdateBase(const QString& configured, const TextTable& texts, QString& problem);
 
 // "installer_V" + version + suffix, the installer the server offers for version. Empty when the
 // suffix would leave the base folder or is not a plain file name ending ("/", "\", "?" or "#").

@@ -302,6 +302,6 @@ bool CKorvexDlg::PreTranslateKey(const KeyMessage& key) {
 }
 
 void CKorvexDlg::ShowSupportNotice() {
-    CAttentionDlg notice(QString::fromUtf8(kSupportTitle), m_config.supportText, this, m_state.texts);
+    CAttentionDlg notice(m_state.texts.Text(kTextSupportTitle), m_config.supportText, this, m_state.texts);
     notice.DoModal();
 }

@@ -49,7 +49,7 @@ public:
     static constexpr unsigned kProductLinkId = 3503;
     static constexpr unsigned kManualLinkId = 3505;
     static constexpr unsigned kVersionId = 3021;
-    static constexpr const char* kSupportTitle = "技术支持:";
+    static constexpr int kTextSupportTitle = 341;
 
     CKorvexDlg(AppState& state, WindowConfig config, WindowActions actions);
     ~CKorvexDlg() override;

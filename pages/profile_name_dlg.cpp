@@ -16,7 +16,7 @@ constexpr int kTextCancel = 5;
 constexpr int kTextAddTitle = 141;
 constexpr int kTextRenameTitle = 144;
 constexpr int kTextEmptyName = 147;
-constexpr const char* kWarningTitle = "警告!";
+constexpr int kTextWarningTitle = 340;
 
 constexpr int kButtonTop = 110;
 
@@ -51,7 +51,7 @@ CProfileNameDlg::CProfileNameDlg(int titleText, QString initialName, const TextT
 bool CProfileNameDlg::Accept() {
     const QString text = m_edit ? m_edit->text() : m_name;
     if (text.isEmpty()) {
-        m_warn(QString::fromUtf8(kWarningTitle), m_texts.Text(kTextEmptyName));
+        m_warn(m_texts.Text(kTextWarningTitle), m_texts.Text(kTextEmptyName));
         if (m_edit)
             m_edit->TakeFocus();
         return false;

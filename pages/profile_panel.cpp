@@ -23,6 +23,9 @@ constexpr int kTextExportTitle = 143;
 constexpr int kTextNoFreeSlot = 145;
 constexpr int kTextNotice = 150;
 constexpr int kTextRemoveCurrent = 152;
+constexpr int kTextUnreadableProfile = 345;
+constexpr int kTextProfileNotWritten = 346;
+constexpr int kTextProfilesNotSaved = 347;
 
 // The list opens in a 300 x 300 design-pixel rectangle whose top lies this far above the button's.
 constexpr int kListRise = 201;
@@ -215,8 +218,7 @@ void ProfilePanel::Import(int target) {
     SaveAndRefresh();
     if (!read)
         m_parts.prompts.Tell(texts.Text(kTextNotice),
-                             QStringLiteral("%1 is not a profile file that can be read. The profile \"%2\" "
-                                            "now has its factory settings.")
+                             texts.Text(kTextUnreadableProfile)
                                  .arg(QDir::toNativeSeparators(path),
                                       m_parts.state.settings.profiles[size_t(target)].ProfileName()));
 }
@@ -228,9 +230,7 @@ void ProfilePanel::Export(int target) {
         return;
     if (!m_parts.store.SaveProfileFile(target, path))
         m_parts.prompts.Tell(texts.Text(kTextNotice),
-                             QStringLiteral("The profile could not be written to %1 (is the folder "
-                                            "read-only or the disk full?).")
-                                 .arg(QDir::toNativeSeparators(path)));
+                             texts.Text(kTextProfileNotWritten).arg(QDir::toNativeSeparators(path)));
 }
 
 void ProfilePanel::Rename(int target) {
@@ -292,8 +292,7 @@ void ProfilePanel::SaveAndRefresh() {
         m_parts.refreshAll();
     if (!saved)
         m_parts.prompts.Tell(state.texts.Text(kTextNotice),
-                             QStringLiteral("The profiles could not be saved in %1 (is the disk full or the "
-                                            "folder read-only?).")
+                             state.texts.Text(kTextProfilesNotSaved)
                                  .arg(QDir::toNativeSeparators(state.folder.ConfigFolder())));
 }
 

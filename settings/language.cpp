@@ -40,6 +40,21 @@ TextFileReader ReaderOf(const QStringList& lines) {
     return TextFileReader(writer.Bytes());
 }
 
+// A data folder's language file installed by an earlier version lacks the texts added since: they are
+// taken from the shipped file of the same name, so no caption or message of the window is empty. The
+// folder's own texts, edited or not, stay.
+void FillMissingTexts(const QString& shippedFile, TextTable& texts) {
+    const QStringList lines = SourceLines(shippedFile);
+    if (lines.isEmpty())
+        return;
+    TextFileReader reader = ReaderOf(lines);
+    TextTable shipped;
+    ReadLanguageFile(reader, shipped);
+    for (int n = 0; n < TextTable::kSize; ++n)
+        if (texts.Text(n).isEmpty())
+            texts.SetText(n, shipped.Text(n));
+}
+
 } // namespace
 
 QString SelectLanguageFile(TextFileReader* selector) {
@@ -102,6 +117,7 @@ bool ChangeLanguage(const DataFolder& folder, double uiScale, TextTable& texts, 
     std::optional<TextFileReader> reader = TextFileReader::Open(folder.ConfigFile(file));
     if (!reader || !ReadLanguageFile(*reader, texts))
         return false;
+    FillMissingTexts(QStringLiteral(":/lang/") + file, texts);
     font = FontForLanguage(texts, uiScale);
     return true;
 }

@@ -31,8 +31,9 @@ bool ReadLanguageFile(TextFileReader& reader, TextTable& texts);
 // character set 1.
 UiFont FontForLanguage(const TextTable& texts, double uiScale);
 
-// Selects and reads the language file from the data folder's config/ and sets the font. On failure the
-// texts read so far stay and the font is left unchanged.
+// Selects and reads the language file from the data folder's config/ and sets the font. A text the
+// folder's file lacks (a file an earlier version installed) comes from the shipped file of that name.
+// On failure the texts read so far stay and the font is left unchanged.
 bool ChangeLanguage(const DataFolder& folder, double uiScale, TextTable& texts, UiFont& font);
 
 // For a program that may not write the data folder and finds no language files in it: selects and reads

@@ -46,6 +46,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -66,7 +67,6 @@ constexpr int kTextLanguage = 451;
 constexpr int kTextAutostart = 452;
 constexpr int kTextAutostartForeign = 453;
 constexpr int kTextAutostartFailed = 454;
-constexpr int kTextSettingNotSaved = 455;
 constexpr int kTextLanguageNotChanged = 456;
 
 // The languages of the tray's language menu: each named in its own script, with its selector code.
@@ -76,6 +76,9 @@ struct LanguageChoice {
 };
 const LanguageChoice kLanguageChoices[] = {{"English", "EN"}, {"Русский", "RU"}, {"中文", "CN"}};
 constexpr int kTextManualMissing = 468;
+constexpr int kTextDesktopCannotOpen = 342;
+constexpr int kTextSettingNotSaved = 343;
+constexpr int kTextSettingsNotSaved = 344;
 
 DataFolder FolderOf(const WindowOptions& options) {
     return options.dataDir.isEmpty() ? DataFolder::FromEnvironment() : DataFolder::At(options.dataDir);
@@ -101,15 +104,14 @@ void OpenLink(const QString& configured, const TextTable& texts, NoticesHost& no
         return;
     }
     if (!url.isLocalFile()) {
-        const QString problem = EndpointProblem(
-            url, QStringLiteral("web page (ProductPageUrl or ManualUrl in config/Program.ini)"));
+        const QString problem = EndpointProblem(url, texts.Text(kTextWebPageAddress), texts);
         if (!problem.isEmpty()) {
             notices.ShowMessage(problem);
             return;
         }
     }
     if (!QDesktopServices::openUrl(url))
-        notices.ShowMessage(QStringLiteral("The desktop could not open %1.").arg(url.toString()));
+        notices.ShowMessage(texts.Text(kTextDesktopCannotOpen).arg(url.toString()));
 }
 
 } // namespace
@@ -401,10 +403,7 @@ void KorvexApp::Parts::SetAutoProfileSwitch(bool on) {
                              on ? QStringLiteral("1") : QStringLiteral("0"));
     const QString path = state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName));
     if (!programSettings.Save(path))
-        notices.ShowMessage(
-            QStringLiteral("The setting could not be saved in %1 (is the disk full or the folder "
-                           "read-only?); it holds until the program ends.")
-                .arg(path));
+        notices.ShowMessage(state.texts.Text(kTextSettingNotSaved).arg(QDir::toNativeSeparators(path)));
 }
 
 void KorvexApp::Parts::SaveProgramSettings() {
@@ -523,10 +522,7 @@ void KorvexApp::Parts::SaveOrTell() {
     if (store.SaveSettingsAndProfiles())
         return;
     notices.ShowMessage(
-        QStringLiteral("The settings could not be saved in %1 (is the disk full or the folder "
-                       "read-only?). The files there are unchanged; the mouse keeps the new "
-                       "settings.")
-            .arg(state.folder.ConfigFolder()));
+        state.texts.Text(kTextSettingsNotSaved).arg(QDir::toNativeSeparators(state.folder.ConfigFolder())));
 }
 
 void KorvexApp::Parts::Quit() {
@@ -674,7 +670,7 @@ QString KorvexApp::Start() {
     // The pairing dialog asks the window to send the pairing request to the receiver.
     p.window.MapMessage(CParingDlg::kPairRequestMessage, [&p](uintptr_t, intptr_t) -> intptr_t {
         RequestPairing(p.device->Io(), [&p](const FeatureSetResult& result) {
-            const QString problem = PairRequestProblem(result);
+            const QString problem = PairRequestProblem(result, p.state.texts);
             if (!problem.isEmpty())
                 p.notices.ShowMessage(problem);
         });

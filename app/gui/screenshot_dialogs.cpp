@@ -228,7 +228,7 @@ QImage RenderPairing(KorvexApp& app, QPoint& position) {
 QImage RenderUpdate(KorvexApp& app, QPoint& position) {
     AppState& state = app.State();
     QNetworkAccessManager network;
-    VerifiedDownload download(network);
+    VerifiedDownload download(network, state.texts);
     CDownloadDlg dialog(state.texts, InstallerOffer{}, download, std::make_unique<QtTimer>(), &app.Window());
     dialog.OnInitDialog();
     const QImage picture = dialog.Render();

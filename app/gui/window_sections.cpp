@@ -120,7 +120,7 @@ void CheckSoftwareUpdate(UpdateCheckRunner& runner, AppState& state, CKorvexDlg&
         settings.Value(ProgramSettings::kUpdateBaseUrl), settings.Value(ProgramSettings::kInstallerSuffix),
         state.folder.UpdateFolder(), notify,
         [&state, &window, &network](const InstallerOffer& offer) {
-            VerifiedDownload download(network);
+            VerifiedDownload download(network, state.texts);
             CDownloadDlg dialog(state.texts, offer, download, std::make_unique<QtTimer>(), &window);
             return dialog.DoModal() == IDOK;
         },

@@ -58,11 +58,11 @@ int CDownloadDlg::DownloadingText(int count) {
     return kTexts[((count % 3) + 3) % 3];
 }
 
-QString CDownloadDlg::ProgressText(qint64 received, qint64 total) {
+QString CDownloadDlg::ProgressText(const TextTable& texts, qint64 received, qint64 total) {
     const auto mib = [](qint64 bytes) { return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1); };
     if (total <= 0)
-        return QStringLiteral("%1 MiB").arg(mib(received));
-    return QStringLiteral("%1 of %2 MiB (%3%)").arg(mib(received), mib(total)).arg(received * 100 / total);
+        return texts.Text(kTextReceivedMiB).arg(mib(received));
+    return texts.Text(kTextReceivedOfMiB).arg(mib(received), mib(total)).arg(received * 100 / total);
 }
 
 void CDownloadDlg::ShowDownloading() {
@@ -83,7 +83,7 @@ void CDownloadDlg::StartDownload() {
         ShowDownloading();
     });
     const auto progress = [this](qint64 received, qint64 total) {
-        const QString text = ProgressText(received, total);
+        const QString text = ProgressText(m_texts, received, total);
         if (text == m_progress)
             return;
         m_progress = text;

@@ -30,6 +30,8 @@ public:
     static constexpr int kTextDownloading0 = 336; // counter mod 3 == 0
     static constexpr int kTextDownloading1 = 337;
     static constexpr int kTextDownloading2 = 338;
+    static constexpr int kTextReceivedMiB = 356;   // "%1 MiB" when no length was announced
+    static constexpr int kTextReceivedOfMiB = 357; // "%1 of %2 MiB (%3%)"
 
     CDownloadDlg(const TextTable& texts, InstallerOffer offer, VerifiedDownload& download,
                  std::unique_ptr<Timer> timer, QWidget* owner);
@@ -43,7 +45,7 @@ public:
     // The animation text after count ticks.
     static int DownloadingText(int count);
     // "3.5 of 80.0 MiB (4%)", or "3.5 MiB" when the length is unknown (total < 0).
-    static QString ProgressText(qint64 received, qint64 total);
+    static QString ProgressText(const TextTable& texts, qint64 received, qint64 total);
 
 protected:
     void CreateControls(const CRect& client) override;

@@ -75,8 +75,14 @@ void CCheckFWDlg::Handle(const FirmwareEvent& e) {
     switch (e.kind) {
     case FirmwareEvent::Kind::Status: {
         QString text = e.text ? m_texts.Text(e.text) + QString::fromStdString(e.suffix) : QString();
-        if (!e.detail.empty())
-            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromStdString(e.detail);
+        QString detail = QString::fromStdString(e.detail);
+        if (e.detailText) {
+            detail = m_texts.Text(e.detailText);
+            for (const std::string& arg : e.detailArgs)
+                detail = detail.arg(QString::fromStdString(arg));
+        }
+        if (!detail.isEmpty())
+            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + detail;
         m_status->SetDisplayText(text);
         break;
     }

@@ -4,16 +4,18 @@
 #include "firmware/update_version.h"
 #include "settings/text_table.h"
 
+#include <QDir>
 #include <QFile>
 
-SoftwareUpdate::SoftwareUpdate(Parts parts) : m_parts(std::move(parts)), m_download(m_parts.network) {}
+SoftwareUpdate::SoftwareUpdate(Parts parts)
+    : m_parts(std::move(parts)), m_download(m_parts.network, m_parts.texts) {}
 
 void SoftwareUpdate::Check(std::function<void()> onFinished) {
     if (m_download.Running())
         return;
     m_onFinished = std::move(onFinished);
     QString problem;
-    m_base = UpdateBase(m_parts.baseSetting, problem);
+    m_base = UpdateBase(m_parts.baseSetting, m_parts.texts, problem);
     if (!m_base) {
         m_parts.notify(problem);
         Done();
@@ -24,7 +26,7 @@ void SoftwareUpdate::Check(std::function<void()> onFinished) {
     UrlDownload::Options options;
     options.maxBytes = kMaxVersionFileBytes;
     options.ssl = m_parts.ssl;
-    options.what = QStringLiteral("The version file");
+    options.what = m_parts.texts.Text(kTextVersionFile);
     options.stall = m_parts.timeouts.stall;
     options.deadline = m_parts.timeouts.checkDeadline;
     m_download.Start(
@@ -38,17 +40,17 @@ void SoftwareUpdate::VersionArrived(const UrlDownload::Result& result, const QSt
         return;
     }
     if (!PlausibleVersionFileSize(result.bytes)) {
-        Fail(QStringLiteral("The server's version file is empty."));
+        Fail(m_parts.texts.Text(kTextVersionFileEmpty));
         return;
     }
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        Fail(QStringLiteral("The downloaded version file cannot be read: %1").arg(file.errorString()));
+        Fail(m_parts.texts.Text(kTextVersionFileUnreadable).arg(file.errorString()));
         return;
     }
     const auto line = FirstVersionLine(file.read(kMaxVersionFileBytes));
     if (!line) {
-        Fail(QStringLiteral("The server's version file holds no version."));
+        Fail(m_parts.texts.Text(kTextNoVersion));
         return;
     }
     Decide(*line);
@@ -56,8 +58,7 @@ void SoftwareUpdate::VersionArrived(const UrlDownload::Result& result, const QSt
 
 void SoftwareUpdate::Decide(const QString& serverLine) {
     if (!ParseVersion(serverLine)) {
-        Fail(QStringLiteral("The server's version \"%1\" is not three numbers separated by dots.")
-                 .arg(serverLine));
+        Fail(m_parts.texts.Text(kTextBadVersion).arg(serverLine));
         return;
     }
     if (!OffersUpdate(m_parts.ownVersion, serverLine)) {
@@ -67,10 +68,7 @@ void SoftwareUpdate::Decide(const QString& serverLine) {
     }
     const QString name = InstallerName(serverLine, m_parts.suffix);
     if (name.isEmpty()) {
-        Fail(QStringLiteral(
-                 "The installer suffix \"%1\" (InstallerSuffix in config/Program.ini) is not a plain "
-                 "file name ending.")
-                 .arg(m_parts.suffix));
+        Fail(m_parts.texts.Text(kTextBadSuffix).arg(m_parts.suffix));
         return;
     }
     InstallerOffer offer{serverLine, FileBelow(*m_base, name), FileBelow(*m_base, ChecksumFileName(name)),
@@ -81,8 +79,8 @@ void SoftwareUpdate::Decide(const QString& serverLine) {
     }
     m_parts.notify(m_parts.texts.Text(kTextDownloaded));
     if (!m_parts.openInstaller || !m_parts.openInstaller(offer.localPath)) {
-        m_parts.notify(QStringLiteral("The installer %1 could not be opened. Open it by hand to update.")
-                           .arg(offer.localPath));
+        m_parts.notify(
+            m_parts.texts.Text(kTextInstallerNotOpened).arg(QDir::toNativeSeparators(offer.localPath)));
         Done();
         return;
     }

@@ -20,6 +20,13 @@ public:
     static constexpr int kTextCheckFailed = 332;
     static constexpr int kTextUpToDate = 333;
     static constexpr int kTextDownloaded = 339;
+    static constexpr int kTextInstallerNotOpened = 348;
+    static constexpr int kTextVersionFileEmpty = 349;
+    static constexpr int kTextVersionFileUnreadable = 350;
+    static constexpr int kTextNoVersion = 351;
+    static constexpr int kTextBadVersion = 352;
+    static constexpr int kTextBadSuffix = 353;
+    static constexpr int kTextVersionFile = 361;
 
     struct Parts {
         QNetworkAccessManager& network;

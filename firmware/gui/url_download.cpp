@@ -2,6 +2,7 @@
 
 #include "firmware/download_limits.h"
 #include "firmware/update_endpoints.h"
+#include "settings/text_table.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -20,15 +21,16 @@ QString Seconds(std::chrono::milliseconds duration) {
 
 } // namespace
 
-UrlDownload::UrlDownload(QNetworkAccessManager& network) : m_network(network) {
+UrlDownload::UrlDownload(QNetworkAccessManager& network, const TextTable& texts)
+    : m_network(network), m_texts(texts) {
     m_stallTimer.setSingleShot(true);
     m_deadlineTimer.setSingleShot(true);
     QObject::connect(&m_stallTimer, &QTimer::timeout, [this] {
-        Refuse(QStringLiteral("%1 stopped arriving from %2: no data for %3 s.")
+        Refuse(m_texts.Text(kTextStalled)
                    .arg(m_options.what, m_visited.value(0).toString(), Seconds(m_options.stall)));
     });
     QObject::connect(&m_deadlineTimer, &QTimer::timeout, [this] {
-        Refuse(QStringLiteral("%1 did not arrive from %2 within %3 s.")
+        Refuse(m_texts.Text(kTextTooSlow)
                    .arg(m_options.what, m_visited.value(0).toString(), Seconds(m_options.deadline)));
     });
 }
@@ -56,7 +58,7 @@ void UrlDownload::Start(const QUrl& url, const QString& localPath, Options optio
     m_cancelled = false;
     m_hash = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
 
-    const QString problem = EndpointProblem(url, QStringLiteral("download address"));
+    const QString problem = EndpointProblem(url, m_texts.Text(kTextDownloadAddress), m_texts);
     if (!problem.isEmpty()) {
         Finish({false, false, problem, 0, {}});
         return;
@@ -64,12 +66,12 @@ void UrlDownload::Start(const QUrl& url, const QString& localPath, Options optio
     QDir().mkpath(QFileInfo(localPath).absolutePath());
     m_file = std::make_unique<QSaveFile>(localPath);
     if (!m_file->open(QIODevice::WriteOnly)) {
-        Finish({false,
-                false,
-                QStringLiteral("%1 cannot be written: %2")
-                    .arg(QDir::toNativeSeparators(localPath), m_file->errorString()),
-                0,
-                {}});
+        Finish(
+            {false,
+             false,
+             m_texts.Text(kTextCannotWrite).arg(QDir::toNativeSeparators(localPath), m_file->errorString()),
+             0,
+             {}});
         return;
     }
 
@@ -105,27 +107,25 @@ void UrlDownload::Start(const QUrl& url, const QString& localPath, Options optio
         result.bytes = m_bytes;
         if (m_cancelled) {
             result.cancelled = true;
-            result.problem = QStringLiteral("The download was cancelled.");
+            result.problem = m_texts.Text(kTextCancelled);
         } else if (!m_refused.isEmpty()) {
             result.problem = m_refused;
         } else if (reply->error() == QNetworkReply::TooManyRedirectsError) {
-            result.problem = QStringLiteral("%1 was redirected more than %2 times from %3.")
+            result.problem = m_texts.Text(kTextTooManyRedirects)
                                  .arg(m_options.what)
                                  .arg(kMaxDownloadRedirects)
                                  .arg(m_visited.value(0).toString());
         } else if (reply->error() != QNetworkReply::NoError) {
-            result.problem = QStringLiteral("%1 could not be downloaded from %2: %3")
+            result.problem = m_texts.Text(kTextNotDownloaded)
                                  .arg(m_options.what, reply->url().toString(), reply->errorString());
         } else if (const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                    status >= 300 && status < 400) {
             // A redirect the network layer did not follow: its body is no answer.
-            result.problem = QStringLiteral("%1 at %2 was redirected (HTTP %3) and the redirect was not "
-                                            "followed.")
+            result.problem = m_texts.Text(kTextRedirectNotFollowed)
                                  .arg(m_options.what, reply->url().toString())
                                  .arg(status);
         } else if (!m_file->commit()) {
-            result.problem =
-                QStringLiteral("%1 could not be saved: %2").arg(m_options.what, m_file->errorString());
+            result.problem = m_texts.Text(kTextNotSaved).arg(m_options.what, m_file->errorString());
         } else {
             result.ok = true;
             result.sha256Hex = m_hash->result().toHex();
@@ -140,7 +140,7 @@ void UrlDownload::Redirected(const QUrl& target) {
     if (m_options.stall.count() > 0)
         m_stallTimer.start(m_options.stall);
     // A redirect must stay on an address we would accept ourselves.
-    const QString refused = EndpointProblem(target, QStringLiteral("redirected address"));
+    const QString refused = EndpointProblem(target, m_texts.Text(kTextRedirectedAddress), m_texts);
     if (!refused.isEmpty()) {
         Refuse(refused);
         return;
@@ -150,12 +150,11 @@ void UrlDownload::Redirected(const QUrl& target) {
         for (const QUrl& url : m_visited.mid(m_visited.indexOf(target)))
             chain << url.toString();
         chain << target.toString();
-        Refuse(QStringLiteral("%1: the server redirects in a loop (%2).")
-                   .arg(m_options.what, chain.join(QStringLiteral(" -> "))));
+        Refuse(m_texts.Text(kTextRedirectLoop).arg(m_options.what, chain.join(QStringLiteral(" -> "))));
         return;
     }
     if (m_visited.size() > kMaxDownloadRedirects) {
-        Refuse(QStringLiteral("%1 was redirected more than %2 times from %3.")
+        Refuse(m_texts.Text(kTextTooManyRedirects)
                    .arg(m_options.what)
                    .arg(kMaxDownloadRedirects)
                    .arg(m_visited.front().toString()));
@@ -175,7 +174,7 @@ void UrlDownload::HeadersArrived() {
     if (!coding.isEmpty() && coding != "identity")
         m_announced = -1;
     if (m_announced >= 0 && m_options.maxBytes >= 0 && m_announced > m_options.maxBytes)
-        Refuse(QStringLiteral("%1 at %2 is %3 bytes long, more than the %4 bytes accepted.")
+        Refuse(m_texts.Text(kTextAnnouncedTooLong)
                    .arg(m_options.what, m_reply->url().toString())
                    .arg(m_announced)
                    .arg(m_options.maxBytes));
@@ -192,20 +191,20 @@ void UrlDownload::Take() {
         m_stallTimer.start(m_options.stall);
     m_bytes += chunk.size();
     if (m_options.maxBytes >= 0 && m_bytes > m_options.maxBytes) {
-        Refuse(QStringLiteral("%1 at %2 is larger than %3 bytes, so it is not what was asked for.")
+        Refuse(m_texts.Text(kTextTooLarge)
                    .arg(m_options.what, m_reply->url().toString())
                    .arg(m_options.maxBytes));
         return;
     }
     if (m_announced >= 0 && m_bytes > m_announced) {
-        Refuse(QStringLiteral("%1 at %2 is longer than the %3 bytes its server announced.")
+        Refuse(m_texts.Text(kTextLongerThanAnnounced)
                    .arg(m_options.what, m_reply->url().toString())
                    .arg(m_announced));
         return;
     }
     m_hash->addData(chunk);
     if (m_file->write(chunk) != chunk.size()) {
-        Refuse(QStringLiteral("%1 could not be saved: %2").arg(m_options.what, m_file->errorString()));
+        Refuse(m_texts.Text(kTextNotSaved).arg(m_options.what, m_file->errorString()));
         return;
     }
     if (m_options.onProgress)

@@ -16,6 +16,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QSaveFile;
 class QCryptographicHash;
+class TextTable;
 
 // One download of a web address into a local file. The network access manager moves the bytes off
 // the user-interface thread; each chunk that arrives is written and hashed, so the window stays
@@ -29,7 +30,7 @@ public:
         // body; -1: no limit. An answer is never accepted longer than its own Content-Length.
         qint64 maxBytes = -1;
         std::optional<QSslConfiguration> ssl;  // the trust to use; empty: the system's
-        QString what;                          // names the file in messages ("the version file")
+        QString what;                          // names the file in messages ("The version file")
         std::chrono::milliseconds stall{0};    // fails after this long without a byte; 0: never
         std::chrono::milliseconds deadline{0}; // fails when not done after this long; 0: never
         // Bytes received so far and the length announced (-1 when none), after every chunk.
@@ -43,7 +44,21 @@ public:
         QByteArray sha256Hex; // of the bytes received, lower-case hexadecimal
     };
 
-    explicit UrlDownload(QNetworkAccessManager& network);
+    static constexpr int kTextStalled = 364;
+    static constexpr int kTextTooSlow = 365;
+    static constexpr int kTextCannotWrite = 366;
+    static constexpr int kTextCancelled = 367;
+    static constexpr int kTextTooManyRedirects = 368;
+    static constexpr int kTextNotDownloaded = 369;
+    static constexpr int kTextRedirectNotFollowed = 370;
+    static constexpr int kTextNotSaved = 371;
+    static constexpr int kTextRedirectLoop = 372;
+    static constexpr int kTextAnnouncedTooLong = 373;
+    static constexpr int kTextTooLarge = 374;
+    static constexpr int kTextLongerThanAnnounced = 375;
+
+    // The problems it reports are in the language of texts.
+    UrlDownload(QNetworkAccessManager& network, const TextTable& texts);
     ~UrlDownload();
     UrlDownload(const UrlDownload&) = delete;
     UrlDownload& operator=(const UrlDownload&) = delete;
@@ -65,6 +80,7 @@ private:
     void Redirected(const QUrl& target);
 
     QNetworkAccessManager& m_network;
+    const TextTable& m_texts;
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<QCryptographicHash> m_hash;

@@ -1,12 +1,13 @@
 #include "firmware/gui/verified_download.h"
 
 #include "firmware/update_endpoints.h"
+#include "settings/text_table.h"
 
 #include <QFile>
 
-VerifiedDownload::VerifiedDownload(QNetworkAccessManager& network, std::optional<QSslConfiguration> ssl,
-                                   Limits limits)
-    : m_ssl(std::move(ssl)), m_limits(limits), m_download(network) {}
+VerifiedDownload::VerifiedDownload(QNetworkAccessManager& network, const TextTable& texts,
+                                   std::optional<QSslConfiguration> ssl, Limits limits)
+    : m_texts(texts), m_ssl(std::move(ssl)), m_limits(limits), m_download(network, texts) {}
 
 void VerifiedDownload::Start(const InstallerOffer& offer, std::function<void(const Result&)> onDone,
                              Progress onProgress) {
@@ -19,7 +20,7 @@ void VerifiedDownload::Start(const InstallerOffer& offer, std::function<void(con
     UrlDownload::Options options;
     options.maxBytes = m_limits.maxInstallerBytes;
     options.ssl = m_ssl;
-    options.what = QStringLiteral("The installer");
+    options.what = m_texts.Text(kTextInstaller);
     options.stall = m_limits.stall;
     options.onProgress = std::move(onProgress);
     m_download.Start(offer.installer, offer.localPath, std::move(options),
@@ -39,7 +40,7 @@ void VerifiedDownload::InstallerArrived(const UrlDownload::Result& result) {
     UrlDownload::Options options;
     options.maxBytes = kMaxChecksumFileBytes;
     options.ssl = m_ssl;
-    options.what = QStringLiteral("The installer's checksum file");
+    options.what = m_texts.Text(kTextChecksumFile);
     options.stall = m_limits.stall;
     m_download.Start(m_offer.checksum, m_offer.localPath + QStringLiteral(".sha256"), std::move(options),
                      [this](const UrlDownload::Result& checksum) { ChecksumArrived(checksum); });
@@ -57,17 +58,11 @@ void VerifiedDownload::ChecksumArrived(const UrlDownload::Result& result) {
     QFile::remove(checksumPath);
     const auto announced = AnnouncedSha256(text);
     if (!announced) {
-        Finish({false, false,
-                QStringLiteral("The checksum file %1 holds no SHA-256 digest, so the installer cannot be "
-                               "checked and is not used.")
-                    .arg(m_offer.checksum.toString())});
+        Finish({false, false, m_texts.Text(kTextNoDigest).arg(m_offer.checksum.toString())});
         return;
     }
     if (*announced != m_installerSha256) {
-        Finish(
-            {false, false,
-             QStringLiteral("The downloaded installer does not match its published SHA-256 checksum; it was "
-                            "deleted and nothing was started.")});
+        Finish({false, false, m_texts.Text(kTextDigestDiffers)});
         return;
     }
     Finish({true, false, {}});

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class TextTable;
+
 // The installer an update offers: where it is, where its checksum file is, where it goes.
 struct InstallerOffer {
     QString version;
@@ -40,8 +42,14 @@ public:
     using Limits = VerifiedDownloadLimits;
     using Progress = std::function<void(qint64 received, qint64 total)>;
 
-    explicit VerifiedDownload(QNetworkAccessManager& network, std::optional<QSslConfiguration> ssl = {},
-                              Limits limits = {});
+    static constexpr int kTextNoDigest = 354;
+    static constexpr int kTextDigestDiffers = 355;
+    static constexpr int kTextInstaller = 362;
+    static constexpr int kTextChecksumFile = 363;
+
+    // The problems it reports are in the language of texts.
+    VerifiedDownload(QNetworkAccessManager& network, const TextTable& texts,
+                     std::optional<QSslConfiguration> ssl = {}, Limits limits = {});
 
     // onProgress hears the installer's bytes received and its announced length (-1: none).
     void Start(const InstallerOffer& offer, std::function<void(const Result&)> onDone,
@@ -54,6 +62,7 @@ private:
     void ChecksumArrived(const UrlDownload::Result& result);
     void Finish(Result result);
 
+    const TextTable& m_texts;
     std::optional<QSslConfiguration> m_ssl;
     Limits m_limits;
     UrlDownload m_download;

@@ -32,6 +32,9 @@ constexpr int kTextDigitsOnly = 175;
 constexpr int kTextSecondValue = 176;
 constexpr int kTextIgnoreModifiers = 177;
 constexpr int kTextLaunchTitle = 180;
+constexpr int kTextNoSuchFile = 358;
+constexpr int kTextNotAProgram = 359;
+constexpr int kTextProgramsFilter = 360;
 constexpr int kTextFireKey = 26;
 
 constexpr int kDesignWidth = 429;
@@ -268,8 +271,9 @@ bool CFireKeyDlg::Accept() {
 
 // --- launch ------------------------------------------------------------------------------------
 
-QString ChooseProgramFile(QWidget* parent, const QString& title) {
-    QFileDialog dialog(parent, title, QDir::currentPath(), QStringLiteral("Programs (*)"));
+QString ChooseProgramFile(QWidget* parent, const QString& title, const TextTable& texts) {
+    QFileDialog dialog(parent, title, QDir::currentPath(),
+                       texts.Text(kTextProgramsFilter) + QStringLiteral(" (*)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::ReadOnly);
@@ -278,19 +282,20 @@ QString ChooseProgramFile(QWidget* parent, const QString& title) {
     return dialog.selectedFiles().constFirst();
 }
 
-QString ProgramFileProblem(const QString& path) {
+QString ProgramFileProblem(const QString& path, const TextTable& texts) {
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("%1 does not exist.").arg(path);
+        return texts.Text(kTextNoSuchFile).arg(path);
     if (!info.isFile() || !info.isExecutable())
-        return QStringLiteral("%1 is not a program: the file may not be executed.").arg(path);
+        return texts.Text(kTextNotAProgram).arg(path);
     return {};
 }
 
 CQuickLaunchDlg::CQuickLaunchDlg(CDlgBase* target, const TextTable& texts)
     : CAssignDlgBase(target, texts, QStringLiteral("skins\\Frame_launch.bmp"), kTextLaunchTitle),
-      m_chooser(
-          [this](QWidget* parent) { return ChooseProgramFile(parent, m_texts.Text(kTextLaunchTitle)); }) {
+      m_chooser([this](QWidget* parent) {
+          return ChooseProgramFile(parent, m_texts.Text(kTextLaunchTitle), m_texts);
+      }) {
     MapMessage(kBrowse, [this](uintptr_t, intptr_t event) -> intptr_t {
         if (event == CtrlEvent_Clicked)
             Browse();
@@ -310,7 +315,7 @@ void CQuickLaunchDlg::Browse() {
     const QString path = m_chooser ? m_chooser(this) : QString();
     if (path.isEmpty())
         return;
-    if (const QString problem = ProgramFileProblem(path); !problem.isEmpty()) {
+    if (const QString problem = ProgramFileProblem(path, m_texts); !problem.isEmpty()) {
         Notice(problem);
         return;
     }

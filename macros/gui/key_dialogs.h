@@ -142,6 +142,6 @@ private:
 };
 
 // The native file dialog for a program: existing files, starting in the current working directory.
-QString ChooseProgramFile(QWidget* parent, const QString& title);
-// Why path cannot be started as a program; empty when it can.
-QString ProgramFileProblem(const QString& path);
+QString ChooseProgramFile(QWidget* parent, const QString& title, const TextTable& texts);
+// Why path cannot be started as a program, in the window's language; empty when it can.
+QString ProgramFileProblem(const QString& path, const TextTable& texts);

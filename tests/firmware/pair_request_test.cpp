@@ -1,6 +1,7 @@
 #include "firmware/pair_request.h"
 
 #include "device/transport/device_io_thread.h"
+#include "settings/text_table.h"
 #include "tests/device/sim_link_fixture.h"
 
 #include <optional>
@@ -47,6 +48,9 @@ TEST_F(PairRequestTest, WithoutReceiverNothingIsSentAndTheUserIsTold) {
     EXPECT_TRUE(sim.Trace().empty());
     EXPECT_EQ(sim.PairRequests(), 0);
     EXPECT_TRUE(PairRequestProblem(*outcome).contains(QStringLiteral("No receiver")));
+    TextTable texts;
+    texts.SetText(kTextNoReceiver, QStringLiteral("no receiver"));
+    EXPECT_EQ(PairRequestProblem(*outcome, texts), QStringLiteral("no receiver"));
 }
 
 TEST_F(PairRequestTest, FailedSetNamesTheError) {
@@ -59,6 +63,11 @@ TEST_F(PairRequestTest, FailedSetNamesTheError) {
     EXPECT_TRUE(outcome->channelOpen);
     EXPECT_FALSE(outcome->Sent());
     EXPECT_TRUE(PairRequestProblem(*outcome).contains(QStringLiteral("SFEATURE")));
+    TextTable texts;
+    texts.SetText(kTextPairRequestFailed, QStringLiteral("not sent (%1)"));
+    const QString told = PairRequestProblem(*outcome, texts);
+    EXPECT_TRUE(told.startsWith(QStringLiteral("not sent (")) && told.contains(QStringLiteral("SFEATURE")))
+        << told.toStdString();
 }
 
 TEST_F(PairRequestTest, StoppedThreadSendsNothing) {

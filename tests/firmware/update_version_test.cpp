@@ -1,5 +1,7 @@
 #include "firmware/update_endpoints.h"
 #include "firmware/update_version.h"
+#include "settings/language.h"
+#include "settings/text_table.h"
 
 #include "tests/support/case_name.h"
 
@@ -60,6 +62,17 @@ TEST(UpdateVersionTest, FirstLineOfUtf8AndUtf16Files) {
     EXPECT_FALSE(FirstVersionLine("   "));
 }
 
+// The shipped English texts the problems are told in.
+const TextTable& EndpointEnglish() {
+    static const TextTable texts = [] {
+        TextTable t;
+        UiFont font;
+        ShippedLanguage(QStringLiteral(":/lang/"), 1.0, t, font, QLocale(QLocale::English));
+        return t;
+    }();
+    return texts;
+}
+
 struct EndpointCase {
     const char* name;
     const char* address;
@@ -70,7 +83,8 @@ class EndpointTest : public ::testing::TestWithParam<EndpointCase> {};
 
 TEST_P(EndpointTest, OnlyHttpsOrLoopbackHttp) {
     const EndpointCase& c = GetParam();
-    const QString problem = EndpointProblem(QUrl(QString::fromUtf8(c.address)), QStringLiteral("server"));
+    const QString problem =
+        EndpointProblem(QUrl(QString::fromUtf8(c.address)), QStringLiteral("server"), EndpointEnglish());
     EXPECT_EQ(problem.isEmpty(), c.accepted) << problem.toStdString();
 }
 
@@ -88,12 +102,13 @@ constexpr EndpointCase kEndpointCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, EndpointTest, ::testing::ValuesIn(kEndpointCases), CaseName());
 
 TEST(UpdateEndpointsTest, BaseMustEndWithASlash) {
+    const TextTable& english = EndpointEnglish();
     QString problem;
-    EXPECT_TRUE(UpdateBase(QStringLiteral("https://updates.example.org/mouse/"), problem))
+    EXPECT_TRUE(UpdateBase(QStringLiteral("https://updates.example.org/mouse/"), english, problem))
         << problem.toStdString();
-    EXPECT_FALSE(UpdateBase(QStringLiteral("https://updates.example.org/mouse"), problem));
+    EXPECT_FALSE(UpdateBase(QStringLiteral("https://updates.example.org/mouse"), english, problem));
     EXPECT_TRUE(problem.contains(QStringLiteral("slash")));
-    EXPECT_FALSE(UpdateBase(QString(), problem));
+    EXPECT_FALSE(UpdateBase(QString(), english, problem));
     EXPECT_TRUE(problem.contains(QStringLiteral("UpdateBaseUrl")));
 }
 

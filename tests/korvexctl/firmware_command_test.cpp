@@ -101,7 +101,10 @@ TEST_F(FirmwareCommandTest, UpdateEndToEnd) {
 }
 
 TEST_F(FirmwareCommandTest, AProfileThatCannotBeSavedAfterTheUpdateFailsTheCommand) {
-    ASSERT_EQ(Run("firmware").code, 0); // the data folder exists from here on
+    // A write prepares the data folder (language files and all) before the limit; "firmware" alone
+    // only reads and creates nothing.
+    ASSERT_EQ(Run("profile select 1").code, 0);
+    ASSERT_TRUE(QFile::exists(dir.filePath("data/config/Lan_En.txt")));
     ToolResult r;
     {
         // No file may grow past 256 bytes: the writer lock can be taken, the reset profile not saved.

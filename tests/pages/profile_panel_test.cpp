@@ -10,6 +10,7 @@
 #include "ui/image_button.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -64,6 +65,7 @@ protected:
         state.texts.SetText(145, QStringLiteral("no free slot"));
         state.texts.SetText(150, QStringLiteral("Notice"));
         state.texts.SetText(152, QStringLiteral("cannot remove the current profile"));
+        state.texts.SetText(345, QStringLiteral("%1 unreadable; %2 reset"));
         for (int i = 0; i < 5; ++i)
             state.settings.profiles[size_t(i)].SetProfileName(QStringLiteral("P%1").arg(i));
         auto panelObject = std::make_unique<ProfilePanel>(
@@ -333,7 +335,9 @@ TEST_F(ProfilePanelTest, ImportOfAnUnreadableFileTellsTheUser) {
     panel->Defer(ProfilePanel::Action::Import, 1);
     timer.Fire();
     ASSERT_EQ(prompts.told.size(), 1u);
-    EXPECT_TRUE(prompts.told[0].contains(QStringLiteral("bad.psf")));
+    EXPECT_EQ(prompts.told[0], QStringLiteral("Notice|") + QDir::toNativeSeparators(path) +
+                                   QStringLiteral(" unreadable; ") +
+                                   state.settings.profiles[1].ProfileName() + QStringLiteral(" reset"));
 }
 
 TEST_F(ProfilePanelTest, RenameSetsTheNameOrKeepsItWhenCancelled) {
@@ -352,7 +356,10 @@ TEST_F(ProfilePanelTest, RenameSetsTheNameOrKeepsItWhenCancelled) {
 
 class ProfileNameDlgTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetUiScale(1); }
+    void SetUp() override {
+        SetUiScale(1);
+        texts.SetText(340, QStringLiteral("Warning!"));
+    }
     TextTable texts;
 };
 
@@ -366,7 +373,7 @@ TEST_F(ProfileNameDlgTest, RenameStartsWithTheNameAndEmptyOkWarnsAndStaysOpen) {
     EXPECT_EQ(dialog.Edit()->cursorPosition(), 3);
     dialog.Edit()->clear();
     EXPECT_FALSE(dialog.Accept());
-    EXPECT_EQ(warned, (std::vector<QString>{QStringLiteral("警告!")}));
+    EXPECT_EQ(warned, (std::vector<QString>{QStringLiteral("Warning!")}));
     dialog.Edit()->setText(QStringLiteral("New"));
     EXPECT_TRUE(dialog.Accept());
     EXPECT_EQ(dialog.Name(), "New");

@@ -145,6 +145,17 @@ TEST_F(ChangeLanguageTest, InstallsShippedFilesOnlyWhenMissing) {
     EXPECT_EQ(font, (UiFont{"宋体", 12, 134}));
 }
 
+// A language file an earlier version installed lacks the texts added since; they come from the
+// shipped file of the same language, while the folder's own texts stay as they are.
+TEST_F(ChangeLanguageTest, TextsAnOlderFileLacksComeFromTheShippedFile) {
+    Write("LanSetting.ini", {"[ChangeLanguage]", "Language=RU"});
+    Write("Lan_Ru.txt", {"[Setting]", "0=Русский", "1=Моё"});
+    EXPECT_TRUE(ChangeLanguage(folder, 1.0, texts, font));
+    EXPECT_EQ(texts.Text(1), "Моё");
+    EXPECT_EQ(texts.Text(340), "Внимание!");
+    EXPECT_EQ(texts.Text(341), "Техническая поддержка:");
+}
+
 TEST(LanguageLocale, ChoosesACodeTheSelectorKnows) {
     EXPECT_EQ(LanguageCodeForLocale(QLocale(QLocale::Russian)), "RU");
     EXPECT_EQ(LanguageCodeForLocale(QLocale(QLocale::Chinese)), "CN");

@@ -2,6 +2,8 @@
 // in its own process) with the update check's download, and reports the peak memory above
 // idle. Exit code 1 when the peak grows by more than 20 MB or the download fails.
 #include "firmware/gui/url_download.h"
+#include "settings/language.h"
+#include "settings/text_table.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -114,7 +116,10 @@ int main(int argc, char** argv) {
     QFile certFile(cert);
     certFile.open(QIODevice::ReadOnly);
     trust.setCaCertificates({QSslCertificate(certFile.readAll(), QSsl::Pem)});
-    UrlDownload download(network);
+    TextTable texts;
+    UiFont font;
+    ShippedLanguage(QStringLiteral(":/lang/"), 1.0, texts, font, QLocale(QLocale::English));
+    UrlDownload download(network, texts);
     UrlDownload::Options options;
     options.maxBytes = size;
     options.ssl = trust;

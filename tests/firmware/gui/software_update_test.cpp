@@ -1,6 +1,7 @@
 #include "firmware/gui/software_update.h"
 
 #include "firmware/gui/download_dlg.h"
+#include "settings/language.h"
 #include "settings/text_table.h"
 #include "tests/doubles/manual_timer.h"
 #include "tests/firmware/gui/loopback_https_server.h"
@@ -39,6 +40,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.Problem().isEmpty()) << server.Problem().toStdString();
         ASSERT_TRUE(dir.isValid());
+        // The problems are told in the shipped English texts; the three notices the test follows by
+        // number are marked with it.
+        UiFont font;
+        ASSERT_TRUE(ShippedLanguage(QStringLiteral(":/lang/"), 1.0, texts, font, QLocale(QLocale::English)));
         for (int n : {SoftwareUpdate::kTextCheckFailed, SoftwareUpdate::kTextUpToDate,
                       SoftwareUpdate::kTextDownloaded})
             texts.SetText(n, QStringLiteral("#%1").arg(n));
@@ -65,7 +70,7 @@ protected:
              UpdateFolder(), [this](const QString& message) { notices << message; },
              [this](const InstallerOffer& offer) {
                  offers.push_back(offer);
-                 VerifiedDownload download(network, server.ClientTrust());
+                 VerifiedDownload download(network, texts, server.ClientTrust());
                  std::optional<VerifiedDownload::Result> result;
                  download.Start(offer, [&result](const auto& r) { result = r; });
                  EXPECT_TRUE(SpinUntil([&] { return result.has_value(); }));
@@ -222,7 +227,7 @@ TEST_F(SoftwareUpdateTest, CancelledDownloadLeavesNothing) {
     const InstallerOffer offer{
         QStringLiteral("2.1.9"), QUrl(server.Base() + QStringLiteral("installer_V2.1.9.deb")),
         QUrl(server.Base() + QStringLiteral("installer_V2.1.9.deb.sha256")), InstallerPath()};
-    VerifiedDownload download(network, server.ClientTrust());
+    VerifiedDownload download(network, texts, server.ClientTrust());
     std::optional<VerifiedDownload::Result> result;
     download.Start(offer, [&result](const auto& r) { result = r; });
     ASSERT_TRUE(SpinUntil([&] { return !server.Requests().isEmpty(); }));
@@ -242,7 +247,7 @@ TEST_F(SoftwareUpdateTest, DownloadDialogAnimatesAndClosingCancelsTheDownload) {
     const InstallerOffer offer{
         QStringLiteral("2.1.9"), QUrl(server.Base() + QStringLiteral("installer_V2.1.9.deb")),
         QUrl(server.Base() + QStringLiteral("installer_V2.1.9.deb.sha256")), InstallerPath()};
-    VerifiedDownload download(network, server.ClientTrust());
+    VerifiedDownload download(network, texts, server.ClientTrust());
     auto timer = std::make_unique<ManualTimer>();
     ManualTimer* tick = timer.get();
     CDownloadDlg dialog(texts, offer, download, std::move(timer), nullptr);
@@ -325,7 +330,7 @@ TEST_P(InstallerLimitTest, RefusedAndNothingKept) {
     const InstallerOffer offer{
         QStringLiteral("2.1.9"), QUrl(server.Base() + QStringLiteral("installer_V2.1.9.deb")),
         QUrl(server.Base() + QStringLiteral("installer_V2.1.9.deb.sha256")), InstallerPath()};
-    VerifiedDownload download(network, server.ClientTrust(), {std::chrono::milliseconds(300), 1000});
+    VerifiedDownload download(network, texts, server.ClientTrust(), {std::chrono::milliseconds(300), 1000});
     std::optional<VerifiedDownload::Result> result;
     download.Start(offer, [&result](const auto& r) { result = r; });
     ASSERT_TRUE(SpinUntil([&] { return result.has_value(); }));
@@ -353,7 +358,8 @@ TEST_F(SoftwareUpdateTest, InstallerWithinItsLimitReportsProgress) {
     const InstallerOffer offer{
         QStringLiteral("2.1.9"), QUrl(server.Base() + QStringLiteral("installer_V2.1.9.deb")),
         QUrl(server.Base() + QStringLiteral("installer_V2.1.9.deb.sha256")), InstallerPath()};
-    VerifiedDownload download(network, server.ClientTrust(), {std::chrono::milliseconds(5000), 300000});
+    VerifiedDownload download(network, texts, server.ClientTrust(),
+                              {std::chrono::milliseconds(5000), 300000});
     std::optional<VerifiedDownload::Result> result;
     std::vector<std::pair<qint64, qint64>> progress;
     download.Start(
@@ -363,9 +369,11 @@ TEST_F(SoftwareUpdateTest, InstallerWithinItsLimitReportsProgress) {
     EXPECT_TRUE(result->ok) << result->problem.toStdString();
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), std::make_pair(qint64(300000), qint64(300000)));
-    EXPECT_EQ(CDownloadDlg::ProgressText(3 * 1024 * 1024 / 2, 80 * 1024 * 1024),
+    texts.SetText(CDownloadDlg::kTextReceivedOfMiB, QStringLiteral("%1 of %2 MiB (%3%)"));
+    texts.SetText(CDownloadDlg::kTextReceivedMiB, QStringLiteral("%1 MiB"));
+    EXPECT_EQ(CDownloadDlg::ProgressText(texts, 3 * 1024 * 1024 / 2, 80 * 1024 * 1024),
               QStringLiteral("1.5 of 80.0 MiB (1%)"));
-    EXPECT_EQ(CDownloadDlg::ProgressText(1024 * 1024, -1), QStringLiteral("1.0 MiB"));
+    EXPECT_EQ(CDownloadDlg::ProgressText(texts, 1024 * 1024, -1), QStringLiteral("1.0 MiB"));
 }
 
 } // namespace

@@ -229,7 +229,13 @@ struct LaunchDialog {
         dialog.SetNotice([this](const QString& message) { notices.push_back(message); });
         dialog.OnInitDialog();
     }
-    const TextTable texts = NumberedTexts();
+    // The refusals name the file in their text.
+    const TextTable texts = [] {
+        TextTable t = NumberedTexts();
+        t.SetText(358, QStringLiteral("t358 %1"));
+        t.SetText(359, QStringLiteral("t359 %1"));
+        return t;
+    }();
     Target target;
     CQuickLaunchDlg dialog;
     std::vector<QString> notices;
@@ -278,7 +284,7 @@ TEST(LaunchDialog, AFileThatIsNotAProgramIsRefusedWithAMessage) {
     l.dialog.SetFileChooser([&](QWidget*) { return path; });
     l.dialog.Browse();
     ASSERT_EQ(l.notices.size(), 1u);
-    EXPECT_TRUE(l.notices[0].contains(path));
+    EXPECT_EQ(l.notices[0], QStringLiteral("t359 ") + path);
     // Nothing chosen: cancelling the file dialog changes nothing either.
     l.dialog.SetFileChooser([](QWidget*) { return QString(); });
     l.dialog.Browse();
