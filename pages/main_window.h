@@ -56,6 +56,9 @@ public:
 
     // Both are set before the controls are created.
     void SetConfig(WindowConfig config);
+    // The access sequence's notice, once the texts of the window's language are loaded.
+    void SetSupportText(const QString& text) { m_config.supportText = text; }
+    const QString& SupportText() const { return m_config.supportText; }
     void SetActions(WindowActions actions) { m_actions = std::move(actions); }
 
     // Sections are added before the controls are created. header: the right column's section the

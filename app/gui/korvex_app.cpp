@@ -211,6 +211,8 @@ struct KorvexApp::Parts : StartupSteps {
     // The tray's own settings: every section, the language and the start with the desktop.
     void SetShowAllSections(bool on);
     void SwitchLanguage(int choice);
+    // The support notice in the current language (the texts are loaded by the start-up sequence).
+    void ShowSupportText();
     void SetAutostart(bool on);
     // Saves Program.ini; when it cannot be written the user is told (the setting holds for the run).
     void SaveProgramSettings();
@@ -445,6 +447,7 @@ void KorvexApp::Parts::SwitchLanguage(int choice) {
         autostartItem->setText(state.texts.Text(kTextAutostart));
         autoSwitchItem->setText(state.texts.Text(kTextAutoProfileSwitch));
     }
+    ShowSupportText();
     // The tooltip's lines are built again in the new language; the last switch's line is dropped.
     trayStatus.switchLine.clear();
     ShowTrayStatus();
@@ -453,6 +456,11 @@ void KorvexApp::Parts::SwitchLanguage(int choice) {
     osd.reset();
     if (osdShown)
         ShowOsd();
+}
+
+void KorvexApp::Parts::ShowSupportText() {
+    window.SetSupportText(SupportNoticeText(state.texts, programSettings.Value(ProgramSettings::kSupportText),
+                                            state.folder.ConfigFolder()));
 }
 
 void KorvexApp::Parts::SetAutostart(bool on) {
@@ -571,8 +579,6 @@ QString KorvexApp::Start() {
     WindowConfig config;
     config.showAllSections =
         m_options.allSections || p.programSettings.IntValue(ProgramSettings::kShowHiddenSections) == 1;
-    config.supportText = SupportNoticeText(
-        p.state.texts, p.programSettings.Value(ProgramSettings::kSupportText), p.state.folder.ConfigFolder());
     config.productPageUrl = p.programSettings.Value(ProgramSettings::kProductPageUrl);
     config.manualUrl = p.programSettings.Value(ProgramSettings::kManualUrl);
     config.versionText = VersionText();
@@ -678,6 +684,7 @@ QString KorvexApp::Start() {
     });
 
     StartupSequence(p.state, p).Run();
+    p.ShowSupportText();
     p.powerArea->SetOptionsShown(config.showAllSections);
     // Start-up does not wait for the macro library; what waited for it runs once it is installed.
     p.state.macroLoader.WhenLoaded([&p] { p.device->Writer().OnLibraryLoaded(); });

@@ -88,6 +88,15 @@ TEST_F(KorvexAppTest, TheMousesOwnDpiPressChangesTheModelAndNothingIsSentBack) {
     sim.SetTraceSink({});
 }
 
+// The first start installs the language files while starting: the notice is made from them, not from
+// the empty texts before them.
+TEST_F(KorvexAppTest, TheSupportNoticeOfAFirstStartNamesTheSettingsFolder) {
+    Start({ConnectionKind::Wired});
+    EXPECT_TRUE(app->Window().SupportText().contains(QDir::toNativeSeparators(dir.path())))
+        << app->Window().SupportText().toStdString();
+    EXPECT_TRUE(app->Window().SupportText().contains(QStringLiteral("korvexctl doctor")));
+}
+
 TEST_F(KorvexAppTest, TheTrayOpensTheWindowAndItsExitEndsTheProgram) {
     Start({});
     ASSERT_NE(app->Tray(), nullptr);
