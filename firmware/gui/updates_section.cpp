@@ -56,8 +56,7 @@ void UpdatesSection::Refresh() {
     if (m_firmware)
         m_firmware->SetDisabled(!m_actions.openFirmware);
     if (m_software) {
-        m_software->SetText(m_checking ? QString::fromUtf8(kCheckingCaption)
-                                       : m_texts.Text(kTextCheckForUpdates));
+        m_software->SetText(m_texts.Text(m_checking ? kTextChecking : kTextCheckForUpdates));
         m_software->SetDisabled(m_checking);
     }
 }

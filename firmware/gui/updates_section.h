@@ -26,8 +26,8 @@ public:
         // 2056: starts the check, which calls finished once when it has ended
         std::function<void(std::function<void()> finished)> checkSoftware;
     };
-    // The software update button's caption while a check runs.
-    static constexpr const char* kCheckingCaption = "Checking for updates\u2026";
+    // The text of the software update button's caption while a check runs.
+    static constexpr int kTextChecking = 394;
 
     UpdatesSection(const TextTable& texts, Actions actions);
 

@@ -84,6 +84,7 @@ TEST_F(PairingSectionTest, ButtonOpensThePairingDialog) {
 }
 
 TEST_F(PairingSectionTest, UpdatesSectionDisablesTheFirmwareButtonUntilItIsGiven) {
+    state.texts.SetText(UpdatesSection::kTextChecking, QStringLiteral("Checking…"));
     int checks = 0, firmware = 0;
     std::function<void()> finished;
     auto* section = Add(std::make_unique<UpdatesSection>(
@@ -101,7 +102,7 @@ TEST_F(PairingSectionTest, UpdatesSectionDisablesTheFirmwareButtonUntilItIsGiven
     EXPECT_EQ(checks, 1);
     // While the check runs the button says so and takes no second click.
     EXPECT_TRUE(check->IsDisabled());
-    EXPECT_EQ(check->GetText(), QString::fromUtf8(UpdatesSection::kCheckingCaption));
+    EXPECT_EQ(check->GetText(), QStringLiteral("Checking…"));
     window.SendMessage(UpdatesSection::kSoftwareUpdateButtonId, 0, CtrlEvent_Clicked);
     EXPECT_EQ(checks, 1);
     finished();
