@@ -4,6 +4,7 @@
 #include "firmware/firmware_image.h"
 #include "firmware/firmware_manifest.h"
 #include "firmware/sample_images.h"
+#include "in_process_run.h"
 #include "korvexctl.h"
 #include "settings/data_folder_lock.h"
 #include "sim/sim_hid_backend.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-struct ToolResult {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using ToolResult = InProcessRun;
 
 class FirmwareCommandTest : public testing::Test {
 protected:
@@ -50,13 +47,7 @@ protected:
             args.prepend(QStringLiteral("--simulate"));
         args << QStringLiteral("--data-dir") << dir.filePath("data") << QStringLiteral("--trace")
              << dir.filePath("trace.txt");
-        ToolResult result;
-        QTextStream out(&result.out);
-        QTextStream err(&result.err);
-        result.code = RunKorvexctl(args, out, err, context);
-        out.flush();
-        err.flush();
-        return result;
+        return RunInProcess(args, context);
     }
 
     // The trace lines of one report id ("bf", "06").

@@ -5,6 +5,7 @@
 #include "device/commands/command_packet.h"
 #include "device/commands/commands.h"
 #include "device/transport/clock.h"
+#include "in_process_run.h"
 #include "macros/macro_library.h"
 #include "macros/macro_transfer.h"
 #include "platform/single_instance.h"
@@ -40,11 +41,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct RunResult {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using RunResult = InProcessRun;
 
 // One sent packet of the trace: connection, command byte and the 27 payload bytes.
 struct TracedPacket {
@@ -69,13 +66,7 @@ protected:
         if (!args.join(u' ').contains(QLatin1String("--simulate")))
             args.prepend(QStringLiteral("--simulate"));
         args << QStringLiteral("--data-dir") << DataDir() << QStringLiteral("--trace") << TracePath();
-        RunResult result;
-        QTextStream out(&result.out);
-        QTextStream err(&result.err);
-        result.code = RunKorvexctl(args, out, err, context);
-        out.flush();
-        err.flush();
-        return result;
+        return RunInProcess(args, context);
     }
 
     std::vector<TracedPacket> Trace() const {

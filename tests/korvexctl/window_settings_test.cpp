@@ -2,6 +2,7 @@
 // entry point on a temporary data folder and configuration home.
 #include "korvexctl.h"
 
+#include "in_process_run.h"
 #include "platform/single_instance.h"
 #include "settings/autostart_entry.h"
 #include "settings/data_folder.h"
@@ -23,10 +24,7 @@
 
 namespace {
 
-struct CliOutcome {
-    int code = -1;
-    QString out;
-    QString err;
+struct CliOutcome : InProcessRun {
     QJsonObject Json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
 };
 
@@ -60,13 +58,7 @@ protected:
     CliOutcome Run(const QString& line) {
         QStringList args = line.split(u'|');
         args << QStringLiteral("--data-dir") << DataDir();
-        CliOutcome result;
-        QTextStream out(&result.out);
-        QTextStream err(&result.err);
-        result.code = RunKorvexctl(args, out, err, context);
-        out.flush();
-        err.flush();
-        return result;
+        return {RunInProcess(args, context)};
     }
 
     QByteArray ReadAll(const QString& path) const {
