@@ -1,9 +1,9 @@
 #include "pages/polling_section.h"
 
 #include "app/app_state.h"
+#include "app/polling_rate_rules.h"
 #include "device/roles/write_scheduler.h"
 #include "pages/main_window.h"
-#include "pages/polling_rate_rules.h"
 #include "ui/combo_button.h"
 #include "ui/combo_popup_opening.h"
 #include "ui/combo_popups.h"
@@ -13,6 +13,11 @@
 #include "ui/ui_globals.h"
 
 namespace {
+
+// The rules name the dials by their control ids.
+static_assert(kRateDial250 == CPollingRateButton::kId250 && kRateDial1000 == CPollingRateButton::kId1000 &&
+              kRateDial2000 == CPollingRateButton::kId2000 && kRateDial4000 == CPollingRateButton::kId4000 &&
+              kRateDial8000 == CPollingRateButton::kId8000);
 
 constexpr unsigned kDialIds[] = {CPollingRateButton::kId250, CPollingRateButton::kId1000,
                                  CPollingRateButton::kId2000, CPollingRateButton::kId4000,

@@ -1,7 +1,7 @@
 #include "pages/status_area.h"
 
 #include "app/app_state.h"
-#include "pages/polling_rate_rules.h"
+#include "app/polling_rate_rules.h"
 #include "ui/battery.h"
 #include "ui/check_button.h"
 #include "ui/dlg_base.h"

@@ -4,8 +4,8 @@
 // periodic full reads included) once the processes have run for a while;
 // BM_ScanThousandYoungProcesses a look while all of them are new, and BM_FirstLookThousandProcesses
 // the first look, which reads every process in full.
-#include "app/process_scan.h"
-#include "app/program_match.h"
+#include "autoprofile/process_scan.h"
+#include "autoprofile/program_match.h"
 #include "tests/support/fake_proc_tree.h"
 
 #include <QRegularExpression>

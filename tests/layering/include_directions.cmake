@@ -17,6 +17,8 @@ set(KORVEX_INCLUDE_RULES
     "macros|settings"
     "device|settings,macros,timing"
     "app|device,settings,macros,timing"
+    # Per-application profiles: the rules, the matcher, the process scan and the watcher.
+    "autoprofile|settings,timing"
     # The simulated mouse and the Linux layer implement the device layer's HidBackend. The simulated
     # mouse's flash leaves the factory with the sample images' contents.
     "sim|device,firmware/sample_images.h"
@@ -33,7 +35,7 @@ set(KORVEX_INCLUDE_RULES
     # The window's sections and hosts sit on the skin framework and the model.
     "pages|app,device,settings,macros,timing,ui"
     # The window program's assembly: everything, the Linux layer and the simulated mouse included.
-    "app/gui|app,device,settings,settings/gui,macros,macros/gui,timing,ui,pages,platform,sim,firmware,firmware/gui"
+    "shell|app,autoprofile,device,settings,settings/gui,macros,macros/gui,timing,ui,pages,platform,sim,firmware,firmware/gui"
 )
 
 set(KORVEX_CHECKED_FOLDERS)

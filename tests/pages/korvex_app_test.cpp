@@ -1,6 +1,5 @@
 #include "app/app_state.h"
 #include "app/device_stack.h"
-#include "app/gui/korvex_app.h"
 #include "app/osd_texts.h"
 #include "app/section_layout.h"
 #include "device/write/device_writer.h"
@@ -9,6 +8,7 @@
 #include "pages/profile_panel.h"
 #include "pages/tray_icon.h"
 #include "pages/window_hosts.h"
+#include "shell/korvex_app.h"
 
 #include "sim/sim_hid_backend.h"
 #include "tests/support/fake_proc_tree.h"

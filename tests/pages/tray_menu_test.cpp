@@ -1,7 +1,6 @@
 // The tray menu's own items as the window program wires them: every section, the live language
 // switch, the start with the desktop, and the start in the tray (--hidden).
 #include "app/app_state.h"
-#include "app/gui/korvex_app.h"
 #include "app/section_layout.h"
 #include "pages/main_window.h"
 #include "pages/power_area.h"
@@ -10,6 +9,7 @@
 #include "settings/autostart_entry.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
+#include "shell/korvex_app.h"
 #include "sim/sim_hid_backend.h"
 #include "tests/support/run_events.h"
 #include "ui/static_controls.h"

@@ -9,10 +9,10 @@
 
 #include "app/app_state.h"
 #include "app/device_stack.h"
-#include "app/gui/korvex_app.h"
 #include "device/write/device_writer.h"
 #include "macros/function_codes.h"
 #include "pages/main_window.h"
+#include "shell/korvex_app.h"
 #include "sim/sim_hid_backend.h"
 #include "ui/ui_metrics.h"
 

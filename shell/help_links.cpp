@@ -1,0 +1,43 @@
+#include "shell/help_links.h"
+
+#include "settings/text_table.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kTextSupportFolder = 467;
+
+} // namespace
+
+QStringList ManualCandidates(const QString& programDir, const QString& sourceReadme) {
+    QStringList candidates{QDir::cleanPath(QDir(programDir).filePath(QString::fromLatin1(kInstalledManual)))};
+    if (!sourceReadme.isEmpty())
+        candidates << sourceReadme;
+    return candidates;
+}
+
+QString FindManual(const QStringList& candidates) {
+    for (const QString& path : candidates) {
+        const QFileInfo file(path);
+        if (file.isFile() && file.isReadable())
+            return file.absoluteFilePath();
+    }
+    return {};
+}
+
+QUrl LinkTarget(const QString& configured, const QString& manualPath) {
+    const QString address = configured.trimmed();
+    if (!address.isEmpty())
+        return QUrl(address);
+    if (manualPath.isEmpty())
+        return {};
+    return QUrl::fromLocalFile(manualPath);
+}
+
+QString SupportNoticeText(const TextTable& texts, const QString& configured, const QString& settingsFolder) {
+    const QString folder = texts.Text(kTextSupportFolder).arg(QDir::toNativeSeparators(settingsFolder));
+    const QString support = configured.trimmed();
+    return support.isEmpty() ? folder : support + QStringLiteral("\n\n") + folder;
+}

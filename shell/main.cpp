@@ -1,0 +1,149 @@
+// The window program: configures the gaming mouse through its window, tray icon and on-screen display.
+
+#include "app/window_options.h"
+#include "pages/main_window.h"
+#include "platform/single_instance.h"
+#include "shell/instance_channel.h"
+#include "shell/korvex_app.h"
+#include "shell/screenshots/screenshot_dialogs.h"
+#include "shell/toolkit_messages.h"
+#include "ui/ui_metrics.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+int Fail(const QString& message) {
+    std::fprintf(stderr, "korvex: %s\n", qPrintable(message));
+    return 1;
+}
+
+// Renders the window after start-up, with the requested sections open, to a PNG.
+int WriteScreenshot(KorvexApp& app, const WindowOptions& options) {
+    app.WaitForLink(1500);
+    CKorvexDlg& window = app.Window();
+    for (SectionId id : options.openSections) {
+        if (!window.Sections().IsOpen(id))
+            window.ClickHeader(id);
+    }
+    QImage image = window.Render();
+    if (!options.dialog.isEmpty()) {
+        const QString error = RenderWithDialog(app, options.dialog, image);
+        if (!error.isEmpty())
+            return Fail(error);
+    }
+    if (!image.save(options.screenshot, "PNG"))
+        return Fail(QStringLiteral("cannot write %1").arg(options.screenshot));
+    std::printf("%s\n", qPrintable(options.screenshot));
+    return 0;
+}
+
+// With KORVEX_LAUNCH_NS (the launch time in nanoseconds of the real-time clock, as `date +%s%N`
+// gives it), prints how long the start took up to now: the start-up benchmark measures the first
+// frame, not the orderly exit that follows it.
+void PrintTimeSinceLaunch() {
+    const QByteArray launch = qgetenv("KORVEX_LAUNCH_NS");
+    if (launch.isEmpty())
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long long nowNs = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+    std::printf("first frame after %lld ms\n", (nowNs - launch.toLongLong()) / 1000000);
+    std::fflush(stdout);
+}
+
+// Ends the program right after the window's first frame was painted (start-up measurements).
+class FirstFrameQuit : public QObject {
+public:
+    explicit FirstFrameQuit(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            PrintTimeSinceLaunch();
+            // Queued: the paint this event starts finishes first.
+            QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+        }
+        return false;
+    }
+
+private:
+    bool m_done = false;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    WindowOptions options;
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const QString error = ParseWindowOptions(args, options);
+    if (!error.isEmpty())
+        return Fail(error);
+    if (options.help) {
+        std::printf("%s", qPrintable(WindowUsage()));
+        return 0;
+    }
+    if (options.dialog == QLatin1String("help")) {
+        std::printf("Dialogs for --dialog:\n%s", qPrintable(ScreenshotDialogList()));
+        return 0;
+    }
+    if (options.version) {
+        std::printf("korvex %s\n", KORVEX_VERSION);
+        return 0;
+    }
+    // A screenshot needs no display; the window does.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (!options.screenshot.isEmpty())
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        else if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            return Fail(
+                QStringLiteral("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+                               "set); --screenshot FILE renders the window without one"));
+    }
+
+    const ToolkitMessageFilter quietToolkit;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("korvex"));
+    QApplication::setApplicationVersion(QStringLiteral(KORVEX_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);
+    InitModuleDir();
+
+    KorvexApp app(options);
+    // One window per user: a later start asks the running one to come forward and ends. A screenshot
+    // run shows nothing and may run beside the window (with a data folder of its own).
+    InstanceChannel instance;
+    if (options.screenshot.isEmpty()) {
+        switch (instance.Start([&app] { app.RestoreRequest(); })) {
+        case InstanceChannel::Role::First:
+            if (!instance.ErrorText().isEmpty())
+                std::fprintf(stderr, "korvex: %s\n", qPrintable(instance.ErrorText()));
+            break;
+        case InstanceChannel::Role::Second:
+            if (!instance.ErrorText().isEmpty())
+                std::fprintf(stderr, "korvex: %s\n", qPrintable(instance.ErrorText()));
+            return 0;
+        case InstanceChannel::Role::Failed:
+            return Fail(instance.ErrorText());
+        }
+    }
+    const QString startError = app.Start();
+    if (!startError.isEmpty())
+        return Fail(startError);
+
+    if (!options.screenshot.isEmpty())
+        return WriteScreenshot(app, options);
+    if (options.quitAfterFirstFrame)
+        new FirstFrameQuit(&app.Window());
+
+    const int result = QApplication::exec();
+    app.Shutdown();
+    return result;
+}

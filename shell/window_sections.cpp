@@ -1,0 +1,168 @@
+#include "shell/window_sections.h"
+
+#include "app/app_state.h"
+#include "app/polling_rate_rules.h"
+#include "firmware/gui/download_dlg.h"
+#include "firmware/gui/pairing_section.h"
+#include "firmware/gui/paring_dlg.h"
+#include "firmware/gui/software_update.h"
+#include "firmware/gui/updates_section.h"
+#include "pages/color_palette_dlg.h"
+#include "pages/dpi_section.h"
+#include "pages/empty_section.h"
+#include "pages/lighting_section.h"
+#include "pages/main_window.h"
+#include "pages/performance_sections.h"
+#include "pages/polling_section.h"
+#include "platform/desktop_services.h"
+#include "settings/gui/pointer_section.h"
+#include "settings/program_settings.h"
+#include "settings/sensor_dpi_table.h"
+#include "timing/qt_timer.h"
+#include "ui/attention_dlg.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QNetworkAccessManager>
+#include <QUrl>
+
+namespace {
+
+constexpr int kTextNoticeTitle = 150;
+
+std::unique_ptr<Section> MakeDpiSection(SectionContext& context) {
+    auto dpi = std::make_unique<DpiSection>(
+        context.state, context.scheduler,
+        std::make_unique<ModalDpiValueEditor>(context.state, context.window),
+        std::make_unique<PaletteColorEditor>(context.state.texts, &context.window));
+    context.events.sensorTableChanged.push_back(
+        [section = dpi.get()](const SensorDpiTable& table) { section->SensorTableChanged(table); });
+    return dpi;
+}
+
+std::unique_ptr<Section> MakePollingSection(SectionContext& context) {
+    auto section = std::make_unique<PollingSection>(context.state, context.scheduler, context.window);
+    context.events.rateCapability.push_back(
+        [raw = section.get()](int capability) { raw->SetRateCapability(capability); });
+    return section;
+}
+
+std::unique_ptr<Section> MakeLiftOffSection(SectionContext& context) {
+    auto section = std::make_unique<LiftOffSection>(context.state, context.scheduler);
+    context.events.sensorTableChanged.push_back([raw = section.get()](const SensorDpiTable& table) {
+        raw->SetThirdChoice(table.thirdLiftFlag != 0);
+    });
+    return section;
+}
+
+std::unique_ptr<Section> MakePointerSection(SectionContext& context) {
+    auto launcher = std::make_shared<DesktopMouseSettingsLauncher>();
+    AppState& state = context.state;
+    CKorvexDlg& window = context.window;
+    return std::make_unique<PointerSection>(
+        state.settings, state.texts, context.scheduler, [launcher, &state, &window] {
+            const QString problem = launcher->Open();
+            if (problem.isEmpty())
+                return;
+            CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), problem, &window, state.texts);
+            notice.DoModal();
+        });
+}
+
+std::unique_ptr<Section> MakeLightingSection(SectionContext& context) {
+    AppState& state = context.state;
+    CKorvexDlg& window = context.window;
+    return std::make_unique<LightingSection>(
+        state, context.scheduler, std::make_unique<PaletteColorEditor>(state.texts, &window),
+        [](WindowTimerId) { return std::make_unique<QtTimer>(); },
+        [&state, &window](const QString& message) {
+            CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), message, &window, state.texts);
+            notice.DoModal();
+        });
+}
+
+std::unique_ptr<Section> MakePairingSection(SectionContext& context) {
+    AppState& state = context.state;
+    CKorvexDlg& window = context.window;
+    return std::make_unique<PairingSection>(state.texts, [&state, &window] {
+        // The window sends the pairing request to the receiver when the dialog asks for it.
+        CParingDlg dialog(state.texts,
+                          {std::make_unique<QtTimer>(), [&state] { return state.linked; },
+                           [&window] { window.SendMessage(CParingDlg::kPairRequestMessage); }},
+                          &window);
+        dialog.DoModal();
+    });
+}
+
+// The software update check of the updates section: its network access and the check under way.
+struct UpdateCheckRunner {
+    QNetworkAccessManager network;
+    std::unique_ptr<SoftwareUpdate> check;
+};
+
+// Runs the check with the settings read anew at each click (so an edited Program.ini counts without a
+// restart).
+void CheckSoftwareUpdate(UpdateCheckRunner& runner, AppState& state, CKorvexDlg& window,
+                         std::function<void()> finished) {
+    if (runner.check && runner.check->Running()) {
+        finished();
+        return;
+    }
+    ProgramSettings settings;
+    settings.Load(state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
+    const auto notify = [&state, &window](const QString& message) {
+        CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), message, &window, state.texts);
+        notice.DoModal();
+    };
+    QNetworkAccessManager& network = runner.network;
+    runner.check = std::make_unique<SoftwareUpdate>(SoftwareUpdate::Parts{
+        network, std::nullopt, state.texts, QCoreApplication::applicationVersion(),
+        settings.Value(ProgramSettings::kUpdateBaseUrl), settings.Value(ProgramSettings::kInstallerSuffix),
+        state.folder.UpdateFolder(), notify,
+        [&state, &window, &network](const InstallerOffer& offer) {
+            VerifiedDownload download(network, state.texts);
+            CDownloadDlg dialog(state.texts, offer, download, std::make_unique<QtTimer>(), &window);
+            return dialog.DoModal() == IDOK;
+        },
+        [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
+        [&window] { window.SendMessage(CKorvexDlg::kCloseId, 0, CtrlEvent_Clicked); }, DownloadTimeouts{}});
+    runner.check->Check(std::move(finished));
+}
+
+std::unique_ptr<Section> MakeUpdatesSection(SectionContext& context) {
+    AppState& state = context.state;
+    CKorvexDlg& window = context.window;
+    auto runner = std::make_shared<UpdateCheckRunner>();
+    return std::make_unique<UpdatesSection>(
+        state.texts, UpdatesSection::Actions{
+                         context.openFirmware, [runner, &state, &window](std::function<void()> finished) {
+                             CheckSoftwareUpdate(*runner, state, window, std::move(finished));
+                         }});
+}
+
+} // namespace
+
+std::unique_ptr<Section> MakeSection(SectionId id, SectionContext& context) {
+    switch (id) {
+    case SectionId::Dpi:
+        return MakeDpiSection(context);
+    case SectionId::PollingRate:
+        return MakePollingSection(context);
+    case SectionId::LiftOff:
+        return MakeLiftOffSection(context);
+    case SectionId::Debounce:
+        return std::make_unique<DebounceSection>(context.state, context.scheduler);
+    case SectionId::SensorOptions:
+        return std::make_unique<SensorOptionsSection>(context.state, context.scheduler);
+    case SectionId::Pointer:
+        return MakePointerSection(context);
+    case SectionId::Lighting:
+        return MakeLightingSection(context);
+    case SectionId::Pairing:
+        return MakePairingSection(context);
+    case SectionId::Updates:
+        return MakeUpdatesSection(context);
+    }
+    // A section whose controls are not built yet: its header and panel only.
+    return std::make_unique<EmptySection>(SectionInfoOf(id).layer);
+}

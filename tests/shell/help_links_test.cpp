@@ -1,0 +1,68 @@
+#include "shell/help_links.h"
+
+#include "settings/text_table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool WriteHelpFile(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("# manual\n") > 0;
+}
+
+} // namespace
+
+TEST(HelpLinks, TheInstalledManualComesFirstThenTheSourceReadme) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString programDir = root.filePath(QStringLiteral("usr/bin"));
+    const QString installed = root.filePath(QStringLiteral("usr/share/doc/korvex/README.md"));
+    const QString source = root.filePath(QStringLiteral("src/README.md"));
+    const QStringList candidates = ManualCandidates(programDir, source);
+    ASSERT_EQ(candidates, (QStringList{installed, source}));
+    EXPECT_EQ(ManualCandidates(programDir, QString()), QStringList{installed});
+
+    EXPECT_EQ(FindManual(candidates), QString()) << "neither is there";
+    ASSERT_TRUE(WriteHelpFile(source));
+    EXPECT_EQ(FindManual(candidates), source) << "a build tree";
+    ASSERT_TRUE(WriteHelpFile(installed));
+    EXPECT_EQ(FindManual(candidates), installed) << "installed";
+    // A folder of the name is no manual.
+    QDir().mkpath(root.filePath(QStringLiteral("dir/README.md")));
+    EXPECT_EQ(FindManual({root.filePath(QStringLiteral("dir/README.md")), source}), source);
+}
+
+TEST(HelpLinks, AConfiguredAddressWinsOverTheManual) {
+    const struct {
+        const char* what;
+        QString configured;
+        QString manual;
+        QUrl expected;
+    } cases[] = {
+        {"configured", "https://mouse.test/page", "/usr/share/doc/korvex/README.md",
+         QUrl("https://mouse.test/page")},
+        {"configured with spaces", "  https://mouse.test/m  ", "", QUrl("https://mouse.test/m")},
+        {"none: the manual", "", "/usr/share/doc/korvex/README.md",
+         QUrl::fromLocalFile("/usr/share/doc/korvex/README.md")},
+        {"blank: the manual", "   ", "/opt/README.md", QUrl::fromLocalFile("/opt/README.md")},
+        {"none and no manual", "", "", QUrl()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LinkTarget(c.configured, c.manual), c.expected) << c.what;
+}
+
+TEST(HelpLinks, TheSupportNoticeNamesTheSettingsFolderAndTheDoctor) {
+    TextTable texts;
+    texts.SetText(467, QStringLiteral("Settings: %1; run korvexctl doctor"));
+    EXPECT_EQ(SupportNoticeText(texts, QString(), QStringLiteral("/home/u/data/config/")),
+              "Settings: /home/u/data/config/; run korvexctl doctor");
+    EXPECT_EQ(SupportNoticeText(texts, QStringLiteral("Ring 555-0100 "), QStringLiteral("/d/config/")),
+              "Ring 555-0100\n\nSettings: /d/config/; run korvexctl doctor");
+}
