@@ -7,22 +7,187 @@
 
 #include <QStringList>
 
+#include <span>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
 namespace {
 
-constexpr int kListValues = LightingSetting::kEffects;
-// Lines of a profile file, header included.
-constexpr int kLayoutLines = 110;
 // Characters of an "AllAction" value: 250 actions of 8 hex digits.
 constexpr qsizetype kAllActionChars = MacroRecord::kMaxActions * 8;
 
-QString ByteList(const std::array<uint8_t, kListValues>& values) {
-    QString out;
-    for (int k = 0; k < kListValues; ++k) {
-        if (k)
-            out += u'|';
-        AppendHex(out, values[static_cast<size_t>(k)], 2);
-    }
-    return out;
+using Triple = std::array<uint8_t, 3>;
+using ByteList = std::array<uint8_t, LightingSetting::kEffects>;
+using ByteGrid = std::array<std::array<uint8_t, LightingSetting::kColorSlots>, LightingSetting::kEffects>;
+using ColorGrid = std::array<std::array<ColorRef, LightingSetting::kColorSlots>, LightingSetting::kEffects>;
+
+// How a field's value is written after its key and read back.
+enum class Form : uint8_t {
+    Option,    // the whole line is the option's own key and value
+    Text,      // the text as it is
+    Byte,      // 2 hex digits
+    Word,      // 4 hex digits
+    Color,     // 6 hex digits: red, green, blue
+    Triple,    // 3 bytes
+    ByteList,  // a byte per lighting effect, "|" between them
+    ByteGrid,  // a byte per effect and colour slot, "|" between slots and ";" after each effect
+    ColorGrid, // the same with colours
+    Index,     // a decimal number, written unsigned; an empty value fails
+    Count,     // a decimal number, limited to the 250 action slots; an empty value fails
+    Actions,   // the 250 action slots; a value of any other length fails
+};
+
+// A field of a profile, const for writing and changeable for reading, with the form of its value.
+template <bool kConst> struct FieldRef {
+    template <class T> using Ptr = std::conditional_t<kConst, const T*, T*>;
+
+    Form form;
+    std::variant<Ptr<ProfileOption>, Ptr<QString>, Ptr<uint8_t>, Ptr<uint16_t>, Ptr<uint32_t>, Ptr<int32_t>,
+                 Ptr<Triple>, Ptr<ByteList>, Ptr<ByteGrid>, Ptr<ColorGrid>, Ptr<MacroActionSlots>>
+        value;
+
+    template <class T> auto& As() const { return *std::get<Ptr<T>>(value); }
+};
+
+template <class T> FieldRef<std::is_const_v<T>> Ref(Form form, T& value) {
+    return {form, &value};
+}
+
+// Where a field is in the profile: one accessor, taken for writing (const) and for reading.
+struct Access {
+    template <class At> constexpr Access(At at) : write(at), read(at) {}
+    FieldRef<true> (*write)(const ProfileRecord& profile, int number);
+    FieldRef<false> (*read)(ProfileRecord& profile, int number);
+};
+
+// The least index of a line's "=" for the line to be read.
+constexpr qsizetype kKeyed = 1;    // "=" at index 1 or later
+constexpr qsizetype kAnywhere = 0; // "=" anywhere
+
+struct Field {
+    const char16_t* key; // the text before the value, "=" included; "%1" is the field's number
+    qsizetype minEquals;
+    bool named; // a text the user named, which an older version let run on over further lines
+    Access at;
+};
+
+// Fields written one after the other, the whole run repeated with the numbers first, first + 1, ...
+struct FieldGroup {
+    int repeats;
+    int firstNumber;
+    std::span<const Field> fields;
+};
+
+// An option's key is its own ("" here); the profile name is its first.
+constexpr Field kProfileNameField[] = {
+    {u"", kKeyed, true, [](auto& p, int n) { return Ref(Form::Option, p.m_options[size_t(n)]); }}};
+constexpr Field kOptionField[] = {
+    {u"", kKeyed, false, [](auto& p, int n) { return Ref(Form::Option, p.m_options[size_t(n)]); }}};
+constexpr Field kDpiFlagField[] = {
+    {u"DPIOffOnFlagValue=", kKeyed, false, [](auto& p, int) { return Ref(Form::Byte, p.dpiOffOnFlag); }}};
+constexpr Field kDpiStepFields[] = {
+    {u"\tXYSetting%1ValueX=", kKeyed, false,
+     [](auto& p, int n) { return Ref(Form::Word, p.xySettingX[size_t(n - 1)]); }},
+    {u"\tXYSetting%1ValueY=", kKeyed, false,
+     [](auto& p, int n) { return Ref(Form::Word, p.xySettingY[size_t(n - 1)]); }},
+};
+constexpr Field kCurrentLevelField[] = {{u"\tCurrentDPILevelValue=", kKeyed, false,
+                                         [](auto& p, int) { return Ref(Form::Byte, p.currentDPILevel); }}};
+constexpr Field kLevelColorField[] = {{u"\tDPILevelIndication%1Valuer=", kKeyed, false, [](auto& p, int n) {
+                                           return Ref(Form::Color, p.dpiLevelIndication[size_t(n)]);
+                                       }}};
+constexpr Field kSensorAndLightingFields[] = {
+    {u"\tAngleSnapValue=", kKeyed, false, [](auto& p, int) { return Ref(Form::Byte, p.angleSnapValue); }},
+    {u"\tLiftDetectionValue=", kKeyed, false,
+     [](auto& p, int) { return Ref(Form::Byte, p.liftDetectionValue); }},
+    {u"PollingRateName=", kKeyed, false, [](auto& p, int) { return Ref(Form::Text, p.m_pollingRate.name); }},
+    {u"\tPollingRateValue=", kKeyed, false,
+     [](auto& p, int) { return Ref(Form::Triple, p.m_pollingRate.value); }},
+    {u"Lighting1Name=", kKeyed, false,
+     [](auto& p, int) { return Ref(Form::Text, p.m_lighting.lighting1Name); }},
+    {u"\tLighting1ModeValue=", kKeyed, false,
+     [](auto& p, int) { return Ref(Form::Triple, p.m_lighting.lighting1ModeValue); }},
+    {u"\tLighting1OffOn=", kKeyed, false,
+     [](auto& p, int) { return Ref(Form::Byte, p.m_lighting.lighting1OffOn); }},
+    {u"\tLighting1Speed=", kKeyed, false,
+     [](auto& p, int) { return Ref(Form::ByteList, p.m_lighting.lighting1Speed); }},
+    {u"\tLighting1Brightness=", kKeyed, false,
+     [](auto& p, int) { return Ref(Form::ByteList, p.m_lighting.lighting1Brightness); }},
+    {u"\tLighting1ColorSelected=", kKeyed, false,
+     [](auto& p, int) { return Ref(Form::ByteGrid, p.m_lighting.lighting1ColorSelected); }},
+    {u"\tLighting1FixedColor=", kKeyed, false,
+     [](auto& p, int) { return Ref(Form::ColorGrid, p.m_lighting.lighting1FixedColor); }},
+    {u"\tLighting1Direction=", kKeyed, false,
+     [](auto& p, int) { return Ref(Form::ByteList, p.m_lighting.lighting1Direction); }},
+    {u"Lighting2Name=", kKeyed, false,
+     [](auto& p, int) { return Ref(Form::Text, p.m_lighting.lighting2Name); }},
+    {u"\tLighting2ModeValue=", kKeyed, false,
+     [](auto& p, int) { return Ref(Form::Triple, p.m_lighting.lighting2ModeValue); }},
+    {u"\tLighting2OffOn=", kKeyed, false,
+     [](auto& p, int) { return Ref(Form::Byte, p.m_lighting.lighting2OffOn); }},
+    {u"\tLighting2Speed=", kKeyed, false,
+     [](auto& p, int) { return Ref(Form::Byte, p.m_lighting.lighting2Speed); }},
+    {u"\tLighting2Brightness=", kKeyed, false,
+     [](auto& p, int) { return Ref(Form::Byte, p.m_lighting.lighting2Brightness); }},
+    {u"\tLighting2FixedColor=", kKeyed, false,
+     [](auto& p, int) { return Ref(Form::Color, p.m_lighting.lighting2FixedColor); }},
+};
+// The button's own lines; the macro lines take their "=" anywhere.
+constexpr Field kButtonFields[] = {
+    {u"Key%1Name=", kKeyed, true,
+     [](auto& p, int n) { return Ref(Form::Text, p.m_buttons[size_t(n)].name); }},
+    {u"\tKey%1URL=", kKeyed, true,
+     [](auto& p, int n) { return Ref(Form::Text, p.m_buttons[size_t(n)].url); }},
+    {u"\tKey%1Value=", kKeyed, false,
+     [](auto& p, int n) { return Ref(Form::Triple, p.m_buttons[size_t(n)].functionCode); }},
+    {u"\tMacroKeyIndex=", kAnywhere, false,
+     [](auto& p, int n) { return Ref(Form::Index, p.m_buttons[size_t(n)].macroKeyIndex); }},
+    {u"\tMacroKey%1Name=", kAnywhere, true,
+     [](auto& p, int n) { return Ref(Form::Text, p.m_buttons[size_t(n)].macro.name); }},
+    {u"\t\tMacroActionNum=", kAnywhere, false,
+     [](auto& p, int n) { return Ref(Form::Count, p.m_buttons[size_t(n)].macro.actionCount); }},
+    {u"\t\tAllAction=", kAnywhere, false,
+     [](auto& p, int n) { return Ref(Form::Actions, p.m_buttons[size_t(n)].macro.actions); }},
+};
+
+// The file after its "[Setting]" header, in order.
+constexpr FieldGroup kLayout[] = {
+    {1, kOptProfileName, kProfileNameField},
+    {kOptionCount - 1, kOptProfileName + 1, kOptionField},
+    {1, 0, kDpiFlagField},
+    {ProfileRecord::kDpiLevels, 1, kDpiStepFields},
+    {1, 0, kCurrentLevelField},
+    {ProfileRecord::kDpiLevels, 0, kLevelColorField},
+    {1, 0, kSensorAndLightingFields},
+    {ProfileRecord::kButtons, 0, kButtonFields},
+};
+
+// One line of the layout: its field, number and key (an option's key is the default one, which a
+// reader looks for after the profile name).
+struct LayoutLine {
+    const Field* field;
+    int number;
+    QString key;
+};
+
+const std::vector<LayoutLine>& LayoutLines() {
+    static const std::vector<LayoutLine> lines = [] {
+        std::vector<LayoutLine> out;
+        for (const FieldGroup& group : kLayout)
+            for (int r = 0; r < group.repeats; ++r)
+                for (const Field& field : group.fields) {
+                    const int number = group.firstNumber + r;
+                    QString key = QString::fromUtf16(field.key);
+                    if (key.isEmpty())
+                        key = DefaultOptions()[size_t(number)].key + u'=';
+                    else
+                        key.replace(QStringLiteral("%1"), QString::number(number));
+                    out.push_back({&field, number, key});
+                }
+        return out;
+    }();
+    return lines;
 }
 
 void AppendColor(QString& out, ColorRef c) {
@@ -31,16 +196,64 @@ void AppendColor(QString& out, ColorRef c) {
     AppendHex(out, BlueOf(c), 2);
 }
 
-QString Triple(const std::array<uint8_t, 3>& bytes) {
-    QString out;
-    for (uint8_t b : bytes)
-        AppendHex(out, b, 2);
-    return out;
+template <class Grid, class AppendValue> void AppendGrid(QString& out, const Grid& grid, AppendValue append) {
+    for (const auto& row : grid)
+        for (size_t s = 0; s < row.size(); ++s) {
+            append(out, row[s]);
+            out += s + 1 < row.size() ? u'|' : u';';
+        }
 }
 
-QString ColorText(ColorRef c) {
-    QString out;
-    AppendColor(out, c);
+QString LineText(const QString& key, const FieldRef<true>& field) {
+    if (field.form == Form::Option) {
+        const ProfileOption& option = field.As<ProfileOption>();
+        return option.key + u'=' + option.value;
+    }
+    QString out = key;
+    switch (field.form) {
+    case Form::Option:
+        break;
+    case Form::Text:
+        out += field.As<QString>();
+        break;
+    case Form::Byte:
+        AppendHex(out, field.As<uint8_t>(), 2);
+        break;
+    case Form::Word:
+        AppendHex(out, field.As<uint16_t>(), 4);
+        break;
+    case Form::Color:
+        AppendColor(out, field.As<ColorRef>());
+        break;
+    case Form::Triple:
+        for (uint8_t b : field.As<Triple>())
+            AppendHex(out, b, 2);
+        break;
+    case Form::ByteList: {
+        const ByteList& list = field.As<ByteList>();
+        for (size_t k = 0; k < list.size(); ++k) {
+            if (k)
+                out += u'|';
+            AppendHex(out, list[k], 2);
+        }
+        break;
+    }
+    case Form::ByteGrid:
+        AppendGrid(out, field.As<ByteGrid>(), [](QString& text, uint8_t b) { AppendHex(text, b, 2); });
+        break;
+    case Form::ColorGrid:
+        AppendGrid(out, field.As<ColorGrid>(), AppendColor);
+        break;
+    case Form::Index:
+        out += QString::number(static_cast<uint32_t>(field.As<int32_t>()));
+        break;
+    case Form::Count:
+        out += QString::number(field.As<uint32_t>());
+        break;
+    case Form::Actions:
+        AppendAllActions(out, field.As<MacroActionSlots>());
+        break;
+    }
     return out;
 }
 
@@ -96,7 +309,6 @@ public:
     // A byte, 16-bit value or byte of a list at fixed offsets after the "=".
     uint8_t Byte(qsizetype offset = 0) const { return HexByte(m_line, m_equals + 1 + offset); }
     uint16_t Word() const { return static_cast<uint16_t>(HexPiece(m_line, m_equals + 1, 4)); }
-    std::array<uint8_t, 3> Triple() const { return {Byte(0), Byte(2), Byte(4)}; }
     ColorRef Color(qsizetype offset = 0) const {
         return RgbColor(Byte(offset), Byte(offset + 2), Byte(offset + 4));
     }
@@ -109,105 +321,76 @@ private:
     qsizetype m_equals = -1;
 };
 
-constexpr qsizetype kKeyed = 1;    // "=" at index 1 or later
-constexpr qsizetype kAnywhere = 0; // "=" anywhere
-
-bool ReadByteList(LineCursor& line, std::array<uint8_t, kListValues>& values) {
-    if (!line.Next(kKeyed))
-        return false;
-    for (int k = 0; k < kListValues; ++k)
-        values[static_cast<size_t>(k)] = line.Byte(3 * k);
-    return true;
-}
-
-// Lines of the layout after button u's name, launch path and macro name lines.
-constexpr int kLinesPerButton = 7;
-int LinesAfterButtonLine(int button, int lineOfButton) {
-    return (ProfileRecord::kButtons - button) * kLinesPerButton - lineOfButton - 1;
-}
-
-bool ReadButton(LineCursor& line, int u, ButtonAssignment& button) {
-    if (!line.NextText(kKeyed, QStringLiteral("\tKey%1URL=").arg(u), LinesAfterButtonLine(u, 0)))
-        return false;
-    button.name = line.ValueText();
-    if (!line.NextText(kKeyed, QStringLiteral("\tKey%1Value=").arg(u), LinesAfterButtonLine(u, 1)))
-        return false;
-    button.url = line.ValueText();
-    if (!line.Next(kKeyed))
-        return false;
-    button.functionCode = line.Triple();
-    if (!line.Next(kAnywhere) || line.Value().isEmpty())
-        return false;
-    button.macroKeyIndex = DecimalPrefix(line.Value());
-    if (!line.NextText(kAnywhere, u"\t\tMacroActionNum=", LinesAfterButtonLine(u, 4)))
-        return false;
-    button.macro.name = line.ValueText();
-    if (!line.Next(kAnywhere) || line.Value().isEmpty())
-        return false;
-    // A count above the 250 slots (hand-edited file) is limited so the macro never reads past them.
-    button.macro.actionCount = LimitCount(DecimalPrefix(line.Value()), MacroRecord::kMaxActions);
-    return line.Next(kAnywhere) && ReadAllActions(line.Value(), button.macro.actions);
+// Stores the value of the line just taken; false when the value is not acceptable.
+bool ReadValue(const LineCursor& line, const FieldRef<false>& field) {
+    switch (field.form) {
+    case Form::Option: {
+        ProfileOption& option = field.As<ProfileOption>();
+        option.key = line.Key().toString();
+        option.value = line.ValueText();
+        return true;
+    }
+    case Form::Text:
+        field.As<QString>() = line.ValueText();
+        return true;
+    case Form::Byte:
+        field.As<uint8_t>() = line.Byte();
+        return true;
+    case Form::Word:
+        field.As<uint16_t>() = line.Word();
+        return true;
+    case Form::Color:
+        field.As<ColorRef>() = line.Color();
+        return true;
+    case Form::Triple:
+        field.As<Triple>() = {line.Byte(0), line.Byte(2), line.Byte(4)};
+        return true;
+    case Form::ByteList: {
+        ByteList& list = field.As<ByteList>();
+        for (size_t k = 0; k < list.size(); ++k)
+            list[k] = line.Byte(qsizetype(3 * k));
+        return true;
+    }
+    case Form::ByteGrid: {
+        ByteGrid& grid = field.As<ByteGrid>();
+        for (size_t e = 0; e < grid.size(); ++e)
+            for (size_t s = 0; s < grid[e].size(); ++s)
+                grid[e][s] = line.Byte(qsizetype(3 * (grid[e].size() * e + s)));
+        return true;
+    }
+    case Form::ColorGrid: {
+        ColorGrid& grid = field.As<ColorGrid>();
+        for (size_t e = 0; e < grid.size(); ++e)
+            for (size_t s = 0; s < grid[e].size(); ++s)
+                grid[e][s] = line.Color(qsizetype(7 * (grid[e].size() * e + s)));
+        return true;
+    }
+    case Form::Index:
+        if (line.Value().isEmpty())
+            return false;
+        field.As<int32_t>() = DecimalPrefix(line.Value());
+        return true;
+    case Form::Count:
+        if (line.Value().isEmpty())
+            return false;
+        // A count above the 250 slots (hand-edited file) is limited so the macro never reads past them.
+        field.As<uint32_t>() = LimitCount(DecimalPrefix(line.Value()), MacroRecord::kMaxActions);
+        return true;
+    case Form::Actions:
+        return ReadAllActions(line.Value(), field.As<MacroActionSlots>());
+    }
+    return false;
 }
 
 } // namespace
 
 QStringList ProfileFileLines(const ProfileRecord& p) {
+    const std::vector<LayoutLine>& layout = LayoutLines();
     QStringList lines;
-    lines.reserve(110);
+    lines.reserve(qsizetype(layout.size()) + 1);
     lines << QStringLiteral("[Setting]");
-    for (const ProfileOption& option : p.m_options)
-        lines << option.key + u'=' + option.value;
-    lines << QStringLiteral("DPIOffOnFlagValue=") + HexText(p.dpiOffOnFlag, 2);
-    for (int d = 0; d < ProfileRecord::kDpiLevels; ++d) {
-        lines << QStringLiteral("\tXYSetting%1ValueX=").arg(d + 1) + HexText(p.xySettingX[size_t(d)], 4);
-        lines << QStringLiteral("\tXYSetting%1ValueY=").arg(d + 1) + HexText(p.xySettingY[size_t(d)], 4);
-    }
-    lines << QStringLiteral("\tCurrentDPILevelValue=") + HexText(p.currentDPILevel, 2);
-    for (int d = 0; d < ProfileRecord::kDpiLevels; ++d)
-        lines << QStringLiteral("\tDPILevelIndication%1Valuer=").arg(d) +
-                     ColorText(p.dpiLevelIndication[size_t(d)]);
-    lines << QStringLiteral("\tAngleSnapValue=") + HexText(p.angleSnapValue, 2);
-    lines << QStringLiteral("\tLiftDetectionValue=") + HexText(p.liftDetectionValue, 2);
-    lines << QStringLiteral("PollingRateName=") + p.m_pollingRate.name;
-    lines << QStringLiteral("\tPollingRateValue=") + Triple(p.m_pollingRate.value);
-
-    const LightingSetting& l = p.m_lighting;
-    lines << QStringLiteral("Lighting1Name=") + l.lighting1Name;
-    lines << QStringLiteral("\tLighting1ModeValue=") + Triple(l.lighting1ModeValue);
-    lines << QStringLiteral("\tLighting1OffOn=") + HexText(l.lighting1OffOn, 2);
-    lines << QStringLiteral("\tLighting1Speed=") + ByteList(l.lighting1Speed);
-    lines << QStringLiteral("\tLighting1Brightness=") + ByteList(l.lighting1Brightness);
-    QString selected = QStringLiteral("\tLighting1ColorSelected=");
-    QString fixed = QStringLiteral("\tLighting1FixedColor=");
-    for (int e = 0; e < LightingSetting::kEffects; ++e)
-        for (int s = 0; s < LightingSetting::kColorSlots; ++s) {
-            const QChar separator = s + 1 < LightingSetting::kColorSlots ? u'|' : u';';
-            AppendHex(selected, l.lighting1ColorSelected[size_t(e)][size_t(s)], 2);
-            selected += separator;
-            AppendColor(fixed, l.lighting1FixedColor[size_t(e)][size_t(s)]);
-            fixed += separator;
-        }
-    lines << selected << fixed;
-    lines << QStringLiteral("\tLighting1Direction=") + ByteList(l.lighting1Direction);
-    lines << QStringLiteral("Lighting2Name=") + l.lighting2Name;
-    lines << QStringLiteral("\tLighting2ModeValue=") + Triple(l.lighting2ModeValue);
-    lines << QStringLiteral("\tLighting2OffOn=") + HexText(l.lighting2OffOn, 2);
-    lines << QStringLiteral("\tLighting2Speed=") + HexText(l.lighting2Speed, 2);
-    lines << QStringLiteral("\tLighting2Brightness=") + HexText(l.lighting2Brightness, 2);
-    lines << QStringLiteral("\tLighting2FixedColor=") + ColorText(l.lighting2FixedColor);
-
-    for (int u = 0; u < ProfileRecord::kButtons; ++u) {
-        const ButtonAssignment& b = p.m_buttons[size_t(u)];
-        lines << QStringLiteral("Key%1Name=").arg(u) + b.name;
-        lines << QStringLiteral("\tKey%1URL=").arg(u) + b.url;
-        lines << QStringLiteral("\tKey%1Value=").arg(u) + Triple(b.functionCode);
-        lines << QStringLiteral("\tMacroKeyIndex=%1").arg(static_cast<uint32_t>(b.macroKeyIndex));
-        lines << QStringLiteral("\tMacroKey%1Name=").arg(u) + b.macro.name;
-        lines << QStringLiteral("\t\tMacroActionNum=%1").arg(b.macro.actionCount);
-        QString all = QStringLiteral("\t\tAllAction=");
-        AppendAllActions(all, b.macro.actions);
-        lines << all;
-    }
+    for (const LayoutLine& line : layout)
+        lines << LineText(line.key, line.field->at.write(p, line.number));
     return lines;
 }
 
@@ -222,96 +405,17 @@ bool ReadProfileFile(TextFileReader& reader, ProfileRecord& p) {
     if (!reader.ReadLine(header) || header != QLatin1String("[Setting]"))
         return false;
     LineCursor line(reader);
-    // The profile name is a text the user names; the key that follows it is the second option's.
-    const QString afterName = DefaultOptions()[1].key + u'=';
-    for (int i = 0; i < kOptionCount; ++i) {
-        const bool ok =
-            i == kOptProfileName ? line.NextText(kKeyed, afterName, kLayoutLines - 2) : line.Next(kKeyed);
-        if (!ok)
+    // Field by field; the last line read is button 5's "AllAction" and anything after it is not read.
+    const std::vector<LayoutLine>& layout = LayoutLines();
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const Field& field = *layout[i].field;
+        // A named text ends where the next line's key starts.
+        const bool taken = field.named && i + 1 < layout.size()
+                               ? line.NextText(field.minEquals, layout[i + 1].key, int(layout.size() - 1 - i))
+                               : line.Next(field.minEquals);
+        if (!taken || !ReadValue(line, field.at.read(p, layout[i].number)))
             return false;
-        ProfileOption& option = p.m_options[size_t(i)];
-        option.key = line.Key().toString();
-        option.value = line.ValueText();
     }
-    if (!line.Next(kKeyed))
-        return false;
-    p.dpiOffOnFlag = line.Byte();
-    for (int d = 0; d < ProfileRecord::kDpiLevels; ++d) {
-        if (!line.Next(kKeyed))
-            return false;
-        p.xySettingX[size_t(d)] = line.Word();
-        if (!line.Next(kKeyed))
-            return false;
-        p.xySettingY[size_t(d)] = line.Word();
-    }
-    if (!line.Next(kKeyed))
-        return false;
-    p.currentDPILevel = line.Byte();
-    for (ColorRef& color : p.dpiLevelIndication) {
-        if (!line.Next(kKeyed))
-            return false;
-        color = line.Color();
-    }
-    if (!line.Next(kKeyed))
-        return false;
-    p.angleSnapValue = line.Byte();
-    if (!line.Next(kKeyed))
-        return false;
-    p.liftDetectionValue = line.Byte();
-    if (!line.Next(kKeyed))
-        return false;
-    p.m_pollingRate.name = line.ValueText();
-    if (!line.Next(kKeyed))
-        return false;
-    p.m_pollingRate.value = line.Triple();
-
-    LightingSetting& l = p.m_lighting;
-    if (!line.Next(kKeyed))
-        return false;
-    l.lighting1Name = line.ValueText();
-    if (!line.Next(kKeyed))
-        return false;
-    l.lighting1ModeValue = line.Triple();
-    if (!line.Next(kKeyed))
-        return false;
-    l.lighting1OffOn = line.Byte();
-    if (!ReadByteList(line, l.lighting1Speed) || !ReadByteList(line, l.lighting1Brightness))
-        return false;
-    if (!line.Next(kKeyed))
-        return false;
-    for (int e = 0; e < LightingSetting::kEffects; ++e)
-        for (int s = 0; s < LightingSetting::kColorSlots; ++s)
-            l.lighting1ColorSelected[size_t(e)][size_t(s)] = line.Byte(3 * (10 * e + s));
-    if (!line.Next(kKeyed))
-        return false;
-    for (int e = 0; e < LightingSetting::kEffects; ++e)
-        for (int s = 0; s < LightingSetting::kColorSlots; ++s)
-            l.lighting1FixedColor[size_t(e)][size_t(s)] = line.Color(7 * (10 * e + s));
-    if (!ReadByteList(line, l.lighting1Direction))
-        return false;
-    if (!line.Next(kKeyed))
-        return false;
-    l.lighting2Name = line.ValueText();
-    if (!line.Next(kKeyed))
-        return false;
-    l.lighting2ModeValue = line.Triple();
-    if (!line.Next(kKeyed))
-        return false;
-    l.lighting2OffOn = line.Byte();
-    if (!line.Next(kKeyed))
-        return false;
-    l.lighting2Speed = line.Byte();
-    if (!line.Next(kKeyed))
-        return false;
-    l.lighting2Brightness = line.Byte();
-    if (!line.Next(kKeyed))
-        return false;
-    l.lighting2FixedColor = line.Color();
-
-    // The last line read is button 5's "AllAction"; anything after it is not read.
-    for (int u = 0; u < ProfileRecord::kButtons; ++u)
-        if (!ReadButton(line, u, p.m_buttons[size_t(u)]))
-            return false;
     return true;
 }
 

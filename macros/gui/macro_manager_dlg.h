@@ -24,6 +24,8 @@ struct ProfileRecord;
 // The macro manager: the library tree (2015), the selected macro's actions (2020), recording, action
 // editing, loop mode, and import and export. It works on the library in place and saves it to the
 // library file when recording stops and when it closes.
+// The library tree, the action list and recording are defined in macro_manager_tree.cpp,
+// macro_manager_actions.cpp and macro_manager_recording.cpp.
 class CMacroManagerDlg : public CDlgBase {
 public:
     static constexpr int kDesignWidth = 528;

@@ -6,6 +6,9 @@
 #include "settings/text_table.h"
 #include "tests/support/case_name.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+
 #include <random>
 
 using namespace testfiles;
@@ -261,6 +264,177 @@ TEST_F(ProfileFileTest, EveryEarlyEndFails) {
         EXPECT_FALSE(ReadLines(lines.mid(0, n), p)) << n << " lines";
     }
 }
+
+// Today's exact bytes and read results, pinned by their SHA-256 so that a change of the layout code
+// that the round trips above cannot see (the writer and the reader changed alike) still fails.
+std::string Sha256Of(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+struct WrittenProfileCase {
+    const char* name;
+    ProfileRecord (*make)();
+    const char* sha256; // of the file's bytes
+};
+
+const WrittenProfileCase kWrittenProfileCases[] = {
+    {"factory defaults",
+     [] {
+         ProfileRecord p;
+         SetDefaults(p, 2, TextTable(), 0x3311);
+         return p;
+     },
+     "f1ec0b20008bfe309064fbbc07cb397d1ce163679155522c61a63d9132796f83"},
+    {"empty record", [] { return ProfileRecord(); },
+     "3ad044feaee53179ad40ecd09818ec6e35a89664a0647b720c4b96748cd2f669"},
+    {"varied values", [] { return VariedProfile(7); },
+     "afb365a52aed20e533d19f62682f5431ddcf94b9fd286371c3e97a5f6ececdce"},
+    {"texts with line breaks",
+     [] {
+         ProfileRecord p = VariedProfile(11);
+         p.SetOptionText(kOptProfileName, "a\nb");
+         p.m_buttons[1].url = "/tmp/x\ny";
+         p.m_buttons[5].macro.name = "six\nsix";
+         return p;
+     },
+     "c36925849e2975c234fc03008621806d9bf356bc96144a127720b3e5f661df64"},
+    {"out of range counts",
+     [] {
+         ProfileRecord p = VariedProfile(3);
+         p.m_buttons[0].macroKeyIndex = -1;
+         p.m_buttons[4].macro.actionCount = 999;
+         return p;
+     },
+     "3039773be03d85555a050bf0cdac6869fdca76d644a1600bab316e2ae179b5af"},
+};
+
+class ProfileFileBytesTest : public ProfileFileTest,
+                             public ::testing::WithParamInterface<WrittenProfileCase> {};
+
+TEST_P(ProfileFileBytesTest, WritesTheSameBytesAsBefore) {
+    const QString path = Path("golden.psf");
+    ASSERT_TRUE(WriteProfileFile(GetParam().make(), path));
+    EXPECT_EQ(Sha256Of(ReadBytes(path)), GetParam().sha256);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ProfileFileBytesTest, ::testing::ValuesIn(kWrittenProfileCases),
+                         CaseName());
+
+// A damaged file's options with the keys a reader looks for after the profile name.
+void UseDefaultOptionKeys(QStringList& lines) {
+    for (int i = 0; i < kOptionCount; ++i)
+        lines[1 + i] = DefaultOptions()[size_t(i)].key + u'=' + lines[1 + i].section(u'=', 1);
+}
+
+// A damaged or hand-edited file read over a varied profile: whether the read succeeds and what the
+// record holds afterwards (fields read before a failure are changed, the rest kept).
+struct DamagedProfileCase {
+    const char* name;
+    void (*damage)(QStringList& lines);
+    bool ok;
+    const char* sha256; // of the record's file bytes after the read
+};
+
+const DamagedProfileCase kDamagedProfileCases[] = {
+    {"unchanged", [](QStringList&) {}, true,
+     "afb365a52aed20e533d19f62682f5431ddcf94b9fd286371c3e97a5f6ececdce"},
+    {"header only", [](QStringList& l) { l = l.mid(0, 1); }, false,
+     "352df7a95799fb643474f41eb9d3e052d574abbd212ebec3c0c6cf256539c07f"},
+    {"cut after 80 lines", [](QStringList& l) { l = l.mid(0, 80); }, false,
+     "89d3a709c076d2e033d9010ce15585834a65e4012cdc715dc6a1faa151d736bd"},
+    {"dpi line starting with equals", [](QStringList& l) { l[30] = "=0007"; }, false,
+     "31b109c6dcfd753a8891dfb1a05f638d3e658edc667cab6a6debbe01dd4f9c1e"},
+    {"empty lighting line", [](QStringList& l) { l[60] = ""; }, false,
+     "9f795e49754680067b87b81ac703466b9669c72b19fd700abcf04bdc060616d9"},
+    {"short actions of button 3", [](QStringList& l) { l[95] = "\t\tAllAction=0"; }, false,
+     "fca9322ebec6a63e579dcf55c8b73bf87fd2c11a51918b9333c55482d168b9c5"},
+    {"empty macro index of button 2", [](QStringList& l) { l[85] = "\tMacroKeyIndex="; }, false,
+     "0c67628d25763beb76d89d000e9fa9dd57ca1619306d903c6d676fbdae4fd539"},
+    {"lenient values",
+     [](QStringList& l) {
+         l[5] = "SomethingElse=42";
+         l[24] = "DPIOffOnFlagValue=";
+         l[25] = "\tXYSetting1ValueX=12G4";
+         l[41] = "\tCurrentDPILevelValue=5";
+         l[42] = "\tDPILevelIndication0Valuer=AB";
+         l[53] = "\tPollingRateValue=-1";
+         l[57] = "\tLighting1Speed=0A|1";
+         l[59] = "\tLighting1ColorSelected=01|02";
+         l[60] = "\tLighting1FixedColor=123456|ABC";
+         l[71] = "=12";
+         l[72] = "=";
+         l[73] = "\t\tMacroActionNum=999";
+         l[78] = "\tMacroKeyIndex= -7x";
+     },
+     true, "1a476755ff426e1c79cf2d13743d0a32dd33df95cf15981e671e83a2455c21e8"},
+    {"profile name runs over further lines", [](QStringList& l) { l.insert(2, "second line"); }, true,
+     "66ece53664ae0b3d64b29b7a836243525a719c607ad4f12a2af6a93453128e83"},
+    // With keys other than the default ones after it, the profile name takes every extra line.
+    {"profile name takes extra lines further down",
+     [](QStringList& l) {
+         l.insert(69, "x=1");
+         l.insert(109, "\tMacroKeyIndex=3");
+     },
+     false, "6a76bc8734f9900a36631406eca263d39b20880afddb757f9d36b84b2080e6ac"},
+    {"button texts run over further lines",
+     [](QStringList& l) {
+         UseDefaultOptionKeys(l);
+         l.insert(69, "x=1");
+         l.insert(109, "\tMacroKeyIndex=3");
+     },
+     true, "9e87628d112b73c4d9d07494c34e9aae7a0e84b08e19e3c89802b71447ee8413"},
+    {"lines after the last button",
+     [](QStringList& l) {
+         UseDefaultOptionKeys(l);
+         l.insert(69, "name, second line");
+         l << "garbage without equals"
+           << "\t\tAllAction=" + QString(2000, u'1') << "";
+     },
+     true, "0aee5147bc43b51288673849198b5b658981002237e7cf824468837d4b3a1f76"},
+};
+
+class ProfileFileDamageTest : public ProfileFileTest,
+                              public ::testing::WithParamInterface<DamagedProfileCase> {};
+
+TEST_P(ProfileFileDamageTest, ReadsAsBefore) {
+    QStringList lines = Lines();
+    GetParam().damage(lines);
+    ProfileRecord p = VariedProfile(8);
+    EXPECT_EQ(ReadLines(lines, p), GetParam().ok);
+    EXPECT_EQ(Sha256Of(Utf16(ProfileFileLines(p))), GetParam().sha256);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ProfileFileDamageTest, ::testing::ValuesIn(kDamagedProfileCases), CaseName());
+
+// The seed files of the profile reader's fuzz corpus, read the same way.
+struct CorpusProfileCase {
+    const char* name; // file name in the corpus folder
+    bool ok;
+    const char* sha256;
+};
+
+const CorpusProfileCase kCorpusProfileCases[] = {
+    {"carriage_returns.psf", false, "352df7a95799fb643474f41eb9d3e052d574abbd212ebec3c0c6cf256539c07f"},
+    {"half_line.psf", false, "045d76eaac377823e4b57807a3ea45b7a9e4c9bd2fe1b7c5fcad0254fceddf51"},
+    {"odd_values.psf", true, "2d7aebea6278ebb9d2efc6d3b5947887df553f6e39d046a59234fa0065c715fc"},
+    {"short_actions.psf", false, "13b9d57255f360fee3909ab75902f3832e357357abeed32c8f9ce4a7b9972933"},
+    {"truncated.psf", false, "8d3242678a551dbb132c31dc879b8551b7ec4c6a16fb07b4a7e4bd0e91549fca"},
+    {"utf8.psf", false, "352df7a95799fb643474f41eb9d3e052d574abbd212ebec3c0c6cf256539c07f"},
+    {"valid.psf", true, "7d902d55012b0eca165b76a9f5b557efe9a277386d3c965cb4f83a90e45518ad"},
+};
+
+class ProfileFileCorpusTest : public ::testing::TestWithParam<CorpusProfileCase> {};
+
+TEST_P(ProfileFileCorpusTest, ReadsAsBefore) {
+    const QString path =
+        QDir(QStringLiteral(KORVEX_TEST_DATA "/corpus/profile_file")).filePath(GetParam().name);
+    ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    ProfileRecord p = VariedProfile(8);
+    EXPECT_EQ(ReadProfileFile(path, p), GetParam().ok);
+    EXPECT_EQ(Sha256Of(Utf16(ProfileFileLines(p))), GetParam().sha256);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, ProfileFileCorpusTest, ::testing::ValuesIn(kCorpusProfileCases), CaseName());
 
 // The store's failure path: factory values, saved to the slot path (not to the file that was read) by
 // the next save, never by the load.
