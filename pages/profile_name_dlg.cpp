@@ -26,7 +26,7 @@ CProfileNameDlg::CProfileNameDlg(int titleText, QString initialName, const TextT
     : CDlgBase(owner, true), m_titleText(titleText), m_name(std::move(initialName)), m_texts(texts) {
     SetDesignSize(kDesignWidth, kDesignHeight);
     m_warn = [this](const QString& title, const QString& message) {
-        CAttentionDlg(title, message, this, m_texts).DoModal();
+        CAttentionDlg(title, message, this, m_texts.Text(kTextOk)).DoModal();
     };
     const auto end = [this](int result) {
         return [this, result](uintptr_t, intptr_t event) -> intptr_t {

@@ -1,6 +1,5 @@
 #include "ui/attention_dlg.h"
 
-#include "settings/text_table.h"
 #include "ui/image_button.h"
 #include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
@@ -71,10 +70,6 @@ CAttentionDlg::CAttentionDlg(const QString& caption, const QString& message, QWi
         return 0;
     });
 }
-
-CAttentionDlg::CAttentionDlg(const QString& caption, const QString& message, QWidget* owner,
-                             const TextTable& texts)
-    : CAttentionDlg(caption, message, owner, texts.Text(4)) {}
 
 void CAttentionDlg::LayOut() {
     const QFontMetrics metrics(MakeUiFont());

@@ -134,7 +134,7 @@ void CAssignDlgBase::Notice(const QString& message) {
         m_notice(message);
         return;
     }
-    CAttentionDlg notice(m_texts.Text(kTextNoticeTitle), message, this, m_texts);
+    CAttentionDlg notice(m_texts.Text(kTextNoticeTitle), message, this, m_texts.Text(kTextOk));
     notice.DoModal();
 }
 

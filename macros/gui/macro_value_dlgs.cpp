@@ -81,7 +81,8 @@ void CMacroValueDlg::CreateControls(const CRect&) {
     m_edit = new CEditBox(this, kEdit, ScaledRect(24, 42, 206, 66));
     m_edit->SetDigitsOnly(m_bDigitsOnly);
     m_edit->SetRefusedHandler([this](const QString&) {
-        CAttentionDlg(m_texts.Text(kTextNotice), m_texts.Text(kTextInvalidInput), this, m_texts).DoModal();
+        CAttentionDlg(m_texts.Text(kTextNotice), m_texts.Text(kTextInvalidInput), this, m_texts.Text(kTextOk))
+            .DoModal();
     });
     m_edit->SetTextAtEnd(m_initialText);
     m_edit->selectAll();
