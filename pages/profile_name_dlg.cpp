@@ -2,9 +2,8 @@
 
 #include "settings/text_table.h"
 #include "ui/attention_dlg.h"
+#include "ui/dialog_frame.h"
 #include "ui/edit_box.h"
-#include "ui/image_button.h"
-#include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
 
 #include <QPainter>
@@ -63,17 +62,12 @@ bool CProfileNameDlg::Accept() {
 }
 
 void CProfileNameDlg::CreateControls(const CRect&) {
-    auto* close = Create<CImageButton>(0, kClose, ScaledRect(405, 4, 420, 19), QString());
-    close->LoadImageFile(kSlotNormal, QStringLiteral("skins\\exit_nr.png"));
-    close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
-    Create<CStaticText>(0, kTitle, ScaledRect(20, 3, 380, 27), QString(), 0x00FE9252, DT_LEFT | DT_SINGLELINE)
-        ->SetDisplayText(m_texts.Text(m_titleText));
+    CreateCloseButton(*this, kClose, 405);
+    CreateDialogTitle(*this, kTitle, {20, 3, 380, 27}, m_texts.Text(m_titleText));
 
     const auto button = [&](unsigned id, int left, int textNumber) {
-        auto* b = Create<CImageButton>(0, id, ScaledRect(left, kButtonTop, left + 69, kButtonTop + 20),
-                                       m_texts.Text(textNumber), DT_CENTER);
-        b->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
-        b->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
+        CreateCaptionButton(*this, id, {left, kButtonTop, left + 69, kButtonTop + 20},
+                            m_texts.Text(textNumber));
     };
     button(kOk, 270, kTextOk);
     button(kCancel, 350, kTextCancel);

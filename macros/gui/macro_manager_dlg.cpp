@@ -9,6 +9,7 @@
 #include "settings/text_table.h"
 #include "ui/check_button.h"
 #include "ui/combo_button.h"
+#include "ui/dialog_frame.h"
 #include "ui/edit_box.h"
 #include "ui/image_button.h"
 #include "ui/radio_buttons.h"
@@ -176,10 +177,7 @@ CMacroManagerDlg::~CMacroManagerDlg() {
 // --- controls ------------------------------------------------------------------------------------
 
 void CMacroManagerDlg::CreateControls(const CRect&) {
-    auto* close =
-        Create<CImageButton>(0, kClose, ScaledRect(kDesignWidth - 19, 4, kDesignWidth - 4, 19), QString());
-    close->LoadImageFile(kSlotNormal, QStringLiteral("skins\\exit_nr.png"));
-    close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
+    CreateCloseButton(*this, kClose, kDesignWidth - 19);
     for (const Caption& caption : kCaptions) {
         const ColorRefValue color = caption.text == kTextTitle ? kTitleColor : kTextGrey;
         Create<CStaticText>(
@@ -221,9 +219,7 @@ void CMacroManagerDlg::CreateControls(const CRect&) {
     m_recordDelays->SetChecked(true);
 
     const auto button = [&](unsigned id, int left, int right, int top, int text) {
-        auto* b = Create<CImageButton>(0, id, ScaledRect(left, top, right, top + 20), m_texts.Text(text));
-        b->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
-        b->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
+        CreateCaptionButton(*this, id, {left, top, right, top + 20}, m_texts.Text(text));
     };
     button(kNewMacro, 352, 440, 116, 201);
     button(kDeleteItem, 444, 508, 116, 202);
