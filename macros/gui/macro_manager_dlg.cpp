@@ -108,17 +108,6 @@ uint8_t MouseCode(Qt::MouseButton button) {
 
 } // namespace
 
-// A row list as its scroller sees it.
-struct CMacroManagerDlg::ScrollRows final : ScrollableRows {
-    explicit ScrollRows(CRowListControl& list) : m_list(list) {}
-    int RowCount() const override { return m_list.RowCount(); }
-    int VisibleRowCount() const override { return m_list.VisibleRowCount(); }
-    int FirstVisibleRow() const override { return m_list.FirstVisibleRow(); }
-    void SetFirstVisibleRow(int row) override { m_list.SetFirstVisibleRow(row); }
-    CRect ListRect() const override { return m_list.GetRect(); }
-    CRowListControl& m_list;
-};
-
 // Mouse buttons pressed and released in any window of the program while recording. It sees each
 // event once, at the window it arrives at, and passes every event on.
 class CMacroManagerDlg::MouseRecorder final : public QObject {
@@ -202,10 +191,8 @@ void CMacroManagerDlg::CreateControls(const CRect&) {
                                       ScaledRect(kActionPanel.right - kBarWidth, kActionPanel.top + 1,
                                                  kActionPanel.right - 1, kActionPanel.bottom - 1));
     m_actionBar->LoadDefaultImages();
-    m_treeRows = std::make_unique<ScrollRows>(*m_tree);
-    m_actionRows = std::make_unique<ScrollRows>(*m_actions);
-    m_treeScroller = std::make_unique<CRowScroller>(*this, *m_treeRows, *m_treeBar);
-    m_actionScroller = std::make_unique<CRowScroller>(*this, *m_actionRows, *m_actionBar);
+    m_treeScroller = std::make_unique<CRowScroller>(*this, *m_tree, *m_treeBar);
+    m_actionScroller = std::make_unique<CRowScroller>(*this, *m_actions, *m_actionBar);
 
     // The record pictures carry their own caption.
     m_record = Create<CCheckButton>(0, kRecord, ScaledRect(352, 55, 421, 75), QString(), DT_CENTER);
