@@ -1,7 +1,7 @@
 #include "pages/color_palette_dlg.h"
 
 #include "settings/text_table.h"
-#include "ui/image_button.h"
+#include "ui/dialog_frame.h"
 #include "ui/skin_image.h"
 #include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
@@ -61,12 +61,8 @@ ColorRef& CColorPaletteDlg::FieldOf(ProfileRecord& profile, PaletteMode mode, in
 }
 
 void CColorPaletteDlg::CreateControls(const CRect&) {
-    auto* close = Create<CImageButton>(0, kClose, ScaledRect(480, 6, 495, 21), QString());
-    close->LoadImageFile(kSlotNormal, QStringLiteral("skins\\exit_nr.png"));
-    close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
-    auto* ok = Create<CImageButton>(0, kOk, ScaledRect(391, 234, 460, 254), m_texts.Text(kTextOk), DT_CENTER);
-    ok->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
-    ok->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
+    CreateCloseButton(*this, kClose, 480, 6);
+    CreateCaptionButton(*this, kOk, {391, 234, 460, 254}, m_texts.Text(kTextOk));
     for (size_t i = 0; i < m_values.size(); ++i) {
         const int top = kValueTops[i];
         m_values[i] = Create<CStaticText>(0, unsigned(kRed + i), ScaledRect(320, top, 373, top + 18),

@@ -4,6 +4,7 @@
 #include "settings/sensor_dpi_table.h"
 #include "settings/text_table.h"
 #include "ui/check_button.h"
+#include "ui/dialog_frame.h"
 #include "ui/edit_box.h"
 #include "ui/image_button.h"
 #include "ui/slider_controls.h"
@@ -97,17 +98,11 @@ void CDPIValueDlgBase::MapDialogMessages() {
 }
 
 void CDPIValueDlgBase::CreateControls(const CRect&) {
-    auto* close = Create<CImageButton>(0, kClose, ScaledRect(405, 4, 420, 19), QString());
-    close->LoadImageFile(kSlotNormal, QStringLiteral("skins\\exit_nr.png"));
-    close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
-    Create<CStaticText>(0, kLabel, ScaledRect(20, 3, 230, 27), QString(), 0x00FE9252, DT_LEFT | DT_SINGLELINE)
-        ->SetDisplayText(m_texts.Text(kTextTitle));
+    CreateCloseButton(*this, kClose, 405);
+    CreateDialogTitle(*this, kLabel, {20, 3, 230, 27}, m_texts.Text(kTextTitle));
 
     const auto button = [&](unsigned id, int left, int textNumber) {
-        auto* b = Create<CImageButton>(0, id, ScaledRect(left, m_nOkTop, left + 69, m_nOkTop + 20),
-                                       m_texts.Text(textNumber), DT_CENTER);
-        b->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
-        b->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
+        CreateCaptionButton(*this, id, {left, m_nOkTop, left + 69, m_nOkTop + 20}, m_texts.Text(textNumber));
     };
     button(kOk, 350, kTextOk);
     // Cancel sits beside OK, clear of the slider row.

@@ -5,6 +5,7 @@
 #include "app/section_layout.h"
 #include "device/roles/write_scheduler.h"
 #include "pages/color_palette_dlg.h"
+#include "pages/lighting_effect_menu.h"
 #include "ui/color_select_buttons.h"
 #include "ui/combo_button.h"
 #include "ui/combo_popup_opening.h"
@@ -136,7 +137,7 @@ void LightingSection::MapMessages(CDlgBase& dialog) {
     dialog.MapMessage(kComboMessage, [&dialog, &texts](uintptr_t comboId, intptr_t event) -> intptr_t {
         if (event == CtrlEvent_Clicked)
             OpenComboPopup(dialog, comboId, kChoiceMessage,
-                           [&texts](CDlgBase* owner) { return new CComboLightingPopup(owner, texts); });
+                           [&texts](CDlgBase* owner) { return NewLightingEffectPopup(owner, texts); });
         return 0;
     });
     dialog.MapMessage(kChoiceMessage, [this, &dialog](uintptr_t comboId, intptr_t lParam) -> intptr_t {

@@ -18,6 +18,7 @@ namespace {
 
 // Texts of the window's own controls.
 constexpr int kTextApply = 6;
+constexpr int kTextOk = 4;
 constexpr int kTextReset = 7;
 constexpr int kTextProductPage = 290;
 constexpr int kTextManual = 330;
@@ -35,6 +36,15 @@ void LoadPair(CSkinnedButton* button, const QString& stem) {
 CRect ScaledRect(const QRect& design) {
     return ::ScaledRect(design.left(), design.top(), design.left() + design.width(),
                         design.top() + design.height());
+}
+
+// A language's texts by number, for putting the controls into another language.
+QStringList TextsByNumber(const TextTable& texts) {
+    QStringList all;
+    all.reserve(TextTable::kSize);
+    for (int number = 0; number < TextTable::kSize; ++number)
+        all.append(texts.Text(number));
+    return all;
 }
 
 } // namespace
@@ -206,7 +216,7 @@ void CKorvexDlg::SetShowAllSections(bool on) {
 }
 
 void CKorvexDlg::ChangeTexts(const TextTable& before, const QFont& beforeFont) {
-    RetextControls(*this, before, m_state.texts, beforeFont);
+    RetextControls(*this, TextsByNumber(before), TextsByNumber(m_state.texts), beforeFont);
     RefreshAll();
     InvalidateAll();
 }
@@ -302,6 +312,7 @@ bool CKorvexDlg::PreTranslateKey(const KeyMessage& key) {
 }
 
 void CKorvexDlg::ShowSupportNotice() {
-    CAttentionDlg notice(m_state.texts.Text(kTextSupportTitle), m_config.supportText, this, m_state.texts);
+    CAttentionDlg notice(m_state.texts.Text(kTextSupportTitle), m_config.supportText, this,
+                         m_state.texts.Text(kTextOk));
     notice.DoModal();
 }

@@ -2,9 +2,8 @@
 
 #include "settings/text_table.h"
 #include "ui/attention_dlg.h"
+#include "ui/dialog_frame.h"
 #include "ui/edit_box.h"
-#include "ui/image_button.h"
-#include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
 
 #include <QPainter>
@@ -26,7 +25,7 @@ CProfileNameDlg::CProfileNameDlg(int titleText, QString initialName, const TextT
     : CDlgBase(owner, true), m_titleText(titleText), m_name(std::move(initialName)), m_texts(texts) {
     SetDesignSize(kDesignWidth, kDesignHeight);
     m_warn = [this](const QString& title, const QString& message) {
-        CAttentionDlg(title, message, this, m_texts).DoModal();
+        CAttentionDlg(title, message, this, m_texts.Text(kTextOk)).DoModal();
     };
     const auto end = [this](int result) {
         return [this, result](uintptr_t, intptr_t event) -> intptr_t {
@@ -63,17 +62,12 @@ bool CProfileNameDlg::Accept() {
 }
 
 void CProfileNameDlg::CreateControls(const CRect&) {
-    auto* close = Create<CImageButton>(0, kClose, ScaledRect(405, 4, 420, 19), QString());
-    close->LoadImageFile(kSlotNormal, QStringLiteral("skins\\exit_nr.png"));
-    close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
-    Create<CStaticText>(0, kTitle, ScaledRect(20, 3, 380, 27), QString(), 0x00FE9252, DT_LEFT | DT_SINGLELINE)
-        ->SetDisplayText(m_texts.Text(m_titleText));
+    CreateCloseButton(*this, kClose, 405);
+    CreateDialogTitle(*this, kTitle, {20, 3, 380, 27}, m_texts.Text(m_titleText));
 
     const auto button = [&](unsigned id, int left, int textNumber) {
-        auto* b = Create<CImageButton>(0, id, ScaledRect(left, kButtonTop, left + 69, kButtonTop + 20),
-                                       m_texts.Text(textNumber), DT_CENTER);
-        b->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
-        b->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
+        CreateCaptionButton(*this, id, {left, kButtonTop, left + 69, kButtonTop + 20},
+                            m_texts.Text(textNumber));
     };
     button(kOk, 270, kTextOk);
     button(kCancel, 350, kTextCancel);

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kTextImportTitle = 142;
+constexpr int kTextOk = 4;
 constexpr int kTextExportTitle = 143;
 constexpr int kTextNoFreeSlot = 145;
 constexpr int kTextNotice = 150;
@@ -60,7 +61,7 @@ std::optional<QString> DialogProfilePrompts::AskName(bool adding, const QString&
 }
 
 void DialogProfilePrompts::Tell(const QString& title, const QString& message) {
-    CAttentionDlg(title, message, m_owner, m_state.texts).DoModal();
+    CAttentionDlg(title, message, m_owner, m_state.texts.Text(kTextOk)).DoModal();
 }
 
 QString DialogProfilePrompts::AskOpenPath(const QString& title) {

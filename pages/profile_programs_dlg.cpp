@@ -1,8 +1,8 @@
 #include "pages/profile_programs_dlg.h"
 
 #include "settings/text_table.h"
+#include "ui/dialog_frame.h"
 #include "ui/edit_box.h"
-#include "ui/image_button.h"
 #include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
 
@@ -90,19 +90,14 @@ void CProfileProgramsDlg::BrowseFor(int entry) {
 }
 
 void CProfileProgramsDlg::CreateControls(const CRect&) {
-    auto* close = Create<CImageButton>(0, kClose, ScaledRect(456, 4, 471, 19), QString());
-    close->LoadImageFile(kSlotNormal, QStringLiteral("skins\\exit_nr.png"));
-    close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
-    Create<CStaticText>(0, kTitle, ScaledRect(20, 3, 440, 27), QString(), 0x00FE9252, DT_LEFT | DT_SINGLELINE)
-        ->SetDisplayText(m_texts.Text(kTextTitle) + QStringLiteral(": ") + m_profileName);
+    CreateCloseButton(*this, kClose, 456);
+    CreateDialogTitle(*this, kTitle, {20, 3, 440, 27},
+                      m_texts.Text(kTextTitle) + QStringLiteral(": ") + m_profileName);
     Create<CStaticText>(0, kHint, ScaledRect(20, 52, 460, 74), QString(), 0x00C8C8C8, DT_LEFT | DT_SINGLELINE)
         ->SetDisplayText(m_texts.Text(kTextHint));
 
     const auto button = [&](unsigned id, int left, int top, int textNumber) {
-        auto* b = Create<CImageButton>(0, id, ScaledRect(left, top, left + kButtonWidth, top + 20),
-                                       m_texts.Text(textNumber), DT_CENTER);
-        b->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
-        b->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
+        CreateCaptionButton(*this, id, {left, top, left + kButtonWidth, top + 20}, m_texts.Text(textNumber));
     };
     for (int entry = 0; entry < kEntries; ++entry) {
         const int top = kFirstRowTop + entry * kRowStep;

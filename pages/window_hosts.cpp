@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kTextNotice = 150;
+constexpr int kTextOk = 4;
 constexpr int kTextResetQuestion = 140;
 
 } // namespace
@@ -72,8 +73,8 @@ NoticesHost::~NoticesHost() = default;
 void NoticesHost::ShowNotice(const QString& message) {
     // A new notice replaces the one on screen.
     m_lastMessage = message;
-    m_attention =
-        std::make_unique<CAttentionDlg>(m_state.texts.Text(kTextNotice), message, &m_window, m_state.texts);
+    m_attention = std::make_unique<CAttentionDlg>(m_state.texts.Text(kTextNotice), message, &m_window,
+                                                  m_state.texts.Text(kTextOk));
     m_attention->ShowModeless(true);
 }
 
@@ -98,7 +99,7 @@ void NoticesHost::ShowAccessProblem(const QString& message) {
 
 bool NoticesHost::ConfirmFactoryReset() {
     CAttentionDlg question(m_state.texts.Text(kTextNotice), m_state.texts.Text(kTextResetQuestion), &m_window,
-                           m_state.texts);
+                           m_state.texts.Text(kTextOk));
     return question.DoModal() == IDOK;
 }
 

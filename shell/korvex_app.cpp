@@ -33,6 +33,7 @@
 #include "platform/hidraw_backend.h"
 #include "settings/autostart_entry.h"
 #include "settings/data_folder_lock.h"
+#include "settings/gui/language_font.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
 #include "shell/help_links.h"
@@ -316,7 +317,7 @@ double KorvexApp::Parts::ComputeUiScale() {
 
 void KorvexApp::Parts::CreateControls() {
     SetUiScale(float(state.uiScale));
-    ApplyUiFont(state.font);
+    ApplyLanguageFont(state.font);
     // The design size becomes the window size with the scale now known.
     window.SetDesignSize(1127, 740);
     window.OnInitDialog();
@@ -438,7 +439,7 @@ void KorvexApp::Parts::SwitchLanguage(int choice) {
         return;
     }
     currentLanguage = choice;
-    ApplyUiFont(state.font);
+    ApplyLanguageFont(state.font);
     window.ChangeTexts(before, beforeFont);
     if (tray) {
         tray->SetTexts(state.texts);

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kTextNotice = 150;
+constexpr int kTextOk = 4;
 constexpr int kTextCableNeeded = 291;
 
 } // namespace
@@ -21,7 +22,8 @@ constexpr int kTextCableNeeded = 291;
 int OpenFirmwareDialog(QWidget* owner, DeviceStack& stack, Clock& clock, const TextTable& texts,
                        const ProgramSettings& settings, bool simulated, std::function<void()> afterUpdate) {
     if (!stack.Link().Channel(ConnectionKind::Wired)) {
-        CAttentionDlg(texts.Text(kTextNotice), texts.Text(kTextCableNeeded), owner, texts).DoModal();
+        CAttentionDlg(texts.Text(kTextNotice), texts.Text(kTextCableNeeded), owner, texts.Text(kTextOk))
+            .DoModal();
         return 0;
     }
     const FirmwareImages images =

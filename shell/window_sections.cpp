@@ -29,6 +29,7 @@
 namespace {
 
 constexpr int kTextNoticeTitle = 150;
+constexpr int kTextOk = 4;
 
 std::unique_ptr<Section> MakeDpiSection(SectionContext& context) {
     auto dpi = std::make_unique<DpiSection>(
@@ -64,7 +65,8 @@ std::unique_ptr<Section> MakePointerSection(SectionContext& context) {
             const QString problem = launcher->Open();
             if (problem.isEmpty())
                 return;
-            CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), problem, &window, state.texts);
+            CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), problem, &window,
+                                 state.texts.Text(kTextOk));
             notice.DoModal();
         });
 }
@@ -76,7 +78,8 @@ std::unique_ptr<Section> MakeLightingSection(SectionContext& context) {
         state, context.scheduler, std::make_unique<PaletteColorEditor>(state.texts, &window),
         [](WindowTimerId) { return std::make_unique<QtTimer>(); },
         [&state, &window](const QString& message) {
-            CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), message, &window, state.texts);
+            CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), message, &window,
+                                 state.texts.Text(kTextOk));
             notice.DoModal();
         });
 }
@@ -111,7 +114,7 @@ void CheckSoftwareUpdate(UpdateCheckRunner& runner, AppState& state, CKorvexDlg&
     ProgramSettings settings;
     settings.Load(state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
     const auto notify = [&state, &window](const QString& message) {
-        CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), message, &window, state.texts);
+        CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), message, &window, state.texts.Text(kTextOk));
         notice.DoModal();
     };
     QNetworkAccessManager& network = runner.network;

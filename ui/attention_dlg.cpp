@@ -1,7 +1,6 @@
 #include "ui/attention_dlg.h"
 
-#include "settings/text_table.h"
-#include "ui/image_button.h"
+#include "ui/dialog_frame.h"
 #include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
 
@@ -72,10 +71,6 @@ CAttentionDlg::CAttentionDlg(const QString& caption, const QString& message, QWi
     });
 }
 
-CAttentionDlg::CAttentionDlg(const QString& caption, const QString& message, QWidget* owner,
-                             const TextTable& texts)
-    : CAttentionDlg(caption, message, owner, texts.Text(4)) {}
-
 void CAttentionDlg::LayOut() {
     const QFontMetrics metrics(MakeUiFont());
     // Wider only for a word that does not fit a line of the usual box.
@@ -102,18 +97,9 @@ void CAttentionDlg::LayOut() {
 void CAttentionDlg::CreateControls(const CRect&) {
     const int w = DesignSize().width();
     const int h = DesignSize().height();
-    auto* close = Create<CImageButton>(0, kClose, ScaledRect(w - 19, 4, w - 4, 19), QString());
-    close->LoadImageFile(kSlotNormal, QStringLiteral("skins\\exit_nr.png"));
-    close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
-
-    auto* ok =
-        Create<CImageButton>(0, kOk, ScaledRect(w - 79, h - 32, w - 10, h - 12), m_okCaption, DT_CENTER);
-    ok->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
-    ok->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
-
-    auto* title = Create<CStaticText>(0, kTitle, ScaledRect(21, 11, w - 24, 31), QString(), 0x00FE9252,
-                                      DT_LEFT | DT_SINGLELINE);
-    title->SetDisplayText(m_caption);
+    CreateCloseButton(*this, kClose, w - 19);
+    CreateCaptionButton(*this, kOk, {w - 79, h - 32, w - 10, h - 12}, m_okCaption);
+    CreateDialogTitle(*this, kTitle, {21, 11, w - 24, 31}, m_caption);
     auto* message = Create<CStaticText>(
         0, kMessage,
         ScaledRect(kMessageMargin, kMessageTop, w - kMessageMargin, kMessageTop + m_nMessageHeight),

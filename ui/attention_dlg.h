@@ -2,8 +2,6 @@
 
 #include "ui/dlg_base.h"
 
-class TextTable;
-
 // The skinned message box: a title, a centred message, an OK and a close button. Used modally, or
 // modeless and topmost while work goes on. The message wraps within the box, which grows (wider for
 // a word longer than a line, taller for more lines) so that no message is cut.
@@ -15,10 +13,9 @@ public:
     static constexpr int kMaxDesignWidth = 640;
     enum ControlId : unsigned { kClose = 2004, kOk = 2010, kTitle = 2012, kMessage = 2013 };
 
-    // okCaption: the OK button's caption (language text #4).
+    // okCaption: the OK button's caption in the window's language.
     CAttentionDlg(const QString& caption, const QString& message, QWidget* owner,
                   const QString& okCaption = {});
-    CAttentionDlg(const QString& caption, const QString& message, QWidget* owner, const TextTable& texts);
 
 protected:
     void CreateControls(const CRect& client) override;

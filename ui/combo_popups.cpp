@@ -1,6 +1,5 @@
 #include "ui/combo_popups.h"
 
-#include "settings/text_table.h"
 #include "ui/control_text.h"
 #include "ui/ui_metrics.h"
 
@@ -9,28 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-// Effect value -> device code of the lighting list.
-constexpr uint8_t kLightingCodes[] = {3, 1, 2, 3, 4, 5, 6, 8, 9, 7, 0};
-// Effect value 1..10 -> language text naming it.
-constexpr int kLightingTexts[] = {100, 101, 102, 103, 110, 105, 106, 111, 108, 109};
-// The values offered by the lighting list.
-constexpr int kLightingValues[] = {2, 3, 10};
-
-constexpr std::array<int, CComboPopup::kEntryCount> kFunctionMenuTexts = {20, 21, 22, 23, 24, 25, 26, 27, 28,
-                                                                          29, 30, 31, 32, 33, 36, 39, 34};
-struct SubmenuEntry {
-    int value;
-    unsigned hoverMessage; // asks the owner to open this entry's submenu
-};
-// DPI, multimedia, office, Windows functions, DPI lock.
-constexpr SubmenuEntry kSubmenuEntries[] = {{6, 1040}, {11, 1043}, {12, 1160}, {13, 1157}, {15, 1154}};
-
-const SubmenuEntry* FindSubmenuEntry(int value) {
-    auto it = std::find_if(std::begin(kSubmenuEntries), std::end(kSubmenuEntries),
-                           [value](const SubmenuEntry& e) { return e.value == value; });
-    return it == std::end(kSubmenuEntries) ? nullptr : it;
-}
 
 void LoadMenuImages(const MenuImageNames& names, SkinImage& normal, SkinImage& hover, SkinImage& subNormal,
                     SkinImage& subHover) {
@@ -85,77 +62,44 @@ void CComboPollingRatePopup::DrawItems(QPainter& dc, const CRect&) {
     }
 }
 
-// --- lighting ------------------------------------------------------------------------------------
+// --- menu list ---------------------------------------------------------------------------------
 
-CComboLightingPopup::CComboLightingPopup(CDlgBase* owner, const TextTable& texts,
-                                         const MenuImageNames& images)
-    : CItemListPopup(owner, kWidth), m_texts(texts) {
-    m_nKind = 9;
+CMenuListPopup::CMenuListPopup(CDlgBase* owner, int designWidth, int kind, std::vector<Entry> entries,
+                               const MenuImageNames& images)
+    : CItemListPopup(owner, designWidth), m_entries(std::move(entries)) {
+    m_nKind = kind;
     LoadMenuImages(images, m_normal, m_hover, m_subNormal, m_subHover);
 }
 
-uint8_t CComboLightingPopup::CodeOfValue(int value) {
-    return value >= 0 && value <= 10 ? kLightingCodes[value] : 0;
+const CMenuListPopup::Entry* CMenuListPopup::EntryOf(int value) const {
+    auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                           [value](const Entry& e) { return e.value == value; });
+    return it == m_entries.end() ? nullptr : &*it;
 }
 
-int CComboLightingPopup::TextNumberOfValue(int value) {
-    return value >= 1 && value <= 10 ? kLightingTexts[value - 1] : -1;
+void CMenuListPopup::CreateItems() {
+    for (const Entry& entry : m_entries)
+        AddItem(entry.text, false, entry.value, entry.submenu);
 }
 
-void CComboLightingPopup::CreateItems() {
-    for (int value : kLightingValues)
-        AddItem(m_texts.Text(TextNumberOfValue(value)), false, value);
-}
-
-void CComboLightingPopup::ChooseItem(const PopupItem& item) {
-    m_selection.text = m_texts.Text(TextNumberOfValue(item.value));
-    m_selection.code = CodeOfValue(item.value);
-    NotifyOwner(m_nOwnerMsg, reinterpret_cast<intptr_t>(&m_selection));
-}
-
-void CComboLightingPopup::DrawItems(QPainter& dc, const CRect&) {
-    DrawWithImages(dc, m_normal, m_hover, m_subNormal, m_subHover);
-}
-
-// --- function menu -------------------------------------------------------------------------------
-
-CComboPopup::CComboPopup(CDlgBase* owner, const TextTable& texts, const MenuImageNames& images)
-    : CItemListPopup(owner, kWidth), m_texts(texts) {
-    LoadMenuImages(images, m_normal, m_hover, m_subNormal, m_subHover);
-}
-
-const std::array<int, CComboPopup::kEntryCount>& CComboPopup::CaptionTexts() {
-    return kFunctionMenuTexts;
-}
-
-bool CComboPopup::EntryHasSubmenu(int value) {
-    return FindSubmenuEntry(value) != nullptr;
-}
-
-unsigned CComboPopup::HoverMessageOf(int value) {
-    const SubmenuEntry* entry = FindSubmenuEntry(value);
-    return entry ? entry->hoverMessage : kCloseSubmenuMessage;
-}
-
-void CComboPopup::OnHoverChanged(int index) {
+void CMenuListPopup::OnHoverChanged(int index) {
     // Leaving an entry says nothing: the pointer may be on its way into the submenu.
     if (index < 0 || index >= static_cast<int>(m_items.size()) || m_items[index].separator)
         return;
     const int value = m_items[index].value;
-    NotifyOwner(HoverMessageOf(value), value);
+    if (const Entry* entry = EntryOf(value); entry && entry->hoverMessage != 0)
+        NotifyOwner(entry->hoverMessage, value);
 }
 
-void CComboPopup::CreateItems() {
-    for (int i = 0; i < kEntryCount; ++i)
-        AddItem(m_texts.Text(kFunctionMenuTexts[i]), false, i + 1, EntryHasSubmenu(i + 1));
-}
-
-void CComboPopup::ChooseItem(const PopupItem& item) {
-    m_selection.text = item.text;
-    m_selection.code = static_cast<uint8_t>(item.value);
+void CMenuListPopup::ChooseItem(const PopupItem& item) {
+    const Entry* entry = EntryOf(item.value);
+    if (!entry)
+        return;
+    m_selection.text = entry->text;
+    m_selection.code = entry->code;
     NotifyOwner(m_nOwnerMsg, reinterpret_cast<intptr_t>(&m_selection));
 }
 
-void CComboPopup::DrawItems(QPainter& dc, const CRect&) {
+void CMenuListPopup::DrawItems(QPainter& dc, const CRect&) {
     DrawWithImages(dc, m_normal, m_hover, m_subNormal, m_subHover);
 }

@@ -1,6 +1,5 @@
 #include "ui/control_retext.h"
 
-#include "settings/text_table.h"
 #include "ui/dlg_base.h"
 #include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
@@ -8,18 +7,18 @@
 #include <QFont>
 #include <QHash>
 
-void RetextControls(CDlgBase& dialog, const TextTable& before, const TextTable& after,
+void RetextControls(CDlgBase& dialog, const QStringList& before, const QStringList& after,
                     const QFont& beforeFont) {
     // The lowest number wins where a language uses one text under several numbers.
-    QHash<QString, int> numbers;
-    for (int number = TextTable::kSize - 1; number >= 0; --number) {
-        const QString text = before.Text(number);
+    QHash<QString, qsizetype> numbers;
+    for (qsizetype number = before.size() - 1; number >= 0; --number) {
+        const QString& text = before[number];
         if (!text.isEmpty())
             numbers.insert(text, number);
     }
     const auto translated = [&](const QString& text) -> QString {
         const auto it = numbers.constFind(text);
-        return it == numbers.constEnd() ? text : after.Text(it.value());
+        return it == numbers.constEnd() ? text : after.value(it.value());
     };
     for (int layer = 0; layer < CDlgBase::kLayerCount; ++layer) {
         for (const auto& control : dialog.Layer(layer)) {

@@ -1,7 +1,5 @@
 #include "ui/ui_metrics.h"
 
-#include "settings/language.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -49,10 +47,10 @@ void InitModuleDir() {
                       : beside;
 }
 
-void ApplyUiFont(const UiFont& font) {
-    g_uiFontFace = font.face;
-    g_uiFontHeight = font.height;
-    g_uiFontCharset = font.charset;
+void ApplyUiFont(const QString& face, int height, int charset) {
+    g_uiFontFace = face;
+    g_uiFontHeight = height;
+    g_uiFontCharset = charset;
 }
 
 QFont MakeUiFont(int height, const QString& face) {

@@ -7,8 +7,6 @@
 
 class QScreen;
 
-struct UiFont;
-
 // Global UI metrics, set once at start-up and read everywhere. The scale is set only through
 // SetUiScale (or InitUiMetrics), the font only through ApplyUiFont with the font the language chose.
 extern float g_uiScale;      // 1, 1.5 or 2
@@ -31,9 +29,9 @@ void InitUiMetrics(const QScreen* screen);
 // Sets g_moduleDir to the executable's folder, or to <prefix>/share/korvex when installed.
 void InitModuleDir();
 
-// Keeps the UI font the language chose (FontForLanguage, already scaled) for every control and popup
-// created afterwards.
-void ApplyUiFont(const UiFont& font);
+// Keeps the UI font the language chose (face, cell height already scaled, character set) for every
+// control and popup created afterwards.
+void ApplyUiFont(const QString& face, int height, int charset);
 
 // A font with the UI font's parameters and the given cell height and face.
 QFont MakeUiFont(int height, const QString& face);

@@ -2,6 +2,7 @@
 
 #include "settings/text_table.h"
 #include "timing/timer.h"
+#include "ui/dialog_frame.h"
 #include "ui/image_button.h"
 #include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
@@ -16,7 +17,6 @@ constexpr int kTextCancel = 5;
 constexpr int kTextTitle = 276;
 constexpr int kTextDownload = 335;
 constexpr int kButtonTop = 110;
-constexpr ColorRefValue kTitleColor = 0x00FE9252;
 constexpr std::chrono::milliseconds kTick{1000};
 
 } // namespace
@@ -123,22 +123,15 @@ void CDownloadDlg::SetStatus(const QString& text) {
 }
 
 void CDownloadDlg::CreateControls(const CRect&) {
-    auto* close = Create<CImageButton>(0, kClose, ScaledRect(405, 4, 420, 19), QString());
-    close->LoadImageFile(kSlotNormal, QStringLiteral("skins\\exit_nr.png"));
-    close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
-    Create<CStaticText>(0, kTitle, ScaledRect(20, 3, 380, 27), QString(), kTitleColor,
-                        DT_LEFT | DT_SINGLELINE)
-        ->SetDisplayText(m_texts.Text(kTextTitle));
+    CreateCloseButton(*this, kClose, 405);
+    CreateDialogTitle(*this, kTitle, {20, 3, 380, 27}, m_texts.Text(kTextTitle));
     m_status = Create<CStaticText>(0, kStatus, ScaledRect(20, 45, 409, 95), QString(), kTextWhite,
                                    DT_CENTER | DT_VCENTER | DT_WORDBREAK);
     m_status->SetDisplayText(m_texts.Text(kTextOffer));
 
     const auto button = [&](unsigned id, int left, int right, int textNumber) {
-        auto* b = Create<CImageButton>(0, id, ScaledRect(left, kButtonTop, right, kButtonTop + 20),
-                                       m_texts.Text(textNumber), DT_CENTER);
-        b->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
-        b->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
-        return b;
+        return CreateCaptionButton(*this, id, {left, kButtonTop, right, kButtonTop + 20},
+                                   m_texts.Text(textNumber));
     };
     // The download caption is longer than the usual button's.
     m_start = button(kDownload, 245, 340, kTextDownload);

@@ -1,7 +1,7 @@
 #include "firmware/gui/firmware_dialog.h"
 
 #include "settings/text_table.h"
-#include "ui/image_button.h"
+#include "ui/dialog_frame.h"
 #include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
 
@@ -111,9 +111,7 @@ void CCheckFWDlg::Handle(const FirmwareEvent& e) {
 }
 
 void CCheckFWDlg::CreateControls(const CRect&) {
-    auto* close = Create<CImageButton>(0, kClose, ScaledRect(405, 4, 420, 19), QString());
-    close->LoadImageFile(kSlotNormal, QStringLiteral("skins\\exit_nr.png"));
-    close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
+    CreateCloseButton(*this, kClose, 405);
     m_status = Create<CStaticText>(0, kStatus, ScaledRect(20, 40, 409, 64), QString(), kTextColour,
                                    DT_LEFT | DT_SINGLELINE);
     m_device = Create<CStaticText>(0, kDeviceChecksum, ScaledRect(20, 70, 210, 90), QString(), kTextColour,
@@ -127,10 +125,7 @@ void CCheckFWDlg::CreateControls(const CRect&) {
     m_progress->SetMaximum(FirmwareUpdater::ProgressTotal(m_images.application.size()));
     m_percent = Create<CStaticText>(0, kPercent, ScaledRect(342, 96, 409, 116), QString(), kTextColour,
                                     DT_RIGHT | DT_SINGLELINE);
-    auto* button =
-        Create<CImageButton>(0, kCloseButton, ScaledRect(340, 136, 409, 156), m_texts.Text(5), DT_CENTER);
-    button->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
-    button->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
+    CreateCaptionButton(*this, kCloseButton, {340, 136, 409, 156}, m_texts.Text(5));
 }
 
 void CCheckFWDlg::OnDraw(QPainter& dc, const CRect& client) {

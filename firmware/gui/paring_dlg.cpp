@@ -1,7 +1,7 @@
 #include "firmware/gui/paring_dlg.h"
 
 #include "settings/text_table.h"
-#include "ui/image_button.h"
+#include "ui/dialog_frame.h"
 #include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
 
@@ -12,7 +12,6 @@ namespace {
 constexpr int kTextClose = 5;
 constexpr int kTextTitle = 275;
 constexpr int kButtonTop = 130;
-constexpr ColorRefValue kTitleColor = 0x00FE9252;
 
 } // namespace
 
@@ -76,22 +75,16 @@ void CParingDlg::ShowStatus(int text) {
 }
 
 void CParingDlg::CreateControls(const CRect&) {
-    auto* close = Create<CImageButton>(0, kClose, ScaledRect(405, 4, 420, 19), QString());
-    close->LoadImageFile(kSlotNormal, QStringLiteral("skins\\exit_nr.png"));
-    close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
-    Create<CStaticText>(0, kTitle, ScaledRect(20, 3, 380, 27), QString(), kTitleColor,
-                        DT_LEFT | DT_SINGLELINE)
-        ->SetDisplayText(m_texts.Text(kTextTitle));
+    CreateCloseButton(*this, kClose, 405);
+    CreateDialogTitle(*this, kTitle, {20, 3, 380, 27}, m_texts.Text(kTextTitle));
 
     m_status = Create<CStaticText>(0, kStatus, ScaledRect(20, 50, 409, 100), QString(), kTextWhite,
                                    DT_CENTER | DT_VCENTER | DT_WORDBREAK);
     m_status->SetDisplayText(m_texts.Text(m_flow->StatusText()));
 
     const auto button = [&](unsigned id, int left, int textNumber) {
-        auto* b = Create<CImageButton>(0, id, ScaledRect(left, kButtonTop, left + 69, kButtonTop + 20),
-                                       m_texts.Text(textNumber), DT_CENTER);
-        b->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
-        b->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
+        CreateCaptionButton(*this, id, {left, kButtonTop, left + 69, kButtonTop + 20},
+                            m_texts.Text(textNumber));
     };
     button(kPair, 270, PairingFlow::kTextPairButton);
     button(kCloseButton, 350, kTextClose);

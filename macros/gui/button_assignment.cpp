@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kTextOk = 4;
+
 struct DialogMessages {
     unsigned asked;  // from the function menu
     unsigned run;    // posted, so the menu is gone when the dialog opens
@@ -134,7 +136,7 @@ void ButtonAssignmentHandler::ShowPendingNotice() {
         m_hooks.notice(title, message);
         return;
     }
-    CAttentionDlg notice(title, message, m_dialog, m_model.texts);
+    CAttentionDlg notice(title, message, m_dialog, m_model.texts.Text(kTextOk));
     notice.DoModal();
 }
 

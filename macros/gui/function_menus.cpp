@@ -21,6 +21,10 @@ struct DialogEntry {
     int entry;
     unsigned message;
 };
+// Language text numbers of the function menu's captions, entry 1 first.
+constexpr int kFunctionMenuTexts[CFunctionMenuPopup::kEntryCount] = {20, 21, 22, 23, 24, 25, 26, 27, 28,
+                                                                     29, 30, 31, 32, 33, 36, 39, 34};
+
 // Fire, macro, keyboard and launch dialogs.
 constexpr DialogEntry kDialogEntries[] = {
     {7, ButtonMessages::kFireAsked},
@@ -41,6 +45,19 @@ const FunctionEntry* DirectFunctionOf(int entry) {
 template <class Pred> const SubmenuInfo* FindSubmenu(Pred pred) {
     const auto* it = std::find_if(std::begin(kSubmenus), std::end(kSubmenus), pred);
     return it == std::end(kSubmenus) ? nullptr : it;
+}
+
+const SubmenuInfo* SubmenuOfMenuEntry(int entry) {
+    return FindSubmenu([entry](const SubmenuInfo& s) { return s.menuEntry == entry; });
+}
+
+std::vector<CMenuListPopup::Entry> FunctionMenuEntries(const TextTable& texts) {
+    std::vector<CMenuListPopup::Entry> entries;
+    for (int entry = 1; entry <= CFunctionMenuPopup::kEntryCount; ++entry)
+        entries.push_back({texts.Text(kFunctionMenuTexts[entry - 1]), entry, static_cast<uint8_t>(entry),
+                           CFunctionMenuPopup::EntryHasSubmenu(entry),
+                           CFunctionMenuPopup::HoverMessageOf(entry)});
+    return entries;
 }
 
 } // namespace
@@ -70,7 +87,19 @@ MenuEntryAction ActionOfMenuEntry(int entry) {
     return {};
 }
 
-ButtonMenu::ButtonMenu(CDlgBase* owner, const TextTable& texts) : CComboPopup(owner, texts) {}
+CFunctionMenuPopup::CFunctionMenuPopup(CDlgBase* owner, const TextTable& texts)
+    : CMenuListPopup(owner, kWidth, 0, FunctionMenuEntries(texts)) {}
+
+bool CFunctionMenuPopup::EntryHasSubmenu(int entry) {
+    return SubmenuOfMenuEntry(entry) != nullptr;
+}
+
+unsigned CFunctionMenuPopup::HoverMessageOf(int entry) {
+    const SubmenuInfo* submenu = SubmenuOfMenuEntry(entry);
+    return submenu ? submenu->openMessage : ButtonMessages::kCloseSubmenu;
+}
+
+ButtonMenu::ButtonMenu(CDlgBase* owner, const TextTable& texts) : CFunctionMenuPopup(owner, texts) {}
 
 void ButtonMenu::ChooseItem(const PopupItem& item) {
     const MenuEntryAction action = ActionOfMenuEntry(item.value);
@@ -84,7 +113,7 @@ void ButtonMenu::ChooseItem(const PopupItem& item) {
 }
 
 CFunctionSubmenuPopup::CFunctionSubmenuPopup(CDlgBase* owner, FunctionSubmenu id, const TextTable& texts)
-    : CItemListPopup(owner, CComboPopup::kWidth), m_info(InfoOf(id)), m_texts(texts) {
+    : CItemListPopup(owner, CFunctionMenuPopup::kWidth), m_info(InfoOf(id)), m_texts(texts) {
     m_nKind = m_info.kind;
     const MenuImageNames names;
     m_normal.Load(names.normal);

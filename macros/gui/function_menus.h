@@ -61,10 +61,27 @@ struct MenuEntryAction {
 };
 MenuEntryAction ActionOfMenuEntry(int entry);
 
-// The function menu of a button combo: the seventeen entries of the generic function menu frame.
-// Direct functions send 1027 with their label and code, the dialog entries send the message that
-// opens their dialog, the submenu entries send nothing when clicked (hovering opens them).
-class ButtonMenu : public CComboPopup {
+// The function menu frame: seventeen entries, five of which open submenus. When the pointer comes
+// onto an entry the owner is told with that entry's hover message (wParam = owner param, lParam =
+// entry value): an entry with a submenu asks for its submenu (the submenu's open message), any other
+// entry asks to close whatever submenu is open (kCloseSubmenu). A choice sends the selection record
+// (code byte = entry value) with the owner message.
+class CFunctionMenuPopup : public CMenuListPopup {
+public:
+    static constexpr int kWidth = 161;
+    static constexpr int kEntryCount = 17;
+
+    CFunctionMenuPopup(CDlgBase* owner, const TextTable& texts);
+
+    static bool EntryHasSubmenu(int entry);
+    // The message sent when the pointer comes onto entry.
+    static unsigned HoverMessageOf(int entry);
+};
+
+// The function menu of a button combo: the seventeen entries of the function menu frame. Direct
+// functions send 1027 with their label and code, the dialog entries send the message that opens
+// their dialog, the submenu entries send nothing when clicked (hovering opens them).
+class ButtonMenu : public CFunctionMenuPopup {
 public:
     ButtonMenu(CDlgBase* owner, const TextTable& texts);
 

@@ -5,6 +5,7 @@
 #include "ui/attention_dlg.h"
 #include "ui/check_button.h"
 #include "ui/control_text.h"
+#include "ui/dialog_frame.h"
 #include "ui/edit_box.h"
 #include "ui/image_button.h"
 #include "ui/static_controls.h"
@@ -108,16 +109,11 @@ CAssignDlgBase::CAssignDlgBase(CDlgBase* target, const TextTable& texts, QString
 }
 
 void CAssignDlgBase::CreateControls(const CRect&) {
-    auto* close = Create<CImageButton>(0, kClose, ScaledRect(405, 4, 420, 19), QString());
-    close->LoadImageFile(kSlotNormal, QStringLiteral("skins\\exit_nr.png"));
-    close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
-    Create<CStaticText>(0, 0, ScaledRect(20, 3, 300, 27), QString(), 0x00FE9252, DT_LEFT | DT_SINGLELINE)
-        ->SetDisplayText(m_texts.Text(m_titleText));
+    CreateCloseButton(*this, kClose, 405);
+    CreateDialogTitle(*this, 0, {20, 3, 300, 27}, m_texts.Text(m_titleText));
     const auto button = [&](unsigned id, int left, int textNumber) {
-        auto* b = Create<CImageButton>(0, id, ScaledRect(left, kButtonTop, left + 69, kButtonTop + 20),
-                                       m_texts.Text(textNumber), DT_CENTER);
-        b->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
-        b->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
+        CreateCaptionButton(*this, id, {left, kButtonTop, left + 69, kButtonTop + 20},
+                            m_texts.Text(textNumber));
     };
     button(kOk, 350, kTextOk);
     button(kCancel, 270, kTextCancel);
@@ -134,7 +130,7 @@ void CAssignDlgBase::Notice(const QString& message) {
         m_notice(message);
         return;
     }
-    CAttentionDlg notice(m_texts.Text(kTextNoticeTitle), message, this, m_texts);
+    CAttentionDlg notice(m_texts.Text(kTextNoticeTitle), message, this, m_texts.Text(kTextOk));
     notice.DoModal();
 }
 

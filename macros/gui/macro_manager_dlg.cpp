@@ -10,6 +10,7 @@
 #include "settings/text_table.h"
 #include "ui/check_button.h"
 #include "ui/combo_button.h"
+#include "ui/dialog_frame.h"
 #include "ui/edit_box.h"
 #include "ui/image_button.h"
 #include "ui/radio_buttons.h"
@@ -62,17 +63,6 @@ constexpr std::array<Caption, 9> kCaptions{{
 
 } // namespace
 
-// A row list as its scroller sees it.
-struct CMacroManagerDlg::ScrollRows final : ScrollableRows {
-    explicit ScrollRows(CRowListControl& list) : m_list(list) {}
-    int RowCount() const override { return m_list.RowCount(); }
-    int VisibleRowCount() const override { return m_list.VisibleRowCount(); }
-    int FirstVisibleRow() const override { return m_list.FirstVisibleRow(); }
-    void SetFirstVisibleRow(int row) override { m_list.SetFirstVisibleRow(row); }
-    CRect ListRect() const override { return m_list.GetRect(); }
-    CRowListControl& m_list;
-};
-
 CMacroManagerDlg::CMacroManagerDlg(MacroLibrary& library, const ProfileRecord& profile,
                                    const TextTable& texts, QString libraryPath, QWidget* owner,
                                    MacroManagerPrompts* prompts)
@@ -107,10 +97,7 @@ CMacroManagerDlg::~CMacroManagerDlg() {
 // --- controls ------------------------------------------------------------------------------------
 
 void CMacroManagerDlg::CreateControls(const CRect&) {
-    auto* close =
-        Create<CImageButton>(0, kClose, ScaledRect(kDesignWidth - 19, 4, kDesignWidth - 4, 19), QString());
-    close->LoadImageFile(kSlotNormal, QStringLiteral("skins\\exit_nr.png"));
-    close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
+    CreateCloseButton(*this, kClose, kDesignWidth - 19);
     for (const Caption& caption : kCaptions) {
         const ColorRefValue color = caption.text == kTextTitle ? kTitleColor : kTextGrey;
         Create<CStaticText>(
@@ -135,10 +122,8 @@ void CMacroManagerDlg::CreateControls(const CRect&) {
                                       ScaledRect(kActionPanel.right - kBarWidth, kActionPanel.top + 1,
                                                  kActionPanel.right - 1, kActionPanel.bottom - 1));
     m_actionBar->LoadDefaultImages();
-    m_treeRows = std::make_unique<ScrollRows>(*m_tree);
-    m_actionRows = std::make_unique<ScrollRows>(*m_actions);
-    m_treeScroller = std::make_unique<CRowScroller>(*this, *m_treeRows, *m_treeBar);
-    m_actionScroller = std::make_unique<CRowScroller>(*this, *m_actionRows, *m_actionBar);
+    m_treeScroller = std::make_unique<CRowScroller>(*this, *m_tree, *m_treeBar);
+    m_actionScroller = std::make_unique<CRowScroller>(*this, *m_actions, *m_actionBar);
 
     // The record pictures carry their own caption.
     m_record = Create<CCheckButton>(0, kRecord, ScaledRect(352, 55, 421, 75), QString(), DT_CENTER);
@@ -152,9 +137,7 @@ void CMacroManagerDlg::CreateControls(const CRect&) {
     m_recordDelays->SetChecked(true);
 
     const auto button = [&](unsigned id, int left, int right, int top, int text) {
-        auto* b = Create<CImageButton>(0, id, ScaledRect(left, top, right, top + 20), m_texts.Text(text));
-        b->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
-        b->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
+        CreateCaptionButton(*this, id, {left, top, right, top + 20}, m_texts.Text(text));
     };
     button(kNewMacro, 352, 440, 116, 201);
     button(kDeleteItem, 444, 508, 116, 202);

@@ -134,8 +134,6 @@ private:
     CCheckButton* m_recordDelays = nullptr;
     CComboButton* m_insert = nullptr;
     CEditBox* m_loopEdit = nullptr;
-    struct ScrollRows;
-    std::unique_ptr<ScrollRows> m_treeRows, m_actionRows;
     std::unique_ptr<CRowScroller> m_treeScroller, m_actionScroller;
 
     bool m_bRecording = false;

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int kTextNotice = 150;
+constexpr int kTextOk = 4;
 
 QString FilterOf(bool singleMacro) {
     return singleMacro ? QStringLiteral("mkf file(*.mkf)") : QStringLiteral("mbf file(*.mbf)");
@@ -18,12 +19,13 @@ QString FilterOf(bool singleMacro) {
 } // namespace
 
 void DialogMacroPrompts::Tell(int textNumber) {
-    CAttentionDlg(m_texts.Text(kTextNotice), m_texts.Text(textNumber), &m_owner, m_texts).DoModal();
+    CAttentionDlg(m_texts.Text(kTextNotice), m_texts.Text(textNumber), &m_owner, m_texts.Text(kTextOk))
+        .DoModal();
 }
 
 bool DialogMacroPrompts::Confirm(int textNumber) {
-    return CAttentionDlg(m_texts.Text(kTextNotice), m_texts.Text(textNumber), &m_owner, m_texts).DoModal() ==
-           IDOK;
+    return CAttentionDlg(m_texts.Text(kTextNotice), m_texts.Text(textNumber), &m_owner, m_texts.Text(kTextOk))
+               .DoModal() == IDOK;
 }
 
 std::optional<QString> DialogMacroPrompts::AskName(int titleText, const QString& initial, bool rename) {

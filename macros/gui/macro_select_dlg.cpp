@@ -7,6 +7,7 @@
 #include "settings/text_table.h"
 #include "ui/attention_dlg.h"
 #include "ui/control_text.h"
+#include "ui/dialog_frame.h"
 #include "ui/image_button.h"
 #include "ui/radio_buttons.h"
 #include "ui/static_controls.h"
@@ -82,11 +83,8 @@ CMacroSelectDlg::CMacroSelectDlg(CDlgBase* target, MacroLibrary& library, const 
 }
 
 void CMacroSelectDlg::CreateControls(const CRect&) {
-    auto* close = Create<CImageButton>(0, kClose, ScaledRect(504, 4, 519, 19), QString());
-    close->LoadImageFile(kSlotNormal, QStringLiteral("skins\\exit_nr.png"));
-    close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
-    Create<CStaticText>(0, 0, ScaledRect(20, 3, 300, 27), QString(), 0x00FE9252, DT_LEFT | DT_SINGLELINE)
-        ->SetDisplayText(m_texts.Text(kTextMacroLibrary));
+    CreateCloseButton(*this, kClose, 504);
+    CreateDialogTitle(*this, 0, {20, 3, 300, 27}, m_texts.Text(kTextMacroLibrary));
 
     m_tree = Create<CEditShowList>(0, Design(kTreeRect));
     m_tree->LoadDefaultImages();
@@ -113,10 +111,7 @@ void CMacroSelectDlg::CreateControls(const CRect&) {
     }
 
     const auto button = [&](unsigned id, int left, int textNumber) {
-        auto* b = Create<CImageButton>(0, id, ScaledRect(left, 330, left + 69, 350), m_texts.Text(textNumber),
-                                       DT_CENTER);
-        b->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
-        b->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
+        CreateCaptionButton(*this, id, {left, 330, left + 69, 350}, m_texts.Text(textNumber));
     };
     button(kOk, 440, kTextOk);
     button(kCancel, 360, kTextCancel);
@@ -212,6 +207,6 @@ void CMacroSelectDlg::Notice(const QString& message) {
         m_notice(message);
         return;
     }
-    CAttentionDlg notice(m_texts.Text(kTextNoticeTitle), message, this, m_texts);
+    CAttentionDlg notice(m_texts.Text(kTextNoticeTitle), message, this, m_texts.Text(kTextOk));
     notice.DoModal();
 }

@@ -5,8 +5,8 @@
 #include "settings/key_names.h"
 #include "settings/text_table.h"
 #include "ui/attention_dlg.h"
+#include "ui/dialog_frame.h"
 #include "ui/edit_box.h"
-#include "ui/image_button.h"
 #include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
 
@@ -20,24 +20,16 @@ constexpr int kTextMoveTitle = 225;
 constexpr int kTextWheelTitle = 226;
 constexpr int kTextRenameTitle = 222;
 constexpr int kTextKeyTitle = 227;
-constexpr ColorRefValue kTitleColor = 0x00FE9252;
 
 const QString kFrame = QStringLiteral("skins\\Frame_warning.bmp");
 
 // Title, close and OK, as every small dialog of the manager has them.
 void CreateFrameControls(CDlgBase& dialog, const QString& title, const QString& ok) {
     constexpr int w = CMacroValueDlg::kDesignWidth;
-    auto* close =
-        dialog.Create<CImageButton>(0, CMacroValueDlg::kClose, ScaledRect(w - 19, 4, w - 4, 19), QString());
-    close->LoadImageFile(kSlotNormal, QStringLiteral("skins\\exit_nr.png"));
-    close->LoadImageFile(kSlotHover, QStringLiteral("skins\\exit_ov.png"));
-    dialog
-        .Create<CStaticText>(0, CMacroValueDlg::kTitle, ScaledRect(14, 3, w - 24, 25), QString(), kTitleColor,
-                             DT_LEFT | DT_VCENTER | DT_SINGLELINE)
-        ->SetDisplayText(title);
-    auto* okButton = dialog.Create<CImageButton>(0, CMacroValueDlg::kOk, ScaledRect(226, 44, 295, 64), ok);
-    okButton->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button2_nr.png"));
-    okButton->LoadImageFile(kSlotHover, QStringLiteral("skins\\button2_ov.png"));
+    CreateCloseButton(dialog, CMacroValueDlg::kClose, w - 19);
+    CreateDialogTitle(dialog, CMacroValueDlg::kTitle, {14, 3, w - 24, 25}, title,
+                      DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    CreateCaptionButton(dialog, CMacroValueDlg::kOk, {226, 44, 295, 64}, ok);
 }
 
 void MapClose(CDlgBase& dialog) {
@@ -81,7 +73,8 @@ void CMacroValueDlg::CreateControls(const CRect&) {
     m_edit = new CEditBox(this, kEdit, ScaledRect(24, 42, 206, 66));
     m_edit->SetDigitsOnly(m_bDigitsOnly);
     m_edit->SetRefusedHandler([this](const QString&) {
-        CAttentionDlg(m_texts.Text(kTextNotice), m_texts.Text(kTextInvalidInput), this, m_texts).DoModal();
+        CAttentionDlg(m_texts.Text(kTextNotice), m_texts.Text(kTextInvalidInput), this, m_texts.Text(kTextOk))
+            .DoModal();
     });
     m_edit->SetTextAtEnd(m_initialText);
     m_edit->selectAll();

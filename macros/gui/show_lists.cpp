@@ -1,24 +1,16 @@
 #include "macros/gui/show_lists.h"
 
 #include "settings/key_names.h"
-#include "ui/control_text.h"
 #include "ui/ui_metrics.h"
 
-#include <QPainter>
-
-#include <algorithm>
-#include <cmath>
+#include <functional>
 
 MacroTreeSelection g_macroTreeSelection;
 MacroActionSelection g_macroActionSelection;
 
 namespace {
 
-constexpr ColorRefValue kSelectedRowColor = 0x4A3A1E;
-// The lists lie on light grey panels (148 grey): near-black rows read there, white on the selection.
-constexpr ColorRefValue kRowTextColor = 0x1A1A1A;
 constexpr int kIndentDesign = 14;
-constexpr int kIconDesign = 16;
 
 int SignedAmount(uint8_t byte) {
     return static_cast<int8_t>(byte);
@@ -43,50 +35,6 @@ QString MacroActionText(const MacroAction& action) {
                            : QStringLiteral("Wheel Down %1").arg(-amount);
     default:
         return KeyName(code);
-    }
-}
-
-// --- row list ------------------------------------------------------------------------------------
-
-CRowListControl::CRowListControl(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text,
-                                 bool shown, bool visible, bool disabled)
-    : CControlBase(parent, id, rect, text, shown, visible, disabled) {}
-
-int CRowListControl::VisibleRowCount() const {
-    return static_cast<int>(std::lround(m_rect.Height() / (kRowDesignHeight * double(g_uiScale))));
-}
-
-void CRowListControl::SetRowCount(int count) {
-    m_nRowCount = count;
-    if (m_nSelected >= count)
-        m_nSelected = -1;
-    SetFirstVisibleRow(m_nFirstRow);
-}
-
-void CRowListControl::SetFirstVisibleRow(int row) {
-    const int last = std::max(0, m_nRowCount - VisibleRowCount());
-    m_nFirstRow = std::clamp(row, 0, last);
-}
-
-CRect CRowListControl::RowRect(int row) const {
-    const double height = kRowDesignHeight * double(g_uiScale);
-    const int top = m_rect.top + static_cast<int>((row - m_nFirstRow) * height);
-    return {m_rect.left, top, m_rect.right, m_rect.top + static_cast<int>((row - m_nFirstRow + 1) * height)};
-}
-
-int CRowListControl::RowAt(int x, int y) const {
-    if (!m_rect.Contains(x, y))
-        return -1;
-    const int row = m_nFirstRow + static_cast<int>((y - m_rect.top) / (kRowDesignHeight * double(g_uiScale)));
-    return row < m_nRowCount ? row : -1;
-}
-
-void CRowListControl::DrawRowBackground(QPainter& dc, int row) const {
-    if (row == m_nSelected) {
-        const CRect rect = RowRect(row);
-        dc.fillRect(QRect(rect.left, std::max(rect.top, m_rect.top), rect.Width(),
-                          std::min(rect.bottom, m_rect.bottom) - std::max(rect.top, m_rect.top)),
-                    FromColorRef(kSelectedRowColor));
     }
 }
 
@@ -140,14 +88,14 @@ void CEditShowList::SelectLocation(const MacroLocation& location) {
     for (size_t i = 0; i < m_rows.size(); ++i)
         if (location.IsValid() && m_rows[i].location == location)
             found = int(i);
-    Select(found);
+    SelectRowAt(found);
 }
 
 int CEditShowList::FolderToggleRight(const Row& row) const {
     return m_rect.left + Scaled(kIndentDesign * row.depth + kIconDesign + 4);
 }
 
-void CEditShowList::Select(int row) {
+void CEditShowList::SelectRowAt(int row) {
     m_nSelected = row;
     g_macroTreeSelection.row = row;
     g_macroTreeSelection.location = row >= 0 ? m_rows[row].location : MacroLocation::None();
@@ -164,69 +112,26 @@ bool CEditShowList::ToggleFolder(int row) {
     Rebuild();
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].location == keep)
-            Select(static_cast<int>(i));
+            SelectRowAt(static_cast<int>(i));
     }
     return true;
 }
 
-int CEditShowList::OnLButtonDown(unsigned, int x, int y) {
-    if (m_bDisabled)
-        return 0;
-    const int row = RowAt(x, y);
-    if (row < 0)
-        return 0;
-    Select(row);
+void CEditShowList::OnRowPressed(int row, int x) {
     if (m_rows[row].folder && x < FolderToggleRight(m_rows[row]))
         ToggleFolder(row);
-    // A list reports a press as its only click.
-    Notify(0, CtrlEvent_Clicked);
-    return 1;
 }
 
-int CEditShowList::OnLButtonDblClk(unsigned, int x, int y) {
-    if (m_bDisabled)
-        return 0;
-    const int row = RowAt(x, y);
-    if (row < 0)
-        return 0;
-    Select(row);
+int CEditShowList::OnRowDoubleClicked(int row) {
+    SelectRowAt(row);
     ToggleFolder(row);
-    Notify(0, CtrlEvent_DoubleClicked);
     return 1;
 }
 
-int CEditShowList::OnRButtonUp(unsigned, int x, int y) {
-    if (m_bDisabled)
-        return 0;
-    const int row = RowAt(x, y);
-    if (row < 0)
-        return 0;
-    Select(row);
-    m_clickPoint = QPoint(x, y);
-    Notify(reinterpret_cast<uintptr_t>(&m_clickPoint), CtrlEvent_RightClicked);
-    return 1;
-}
-
-void CEditShowList::Draw(QPainter& dc, const CRect&) {
-    dc.save();
-    dc.setClipRect(m_rect.ToQRect(), Qt::IntersectClip);
-    const int last = std::min(m_nRowCount, m_nFirstRow + VisibleRowCount() + 1);
-    for (int i = m_nFirstRow; i < last; ++i) {
-        const Row& row = m_rows[i];
-        DrawRowBackground(dc, i);
-        const CRect rect = RowRect(i);
-        int x = m_rect.left + Scaled(kIndentDesign * row.depth + 2);
-        if (row.folder) {
-            const int icon = Scaled(kIconDesign);
-            const int top = rect.top + (rect.Height() - icon) / 2;
-            (row.open ? m_folderOpen : m_folderClosed).Draw(dc, {x, top, x + icon, top + icon});
-            x += icon + Scaled(4);
-        }
-        DrawControlText(dc, m_font, {x, rect.top, m_rect.right, rect.bottom}, row.text,
-                        i == m_nSelected ? kTextWhite : kRowTextColor,
-                        DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
-    }
-    dc.restore();
+ListRow CEditShowList::ShownRow(int index) const {
+    const Row& row = m_rows[index];
+    const SkinImage* icon = row.folder ? (row.open ? &m_folderOpen : &m_folderClosed) : nullptr;
+    return {row.text, icon, kIndentDesign * row.depth + 2, 4};
 }
 
 // --- action list ---------------------------------------------------------------------------------
@@ -281,56 +186,14 @@ void CImageShowList::SelectRow(int row) {
     g_macroActionSelection.row = m_nSelected;
 }
 
-int CImageShowList::OnLButtonDown(unsigned, int x, int y) {
-    if (m_bDisabled)
-        return 0;
-    const int row = RowAt(x, y);
-    if (row < 0)
-        return 0;
-    SelectRow(row);
-    // A list reports a press as its only click.
-    Notify(0, CtrlEvent_Clicked);
-    return 1;
-}
-
-int CImageShowList::OnLButtonDblClk(unsigned, int x, int y) {
-    if (m_bDisabled || RowAt(x, y) < 0)
-        return 0;
-    Notify(0, CtrlEvent_DoubleClicked);
-    return 0;
-}
-
-int CImageShowList::OnRButtonUp(unsigned, int x, int y) {
-    if (m_bDisabled)
-        return 0;
-    const int row = RowAt(x, y);
-    if (row < 0)
-        return 0;
-    SelectRow(row);
-    m_clickPoint = QPoint(x, y);
-    Notify(reinterpret_cast<uintptr_t>(&m_clickPoint), CtrlEvent_RightClicked);
-    return 1;
-}
-
-void CImageShowList::Draw(QPainter& dc, const CRect&) {
+bool CImageShowList::UpdateRows() {
     if (!m_macro)
-        return;
+        return false;
     SetRowCount(static_cast<int>(m_macro->ValidCount()));
-    dc.save();
-    dc.setClipRect(m_rect.ToQRect(), Qt::IntersectClip);
-    const int last = std::min(m_nRowCount, m_nFirstRow + VisibleRowCount() + 1);
-    for (int i = m_nFirstRow; i < last; ++i) {
-        const MacroAction& action = m_macro->actions[i];
-        DrawRowBackground(dc, i);
-        const CRect rect = RowRect(i);
-        const SkinImage& icon = IconFor(action);
-        const int size = Scaled(kIconDesign);
-        const int x = m_rect.left + Scaled(4);
-        const int top = rect.top + (rect.Height() - size) / 2;
-        icon.Draw(dc, {x, top, x + size, top + size});
-        DrawControlText(dc, m_font, {x + size + Scaled(6), rect.top, m_rect.right, rect.bottom},
-                        MacroActionText(action), i == m_nSelected ? kTextWhite : kRowTextColor,
-                        DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
-    }
-    dc.restore();
+    return true;
+}
+
+ListRow CImageShowList::ShownRow(int row) const {
+    const MacroAction& action = m_macro->actions[row];
+    return {MacroActionText(action), &IconFor(action), 4, 6};
 }

@@ -2,10 +2,8 @@
 
 #include "macros/macro_library.h"
 #include "settings/macro_record.h"
-#include "ui/control_base.h"
+#include "ui/row_list_control.h"
 #include "ui/skin_image.h"
-
-#include <QPoint>
 
 #include <vector>
 
@@ -22,34 +20,6 @@ extern MacroActionSelection g_macroActionSelection;
 
 // The list text of one macro action.
 QString MacroActionText(const MacroAction& action);
-
-// The base of the row lists: rows 20 design pixels high, a first visible row, a selected row.
-class CRowListControl : public CControlBase {
-public:
-    static constexpr int kRowDesignHeight = 20;
-
-    CRowListControl(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text, bool shown,
-                    bool visible, bool disabled);
-
-    int RowCount() const { return m_nRowCount; }
-    // Rows that fit: height / row height, rounded to the nearest integer.
-    int VisibleRowCount() const;
-    int FirstVisibleRow() const { return m_nFirstRow; }
-    void SetFirstVisibleRow(int row);
-    int SelectedRow() const { return m_nSelected; }
-    // The row under a client point, -1 when none.
-    int RowAt(int x, int y) const;
-    CRect RowRect(int row) const;
-
-protected:
-    void SetRowCount(int count);
-    void DrawRowBackground(QPainter& dc, int row) const;
-
-    int m_nRowCount = 0;
-    int m_nFirstRow = 0;
-    int m_nSelected = -1;
-    QPoint m_clickPoint;
-};
 
 // The macro library tree (id 2015): folders and macros, folders open and close.
 class CEditShowList : public CRowListControl {
@@ -76,13 +46,14 @@ public:
     // Rebuilds the rows and selects the row of location (none when it is not shown).
     void SelectLocation(const MacroLocation& location);
 
-    void Draw(QPainter& dc, const CRect& clip) override;
-    int OnLButtonDown(unsigned flags, int x, int y) override;
-    int OnLButtonDblClk(unsigned flags, int x, int y) override;
-    int OnRButtonUp(unsigned flags, int x, int y) override;
+protected:
+    ListRow ShownRow(int row) const override;
+    void SelectRowAt(int row) override;
+    // A press left of a folder's name (on its icon) opens or closes it.
+    void OnRowPressed(int row, int x) override;
+    int OnRowDoubleClicked(int row) override;
 
 private:
-    void Select(int row);
     bool ToggleFolder(int row);
     int FolderToggleRight(const Row& row) const;
 
@@ -107,10 +78,11 @@ public:
     QString RowText(int row) const;
     void SelectRow(int row);
 
-    void Draw(QPainter& dc, const CRect& clip) override;
-    int OnLButtonDown(unsigned flags, int x, int y) override;
-    int OnLButtonDblClk(unsigned flags, int x, int y) override;
-    int OnRButtonUp(unsigned flags, int x, int y) override;
+protected:
+    ListRow ShownRow(int row) const override;
+    // The macro is read afresh: nothing is drawn without one.
+    bool UpdateRows() override;
+    void SelectRowAt(int row) override { SelectRow(row); }
 
 private:
     // The row icon: delay, key press or release, pointer move, wheel.

@@ -32,6 +32,7 @@
 namespace {
 
 constexpr int kTextNotice = 150;
+constexpr int kTextOk = 4;
 constexpr int kTextNoMouse = 155;
 constexpr int kTextWriting = 146;
 
@@ -88,7 +89,7 @@ QImage RenderTrayMenu(KorvexApp& app, QPoint& position) {
 QImage RenderMessage(KorvexApp& app, QPoint& position) {
     const AppState& state = app.State();
     CAttentionDlg notice(state.texts.Text(kTextNotice), state.texts.Text(kTextNoMouse), &app.Window(),
-                         state.texts);
+                         state.texts.Text(kTextOk));
     notice.OnInitDialog();
     const QImage picture = notice.Render();
     position = Centred(app.Window().Render(), picture);

@@ -26,8 +26,8 @@ set(KORVEX_INCLUDE_RULES
     # Firmware, pairing and the update check sit on the device layer; their dialogs on the controls.
     "firmware|device,settings,timing"
     "firmware/gui|firmware,device,settings,timing,ui,app/section_layout.h"
-    # Controls draw texts from the language's text table and use the language's font.
-    "ui|settings/text_table.h,settings/language.h"
+    # The controls know no model: their callers hand them texts and fonts.
+    "ui|"
     # Dialog parts of a subsystem sit on the windowless controls.
     "macros/gui|macros,settings,ui,device/roles/write_scheduler.h,platform/key_codes.h"
     "settings/gui|settings,ui,device/roles/write_scheduler.h"

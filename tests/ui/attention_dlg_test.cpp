@@ -1,3 +1,4 @@
+#include "settings/gui/language_font.h"
 #include "settings/language.h"
 #include "settings/text_file.h"
 #include "settings/text_table.h"
@@ -20,7 +21,7 @@ TEST(AttentionDlg, ModelessNoticeStaysOnTopAndShowsItsTexts) {
     TestDialog owner;
     TextTable texts;
     texts.SetText(4, "OK");
-    CAttentionDlg notice("Notice", "No mouse is connected.", &owner, texts);
+    CAttentionDlg notice("Notice", "No mouse is connected.", &owner, texts.Text(4));
     notice.ShowModeless(true);
     EXPECT_TRUE(notice.isVisible());
     EXPECT_TRUE(notice.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -72,14 +73,14 @@ TEST(AttentionDlg, NoShippedTextIsCut) {
         ASSERT_FALSE(texts.Text(0).isEmpty()) << name;
         for (float scale : {1.0f, 1.5f, 2.0f}) {
             ScaleGuard guard(scale);
-            ApplyUiFont(FontForLanguage(texts, scale));
+            ApplyLanguageFont(FontForLanguage(texts, scale));
             int shown = 0;
             for (int n = 1; n < 500; ++n) {
                 const QString message = texts.Text(n);
                 if (message.isEmpty())
                     continue;
                 ++shown;
-                CAttentionDlg box(texts.Text(150), message, nullptr, texts);
+                CAttentionDlg box(texts.Text(150), message, nullptr, texts.Text(4));
                 box.EnsureControlsCreated();
                 const auto* text = box.FindControlAs<CStaticText>(CAttentionDlg::kMessage);
                 const auto* ok = box.FindControl(CAttentionDlg::kOk);
@@ -96,7 +97,7 @@ TEST(AttentionDlg, NoShippedTextIsCut) {
             EXPECT_GT(shown, 200) << name;
         }
     }
-    ApplyUiFont(FontForLanguage(TextTable(), 1.0));
+    ApplyLanguageFont(FontForLanguage(TextTable(), 1.0));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The skin framework stands below the features: nothing in ui/ includes the macro model, the pages or
-// another subsystem's GUI.
+// The skin framework stands below the features: nothing in ui/ includes a model (the settings, the macro
+// model), the pages or another subsystem's GUI.
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -13,7 +13,7 @@ TEST(Layering, SkinFrameworkIncludesNoFeature) {
     const QStringList files = ui.entryList({QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files);
     ASSERT_GT(files.size(), 10);
     static const QRegularExpression kForbidden(QStringLiteral(
-        R"(#include\s+"(macros|pages|firmware|device|app|platform|sim)/|#include\s+"\w+/gui/)"));
+        R"(#include\s+"(settings|macros|pages|firmware|device|app|platform|sim)/|#include\s+"\w+/gui/)"));
     for (const QString& name : files) {
         QFile file(ui.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();

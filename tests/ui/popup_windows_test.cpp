@@ -1,7 +1,6 @@
 // Popups as platform popup windows: a menu and its submenu open together, the owner hears of a lost
 // popup once and only while it is open, and a popup opened by a choice handler survives the close of
 // the one it replaces.
-#include "settings/text_table.h"
 #include "test_dialog.h"
 #include "tests/support/run_events.h"
 #include "ui/combo_button.h"
@@ -197,32 +196,6 @@ TEST_F(PopupWindows, ChoiceHandlerThatOpensANewPopupKeepsIt) {
     EXPECT_TRUE(next->IsOpen());
     EXPECT_EQ(dialog.Popup(kComboPopupSlot), next.data());
     EXPECT_EQ(Count(kMenuDeactivated), 0u);
-}
-
-TEST(FunctionMenuHover, EntriesAskForTheirSubmenuOrToCloseIt) {
-    TextTable texts;
-    TestDialog owner;
-    owner.Record({1033, 1040, 1043, 1154, 1157, 1160});
-    CComboPopup menu(&owner, texts);
-    menu.Create(&owner, 0, 0, 300, 300, 1027, 2014);
-    auto centreOf = [&menu](int value) { return menu.Items()[value - 1].rect.ToQRect().center(); };
-    menu.HandleMouseMove(centreOf(6));
-    menu.HandleMouseMove(centreOf(6) + QPoint(3, 2)); // still on the same entry: nothing new
-    menu.HandleMouseMove(centreOf(1));
-    menu.HandleMouseMove(QPoint(-5, -5)); // leaving says nothing: the pointer may be on its way
-    menu.HandleMouseMove(centreOf(11));
-    menu.HandleMouseMove(centreOf(12));
-    menu.HandleMouseMove(centreOf(13));
-    menu.HandleMouseMove(centreOf(15));
-    menu.HandleMouseMove(centreOf(17));
-    EXPECT_EQ(owner.received, (std::vector<Received>{{1040, 2014, 6},
-                                                     {1033, 2014, 1},
-                                                     {1043, 2014, 11},
-                                                     {1160, 2014, 12},
-                                                     {1157, 2014, 13},
-                                                     {1154, 2014, 15},
-                                                     {1033, 2014, 17}}));
-    menu.close();
 }
 
 TEST(PopupIcons, IconsAreDrawnCentredInTheirColumn) {

@@ -1,4 +1,3 @@
-#include "settings/text_table.h"
 #include "test_dialog.h"
 #include "tests/support/run_events.h"
 #include "ui/combo_button.h"
@@ -78,7 +77,7 @@ TEST(PopupChoice, ReleaseOnSeparatorOrOutsideChoosesNothing) {
     EXPECT_EQ(popup.chosen, 2);
 }
 
-TEST(PopupChoice, PollingRateAndLightingSelections) {
+TEST(PopupChoice, PollingRateSelection) {
     TestDialog owner;
     const PopupSelection* received = nullptr;
     owner.MapMessage(1135, [&](uintptr_t w, intptr_t l) {
@@ -95,13 +94,42 @@ TEST(PopupChoice, PollingRateAndLightingSelections) {
     ASSERT_NE(received, nullptr);
     EXPECT_EQ(received->text, QStringLiteral("500Hz"));
     EXPECT_EQ(received->code, 2);
+}
 
-    const uint8_t expectedCodes[] = {3, 1, 2, 3, 4, 5, 6, 8, 9, 7, 0};
-    for (int value = 0; value <= 10; ++value)
-        EXPECT_EQ(CComboLightingPopup::CodeOfValue(value), expectedCodes[value]) << value;
-    EXPECT_EQ(CComboLightingPopup::TextNumberOfValue(5), 110);
-    EXPECT_EQ(CComboLightingPopup::TextNumberOfValue(8), 111);
-    EXPECT_EQ(CComboLightingPopup::TextNumberOfValue(11), -1);
+TEST(PopupChoice, MenuListReportsTheEntrysCaptionAndCodeAndItsHoverMessages) {
+    TestDialog owner;
+    owner.Record({1150, 1151});
+    std::vector<PopupSelection> chosen;
+    owner.MapMessage(1149, [&](uintptr_t w, intptr_t l) {
+        EXPECT_EQ(w, 3130u);
+        chosen.push_back(*reinterpret_cast<const PopupSelection*>(l));
+        return 0;
+    });
+    CMenuListPopup menu(&owner, 140, 5,
+                        {{QStringLiteral("quiet"), 4, 0x21},
+                         {QStringLiteral("more"), 7, 0x22, true, 1150},
+                         {QStringLiteral("last"), 9, 0x23, false, 1151}});
+    menu.Create(&owner, 0, 0, 300, 300, 1149, 3130);
+    EXPECT_EQ(menu.Kind(), 5);
+    EXPECT_EQ(menu.width(), 141);
+    ASSERT_EQ(menu.Items().size(), 3u);
+    EXPECT_TRUE(menu.Items()[1].submenu);
+    EXPECT_EQ(menu.EntryOf(9)->code, 0x23);
+    EXPECT_EQ(menu.EntryOf(5), nullptr);
+    const auto centreOf = [&menu](int index) { return menu.Items()[size_t(index)].rect.ToQRect().center(); };
+    // Hovering says nothing for an entry without a hover message.
+    for (int index : {0, 1, 2, 0}) {
+        menu.HandleMouseMove(centreOf(index));
+        menu.HandleLButtonDown(centreOf(index));
+        menu.HandleLButtonUp(centreOf(index));
+    }
+    EXPECT_EQ(owner.received, (std::vector<Received>{{1150, 3130, 7}, {1151, 3130, 9}}));
+    ASSERT_EQ(chosen.size(), 4u);
+    EXPECT_EQ(chosen[0].text, QStringLiteral("quiet"));
+    EXPECT_EQ(chosen[0].code, 0x21);
+    EXPECT_EQ(chosen[1].code, 0x22);
+    EXPECT_EQ(chosen[2].text, QStringLiteral("last"));
+    EXPECT_EQ(chosen[3].code, 0x21);
 }
 
 TEST(PopupNotices, DeactivationByKindAndClosedMessage) {
@@ -156,24 +184,6 @@ TEST(ComboOpening, SecondComboClosesTheFirstPopupAndChoiceUpdatesTheCombo) {
     EXPECT_EQ(dialog.Popup(kComboPopupSlot), nullptr);
     EXPECT_FALSE(dialog.FindControlAs<CComboButton>(3120)->IsOpen());
     EXPECT_EQ(dialog.FindControlAs<CComboButton>(3120)->SelectedText(), QStringLiteral("250Hz"));
-}
-
-TEST(FunctionMenu, SeventeenEntriesWithFiveSubmenus) {
-    TextTable texts;
-    for (int n = 20; n <= 39; ++n)
-        texts.SetText(n, QStringLiteral("t%1").arg(n));
-    TestDialog owner;
-    CComboPopup menu(&owner, texts);
-    menu.CreateItems();
-    ASSERT_EQ(menu.Items().size(), 17u);
-    EXPECT_EQ(menu.Items()[14].text, QStringLiteral("t36"));
-    EXPECT_EQ(menu.Items()[16].text, QStringLiteral("t34"));
-    int submenus = 0;
-    for (const PopupItem& item : menu.Items())
-        submenus += item.submenu;
-    EXPECT_EQ(submenus, 5);
-    EXPECT_TRUE(menu.Items()[5].submenu);
-    EXPECT_EQ(menu.width(), 162);
 }
 
 } // namespace

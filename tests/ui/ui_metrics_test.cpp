@@ -1,3 +1,4 @@
+#include "settings/gui/language_font.h"
 #include "settings/language.h"
 #include "settings/text_table.h"
 #include "test_dialog.h"
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UiFont, ControlsTakeTheFontTheLanguageChose) {
     TextTable chinese;
     chinese.SetText(0, QStringLiteral("中文"));
-    ApplyUiFont(FontForLanguage(chinese, 1.5));
+    ApplyLanguageFont(FontForLanguage(chinese, 1.5));
     EXPECT_EQ(g_uiFontFace, QStringLiteral("宋体"));
     EXPECT_EQ(g_uiFontHeight, 18);
     EXPECT_EQ(g_uiFontCharset, 134);
@@ -47,7 +48,7 @@ TEST(UiFont, ControlsTakeTheFontTheLanguageChose) {
         dialog.EnsureControlsCreated();
         EXPECT_EQ(dialog.FindControl(1)->Font().family(), QStringLiteral("宋体"));
     }
-    ApplyUiFont(FontForLanguage(TextTable(), 1.0));
+    ApplyLanguageFont(FontForLanguage(TextTable(), 1.0));
     EXPECT_EQ(g_uiFontFace, QStringLiteral("Tahoma"));
     EXPECT_EQ(g_uiFontHeight, 16);
 }

@@ -6,6 +6,7 @@
 // With QT_QPA_PLATFORM=offscreen no display is needed.
 #include "gallery_dialog.h"
 #include "gallery_popups.h"
+#include "settings/gui/language_font.h"
 #include "settings/language.h"
 #include "ui/ui_metrics.h"
 
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
 
     TextTable texts;
     FillGalleryTexts(texts);
-    ApplyUiFont(FontForLanguage(texts, g_uiScale));
+    ApplyLanguageFont(FontForLanguage(texts, g_uiScale));
     CGalleryDlg gallery(texts);
     gallery.OnInitDialog();
     gallery.ApplyLooks();

@@ -1,6 +1,8 @@
 #include "gallery_dialog.h"
 
+#include "macros/gui/function_menus.h"
 #include "macros/gui/show_lists.h"
+#include "pages/lighting_effect_menu.h"
 #include "ui/attention_dlg.h"
 #include "ui/battery.h"
 #include "ui/check_button.h"
@@ -19,6 +21,8 @@
 #include "ui/vscroll_bar.h"
 
 #include <QPainter>
+
+#include <memory>
 
 namespace {
 
@@ -381,22 +385,22 @@ QImage RenderPopupSheet(CDlgBase& owner, const TextTable& texts) {
     polling.CreateItems();
     polling.OnItemMouseMove(Scaled(40), polling.Items()[1].rect.top + 2);
     polling.Render();
-    CComboLightingPopup lighting(&owner, texts);
-    lighting.CreateItems();
-    lighting.OnItemMouseMove(Scaled(40), lighting.Items()[0].rect.top + 2);
-    lighting.Render();
-    CComboPopup menu(&owner, texts);
+    const std::unique_ptr<CMenuListPopup> lighting(NewLightingEffectPopup(&owner, texts));
+    lighting->CreateItems();
+    lighting->OnItemMouseMove(Scaled(40), lighting->Items()[0].rect.top + 2);
+    lighting->Render();
+    CFunctionMenuPopup menu(&owner, texts);
     menu.CreateItems();
     menu.OnItemMouseMove(Scaled(40), menu.Items()[5].rect.top + 2);
     menu.Render();
     CAttentionDlg attention(QStringLiteral("Attention"),
-                            QStringLiteral("The mouse is not connected by cable."), nullptr, texts);
+                            QStringLiteral("The mouse is not connected by cable."), nullptr, texts.Text(4));
     attention.OnInitDialog();
     const QImage box = attention.Render();
 
     // The popups render at the screen's pixel ratio; the sheet keeps the finest one so nothing is
     // scaled down. Positions are in window pixels.
-    const QImage parts[] = {polling.Rendered(), lighting.Rendered(), menu.Rendered(), box};
+    const QImage parts[] = {polling.Rendered(), lighting->Rendered(), menu.Rendered(), box};
     qreal ratio = 1.0;
     for (const QImage& part : parts)
         ratio = std::max(ratio, part.devicePixelRatio());

@@ -1,5 +1,6 @@
 #include "gallery_popups.h"
 
+#include "macros/gui/function_menus.h"
 #include "settings/text_table.h"
 #include "ui/combo_popup_opening.h"
 #include "ui/combo_popups.h"
@@ -60,8 +61,9 @@ void ConnectGalleryPopups(CDlgBase& dialog, const TextTable& texts) {
     dialog.MapMessage(kComboMessage, [&dialog, &texts](uintptr_t comboId, intptr_t event) {
         if (event == CtrlEvent_Clicked) {
             dialog.ClosePopup(kSubmenuSlot);
-            OpenComboPopup(dialog, comboId, kMenuChoice,
-                           [&texts](CDlgBase* owner) -> CWndPopup* { return new CComboPopup(owner, texts); });
+            OpenComboPopup(dialog, comboId, kMenuChoice, [&texts](CDlgBase* owner) -> CWndPopup* {
+                return new CFunctionMenuPopup(owner, texts);
+            });
         }
         return 0;
     });
@@ -82,13 +84,13 @@ void ConnectGalleryPopups(CDlgBase& dialog, const TextTable& texts) {
         dialog.ClosePopup(kSubmenuSlot);
         return 0;
     });
-    dialog.MapMessage(CComboPopup::kCloseSubmenuMessage, [&dialog](uintptr_t, intptr_t) {
+    dialog.MapMessage(ButtonMessages::kCloseSubmenu, [&dialog](uintptr_t, intptr_t) {
         dialog.ClosePopup(kSubmenuSlot);
         return 0;
     });
     for (unsigned message : kSubmenuHoverMessages) {
         dialog.MapMessage(message, [&dialog](uintptr_t comboId, intptr_t entry) {
-            auto* menu = dynamic_cast<CComboPopup*>(dialog.Popup(kComboPopupSlot));
+            auto* menu = dynamic_cast<CFunctionMenuPopup*>(dialog.Popup(kComboPopupSlot));
             if (!menu)
                 return 0;
             if (auto* open = dynamic_cast<CGallerySubmenu*>(dialog.Popup(kSubmenuSlot));

@@ -1,6 +1,7 @@
 // Repaints of a main-window-sized dialog (1127 x 740 design pixels) holding 150 image controls, at
 // scale 2, with the decoded pictures cached: one full repaint, and the repaint a hover change from one
 // control to its neighbour causes (only the two controls' rectangles are invalidated and painted).
+#include "settings/gui/language_font.h"
 #include "settings/language.h"
 #include "settings/text_table.h"
 #include "ui/dlg_base.h"
@@ -53,7 +54,7 @@ protected:
 struct ShownDialog {
     ShownDialog() {
         SetUiScale(2.0f);
-        ApplyUiFont(FontForLanguage(TextTable(), g_uiScale));
+        ApplyLanguageFont(FontForLanguage(TextTable(), g_uiScale));
         dialog.OnInitDialog();
         dialog.SetFrameBitmap(364);
         dialog.show();
