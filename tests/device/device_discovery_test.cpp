@@ -3,10 +3,10 @@
 #include "device/commands/commands.h"
 #include "device/transport/device_io_thread.h"
 #include "device/transport/device_link.h"
-#include "device_layer_fakes.h"
 #include "device_stack_fixture.h"
-#include "fake_hid_backend.h"
-#include "io_test_util.h"
+#include "tests/doubles/fake_hid_backend.h"
+#include "tests/doubles/owner_queue.h"
+#include "tests/doubles/state_report.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #include "device/transport/device_link.h"
 #include "device/write/device_writer.h"
 #include "device_stack_fixture.h"
-#include "io_test_util.h"
 #include "settings/settings_store.h"
 #include "sim/sim_hid_backend.h"
 #include "sim_link_fixture.h"
+#include "tests/doubles/owner_queue.h"
 
 #include <gtest/gtest.h>
 

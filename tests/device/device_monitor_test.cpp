@@ -2,9 +2,9 @@
 
 #include "device/transport/device_link.h"
 #include "device/write/device_writer.h"
-#include "device_layer_fakes.h"
 #include "device_stack_fixture.h"
-#include "fake_hid_backend.h"
+#include "tests/doubles/fake_hid_backend.h"
+#include "tests/doubles/state_report.h"
 
 #include <gtest/gtest.h>
 

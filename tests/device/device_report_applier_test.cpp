@@ -1,11 +1,11 @@
 #include "device/discovery/device_report_applier.h"
 
-#include "device_layer_fakes.h"
 #include "device_stack_fixture.h"
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
+#include "tests/doubles/state_report.h"
 
 #include <gtest/gtest.h>
 

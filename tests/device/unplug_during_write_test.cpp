@@ -5,10 +5,10 @@
 #include "device/transport/device_io_thread.h"
 #include "device/write/device_writer.h"
 #include "device_stack_fixture.h"
-#include "gated_clock.h"
-#include "io_test_util.h"
 #include "sim/sim_hid_backend.h"
 #include "sim_link_fixture.h"
+#include "tests/doubles/gated_clock.h"
+#include "tests/doubles/owner_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "device/transport/device_link.h"
 #include "device/write/device_writer.h"
 #include "device_stack_fixture.h"
-#include "gated_clock.h"
 #include "sim/sim_hid_backend.h"
 #include "sim_link_fixture.h"
+#include "tests/doubles/gated_clock.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>

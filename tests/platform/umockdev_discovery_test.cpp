@@ -13,8 +13,7 @@
 #include "platform/hotplug_notifier.h"
 #include "tests/device/device_stack_fixture.h"
 #include "tests/doubles/stack_doubles.h"
-
-#include "../device/device_layer_fakes.h"
+#include "tests/doubles/state_report.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
