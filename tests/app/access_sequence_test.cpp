@@ -27,7 +27,7 @@ int KeyOf(char c) {
 
 class AccessSequenceTest : public ::testing::TestWithParam<SequenceCase> {};
 
-TEST_P(AccessSequenceTest, FollowsThePositionRules) {
+TEST_P(AccessSequenceTest, CompletesOnTheGroupTwiceAndStartsOverOnAnyOtherKey) {
     const SequenceCase& c = GetParam();
     AccessSequence sequence;
     bool completed = false;

@@ -19,7 +19,7 @@ struct LevelSwitchCase {
 
 class DpiLevelSwitchTest : public ::testing::TestWithParam<LevelSwitchCase> {};
 
-TEST_P(DpiLevelSwitchTest, FollowsTheLevelRules) {
+TEST_P(DpiLevelSwitchTest, KeepsOneLevelOnAndTheCurrentLevelOnALevelThatIsOn) {
     const LevelSwitchCase& c = GetParam();
     const DpiLevelSwitch result = SwitchDpiLevel(c.mask, c.current, c.clicked);
     EXPECT_EQ(result.accepted, c.accepted);

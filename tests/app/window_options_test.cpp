@@ -13,7 +13,7 @@ struct OptionsCase {
 
 class WindowOptionsTest : public ::testing::TestWithParam<OptionsCase> {};
 
-TEST_P(WindowOptionsTest, AcceptsOrRefuses) {
+TEST_P(WindowOptionsTest, OnlyInvalidArgumentsGiveAnError) {
     WindowOptions options;
     const QString error = ParseWindowOptions(GetParam().args, options);
     EXPECT_EQ(error.isEmpty(), GetParam().ok) << error.toStdString();

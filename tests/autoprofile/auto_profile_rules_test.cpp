@@ -2,9 +2,9 @@
 #include "autoprofile/auto_profile_watcher.h"
 #include "autoprofile/process_scan.h"
 #include "autoprofile/program_match.h"
+#include "tests/doubles/fake_proc_tree.h"
 #include "tests/doubles/manual_timer.h"
 #include "tests/support/case_name.h"
-#include "tests/support/fake_proc_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "autoprofile/program_match.h"
 #include "settings/profile_record.h"
 #include "settings/settings_store.h"
+#include "tests/doubles/fake_proc_tree.h"
 #include "tests/support/case_name.h"
-#include "tests/support/fake_proc_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // the first look, which reads every process in full.
 #include "autoprofile/process_scan.h"
 #include "autoprofile/program_match.h"
-#include "tests/support/fake_proc_tree.h"
+#include "tests/doubles/fake_proc_tree.h"
 
 #include <QRegularExpression>
 

@@ -15,7 +15,7 @@ ProfileRecord DefaultProfile(uint16_t sensor = 0x3311) {
     return p;
 }
 
-TEST(CommandPacket, ChecksumExample) {
+TEST(CommandPacket, KnownPacketGetsItsChecksumAndReadsBack) {
     CommandForm form;
     form.command = 0x0F;
     form.indexCount = 0x01;
@@ -260,7 +260,7 @@ TEST(MacroData, PacketCountsAtTheLimits) {
     }
 }
 
-TEST(PairReport, Layout) {
+TEST(PairReport, IsBC03AndSixZeroBytes) {
     EXPECT_EQ(BuildPairReport(), (std::array<uint8_t, 8>{0xBC, 0x03, 0, 0, 0, 0, 0, 0}));
 }
 

@@ -1,14 +1,12 @@
 #include "device/discovery/device_discovery.h"
 
-#include "app/device_stack.h"
 #include "device/commands/commands.h"
-#include "device/transport/clock.h"
 #include "device/transport/device_io_thread.h"
 #include "device/transport/device_link.h"
-#include "device_layer_fakes.h"
-#include "fake_hid_backend.h"
-#include "io_test_util.h"
-#include "tests/doubles/stack_doubles.h"
+#include "device_stack_fixture.h"
+#include "tests/doubles/fake_hid_backend.h"
+#include "tests/doubles/owner_queue.h"
+#include "tests/doubles/state_report.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +37,7 @@ std::string Node(ConnectionKind kind) {
 }
 
 // Discovery in the device stack, on the fake backend, with the window's timers fired by hand.
-class DiscoveryTest : public testing::Test, protected StackWindow {
+class DiscoveryTest : public DeviceStackFixture<FakeHidBackend> {
 protected:
     DiscoveryTest() {
         settings.profiles[0].m_pollingRate.value = {3, 0, 0};
@@ -61,17 +59,8 @@ protected:
         return static_cast<int>(std::count(opened.begin(), opened.end(), path));
     }
 
-    FakeHidBackend backend;
-    VirtualClock clock;
-    StackModel model;
+    FakeHidBackend& backend = peer;
     SettingsModel& settings = model.state.settings;
-    OwnerCallQueue queue;
-    DeviceStack stack{backend, clock,   model.writes, model.Reports(),
-                      Flags(), Hosts(), Timers(),     {DeviceIoThread::Mode::Inline, {}, queue.Poster()}};
-    DeviceLink& link = stack.Link();
-    DeviceIoThread& io = stack.Io();
-    DeviceMonitor& monitor = stack.Monitor();
-    DeviceDiscovery& discovery = stack.Discovery();
 };
 
 TEST_F(DiscoveryTest, CableAndReceiverTogetherUseTheCable) {
@@ -261,20 +250,19 @@ public:
     std::vector<std::string> seen;
 };
 
-TEST(DiscoveryAccess, TheAdvisorGetsTheInterfacesThatFailed) {
-    FakeHidBackend backend;
-    VirtualClock clock;
-    StackModel model;
-    StackWindow host;
-    OwnerCallQueue queue;
+// The advisor is a base of its own so that it is made before the stack and outlives it.
+struct WithFixedAdvisor {
     FixedAdvisor advisor;
-    DeviceStack stack{backend,       clock,
-                      model.writes,  model.Reports(),
-                      host.Flags(),  host.Hosts(),
-                      host.Timers(), {DeviceIoThread::Mode::Inline, {}, queue.Poster(), &advisor}};
-    RecordingWindow& window = host.window;
-    DeviceDiscovery& discovery = stack.Discovery();
+};
 
+class DiscoveryAccess : protected WithFixedAdvisor, public DeviceStackFixture<FakeHidBackend> {
+protected:
+    DiscoveryAccess() : DeviceStackFixture(StackThreads::Inline, &advisor) {}
+
+    FakeHidBackend& backend = peer;
+};
+
+TEST_F(DiscoveryAccess, TheAdvisorGetsTheInterfacesThatFailed) {
     backend.Plug(ConnectionKind::Receiver);
     const std::string command = FakeHidBackend::CommandPath(ConnectionKind::Receiver);
     backend.DenyOpen(command);

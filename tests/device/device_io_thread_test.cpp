@@ -1,9 +1,10 @@
 #include "device/transport/device_io_thread.h"
 
 #include "device/commands/commands.h"
-#include "gated_clock.h"
-#include "io_test_util.h"
 #include "sim_link_fixture.h"
+#include "tests/doubles/gated_clock.h"
+#include "tests/doubles/owner_queue.h"
+#include "tests/doubles/recording_listener.h"
 
 #include <gtest/gtest.h>
 

@@ -1,21 +1,15 @@
 // The device layer against the simulated mouse: discovery, readers, monitor and model updates, with
 // the write pass of the real writer.
-#include "app/device_stack.h"
 #include "device/commands/commands.h"
 #include "device/discovery/device_discovery.h"
-#include "device/discovery/device_report_applier.h"
-#include "device/transport/clock.h"
 #include "device/transport/device_io_thread.h"
 #include "device/transport/device_link.h"
 #include "device/write/device_writer.h"
-#include "device_layer_fakes.h"
-#include "io_test_util.h"
-#include "macros/macro_library.h"
+#include "device_stack_fixture.h"
 #include "settings/settings_store.h"
-#include "settings/text_table.h"
 #include "sim/sim_hid_backend.h"
 #include "sim_link_fixture.h"
-#include "tests/doubles/stack_doubles.h"
+#include "tests/doubles/owner_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +19,14 @@
 
 namespace {
 
-using namespace devlayer_test;
 using namespace std::chrono_literals;
 
-class SimDeviceLayerTest : public testing::Test, protected StackWindow {
+class SimDeviceLayerTest : public DeviceStackFixture<SimHidBackend> {
 protected:
     SimDeviceLayerTest() {
         active = true;
         linked = true;
-        settings.sensorId = kSensor;
-        for (int i = 0; i < 5; ++i)
-            SetDefaults(settings.profiles[size_t(i)], i, texts, kSensor);
-        BuildSensorDpiTable(kSensor, dpiTable);
+        model.DefaultProfilesFor(kSensor);
     }
     ~SimDeviceLayerTest() override { stack.Shutdown(); }
 
@@ -59,20 +49,8 @@ protected:
     }
     ProfileRecord& Profile() { return settings.profiles[size_t(settings.currentProfile)]; }
 
-    VirtualClock clock;
-    SimHidBackend sim;
-    StackModel model;
-    TextTable& texts = model.state.texts;
+    SimHidBackend& sim = peer;
     SettingsModel& settings = model.state.settings;
-    SensorDpiTable& dpiTable = model.state.dpiTable;
-    OwnerCallQueue queue;
-    DeviceStack stack{sim,     clock,   model.writes, model.Reports(),
-                      Flags(), Hosts(), Timers(),     {DeviceIoThread::Mode::Inline, {}, queue.Poster()}};
-    DeviceLink& link = stack.Link();
-    DeviceIoThread& io = stack.Io();
-    DeviceWriter& writer = stack.Writer();
-    DeviceMonitor& monitor = stack.Monitor();
-    DeviceDiscovery& discovery = stack.Discovery();
 };
 
 TEST_F(SimDeviceLayerTest, DpiButtonOnTheMouseMovesTheProfileAndIsNotSentBack) {

@@ -1,13 +1,10 @@
 #include "device/discovery/device_monitor.h"
 
-#include "app/device_stack.h"
-#include "device/transport/clock.h"
-#include "device/transport/device_io_thread.h"
 #include "device/transport/device_link.h"
 #include "device/write/device_writer.h"
-#include "device_layer_fakes.h"
-#include "fake_hid_backend.h"
-#include "tests/doubles/stack_doubles.h"
+#include "device_stack_fixture.h"
+#include "tests/doubles/fake_hid_backend.h"
+#include "tests/doubles/state_report.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +27,7 @@ constexpr KindPresence kCableAndReceiver{true, false, true};
 
 // The monitor in the device stack. The tests hand it reports and status replies themselves; nothing
 // is scanned, so no reader runs.
-class MonitorTest : public testing::Test, protected StackWindow {
+class MonitorTest : public DeviceStackFixture<FakeHidBackend> {
 protected:
     MonitorTest() {
         settings.profiles[0].m_pollingRate.value = {3, 0, 0};
@@ -38,21 +35,13 @@ protected:
             backend.Plug(kind);
     }
 
-    void Open(ConnectionKind kind) { ASSERT_TRUE(link.OpenChannel(kind, FakeHidBackend::CommandPath(kind))); }
+    void Open(ConnectionKind kind) { OpenChannel(kind); }
     void Report(ConnectionKind kind, const InputReport& bytes, KindPresence present) {
         monitor.OnInputReport(kind, bytes, present);
     }
 
-    FakeHidBackend backend;
-    VirtualClock clock;
-    StackModel model;
+    FakeHidBackend& backend = peer;
     SettingsModel& settings = model.state.settings;
-    OwnerCallQueue queue;
-    DeviceStack stack{backend, clock,   model.writes, model.Reports(),
-                      Flags(), Hosts(), Timers(),     {DeviceIoThread::Mode::Inline, {}, queue.Poster()}};
-    DeviceLink& link = stack.Link();
-    DeviceWriter& writer = stack.Writer();
-    DeviceMonitor& monitor = stack.Monitor();
 };
 
 TEST_F(MonitorTest, BatteryAndChargeStateAreShownWithTheirRules) {

@@ -1,10 +1,11 @@
 #include "device/discovery/device_report_applier.h"
 
-#include "device_layer_fakes.h"
+#include "device_stack_fixture.h"
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
+#include "tests/doubles/state_report.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ constexpr uint16_t kStartSensor = 0x3311; // code 0x11
 constexpr uint8_t kNewSensorCode = 0x95;
 constexpr uint16_t kNewSensor = 0x3395;
 
-class ApplierTest : public testing::Test {
+class ApplierTest : public testing::Test, protected StackWindow {
 protected:
     ApplierTest() {
         for (int n = 100; n < 110; ++n)
@@ -44,12 +45,9 @@ protected:
     TextTable texts;
     SettingsModel settings;
     SensorDpiTable dpiTable;
-    RecordingWindow window;
-    RecordingSaving saving;
-    RecordingLauncher launcher;
     int primes = 0;
-    DeviceReportApplier applier{{settings, dpiTable, texts}, window, window, window, saving, launcher,
-                                [this] { ++primes; }};
+    DeviceReportApplier applier =
+        BuildTestReportApplier({settings, dpiTable, texts}, *this, [this] { ++primes; });
 };
 
 TEST_F(ApplierTest, ReportMatchingTheModelChangesNothing) {

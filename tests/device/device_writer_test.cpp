@@ -1,10 +1,10 @@
 #include "device/write/device_writer.h"
 
 #include "device/commands/commands.h"
-#include "io_test_util.h"
 #include "macros/device_macro_image.h"
 #include "macros/function_codes.h"
 #include "macros/macro_library_file.h"
+#include "tests/doubles/recording_listener.h"
 #include "write_fixture.h"
 
 #include <gtest/gtest.h>

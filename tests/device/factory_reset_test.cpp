@@ -41,7 +41,7 @@ protected:
         EXPECT_EQ(PassTrace(), Commands{});
     }
 
-    FactoryReset reset{link, io, writer, model.writes, window, window, saving};
+    FactoryReset reset = MakeFactoryReset();
     int macroSlot = 0;
 };
 

@@ -1,8 +1,8 @@
 #include "device/transport/input_reader.h"
 
-#include "device_layer_fakes.h"
-#include "fake_hid_backend.h"
-#include "io_test_util.h"
+#include "tests/doubles/fake_hid_backend.h"
+#include "tests/doubles/owner_queue.h"
+#include "tests/doubles/state_report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,14 @@
 // The simulated mouse unplugged while a write pass is on its way and plugged in again, with the whole
 // device layer running: the I/O thread, the input readers and discovery on hotplug events.
-#include "app/device_stack.h"
 #include "device/commands/commands.h"
 #include "device/discovery/device_discovery.h"
 #include "device/transport/device_io_thread.h"
-#include "device/transport/device_link.h"
-#include "device/transport/owner_post.h"
 #include "device/write/device_writer.h"
-#include "gated_clock.h"
-#include "io_test_util.h"
+#include "device_stack_fixture.h"
 #include "sim/sim_hid_backend.h"
 #include "sim_link_fixture.h"
-#include "tests/doubles/stack_doubles.h"
+#include "tests/doubles/gated_clock.h"
+#include "tests/doubles/owner_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +21,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class UnplugDuringWriteTest : public testing::Test, protected StackWindow {
+class UnplugDuringWriteTest : public DeviceStackFixture<SimHidBackend, GatedClock> {
 protected:
-    UnplugDuringWriteTest() {
+    UnplugDuringWriteTest() : DeviceStackFixture(StackThreads::Threaded) {
         active = true;
         linked = true;
-        settings.sensorId = kSensor;
-        for (int i = 0; i < 5; ++i)
-            SetDefaults(settings.profiles[size_t(i)], i, texts, kSensor);
-        BuildSensorDpiTable(kSensor, dpiTable);
+        model.DefaultProfilesFor(kSensor);
     }
     ~UnplugDuringWriteTest() override {
         clock.Open(); // the I/O thread must not stay held when it ends
@@ -65,30 +59,13 @@ protected:
         writer.ScheduleWrite(WriteGroup::Performance);
         writeTimer.Fire();
     }
-    std::vector<uint8_t> WireCommands() const {
-        std::vector<uint8_t> commands;
-        for (const auto& p : ParseTrace(sim.Trace()))
-            commands.push_back(p.Command());
-        return commands;
-    }
     static bool Holds(const std::vector<uint8_t>& commands, uint8_t command) {
         return std::find(commands.begin(), commands.end(), command) != commands.end();
     }
     ProfileRecord& Profile() { return settings.profiles[size_t(settings.currentProfile)]; }
 
-    GatedClock clock;
-    SimHidBackend sim;
-    OwnerCallQueue queue;
-    StackModel model;
-    TextTable& texts = model.state.texts;
+    SimHidBackend& sim = peer;
     SettingsModel& settings = model.state.settings;
-    SensorDpiTable& dpiTable = model.state.dpiTable;
-    DeviceStack stack{
-        sim,     clock,   model.writes, model.Reports(),
-        Flags(), Hosts(), Timers(),     {DeviceIoThread::Mode::Threaded, queue.Poster(), queue.Poster()}};
-    DeviceIoThread& io = stack.Io();
-    DeviceWriter& writer = stack.Writer();
-    DeviceDiscovery& discovery = stack.Discovery();
 };
 
 // Cable and receiver, the mouse's wireless link off: the cable goes while its packet waits for the

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "app/device_stack.h"
-#include "device/transport/device_io_thread.h"
 #include "device/write/device_writer.h"
+#include "device_stack_fixture.h"
 #include "macros/function_codes.h"
 #include "macros/macro_library.h"
 #include "settings/profile_record.h"
 #include "settings/sensor_dpi_table.h"
 #include "settings/text_table.h"
+#include "sim/sim_hid_backend.h"
 #include "sim_link_fixture.h"
-#include "tests/doubles/stack_doubles.h"
 
 #include <vector>
 
@@ -20,10 +19,7 @@ struct TestModel : StackModel {
     TestModel() {
         for (int i = 0; i < TextTable::kSize; ++i)
             texts.SetText(i, QStringLiteral("T%1").arg(i));
-        state.settings.sensorId = kTestSensor;
-        BuildSensorDpiTable(kTestSensor, state.dpiTable);
-        for (int i = 0; i < 5; ++i)
-            SetDefaults(state.settings.profiles[static_cast<size_t>(i)], i, texts, kTestSensor);
+        DefaultProfilesFor(kTestSensor);
     }
     ProfileRecord& CurrentProfile() { return writes.CurrentProfile(); }
 
@@ -56,7 +52,7 @@ struct TestModel : StackModel {
 
 // The write pass of the device stack on the simulated mouse, all on the test thread and virtual time.
 // Nothing is scanned: a test plugs the kinds it needs and opens their command channels itself.
-class WriteFixture : public testing::Test, protected StackWindow {
+class WriteFixture : public DeviceStackFixture<SimHidBackend, VirtualClock, TestModel> {
 protected:
     WriteFixture() {
         active = true;
@@ -66,10 +62,8 @@ protected:
     // Connects the kind and opens its command channel.
     void Plug(ConnectionKind kind) {
         sim.Connect(kind);
-        ASSERT_TRUE(link.OpenChannel(kind, SimHidBackend::CommandPath(kind)));
+        OpenChannel(kind);
     }
-    std::vector<TracedPacket> Packets() const { return ParseTrace(sim.Trace()); }
-    std::vector<uint8_t> WireCommands() const { return CommandsOf(Packets()); }
     ProfileRecord& Profile() { return model.CurrentProfile(); }
     // Fires the write timer and returns the commands that went on the wire.
     std::vector<uint8_t> FireAndTrace() {
@@ -83,13 +77,5 @@ protected:
         return WireCommands();
     }
 
-    VirtualClock clock;
-    SimHidBackend sim;
-    TestModel model;
-    OwnerCallQueue queue;
-    DeviceStack stack{sim,     clock,   model.writes, model.Reports(),
-                      Flags(), Hosts(), Timers(),     {DeviceIoThread::Mode::Inline, {}, queue.Poster()}};
-    DeviceLink& link = stack.Link();
-    DeviceIoThread& io = stack.Io();
-    DeviceWriter& writer = stack.Writer();
+    SimHidBackend& sim = peer;
 };

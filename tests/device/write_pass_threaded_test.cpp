@@ -1,18 +1,14 @@
 // The write pass with its packets on the device I/O thread, against the simulated mouse: the owner
 // thread goes on while a batch waits or runs, and the mouse's reports arrive in between.
-#include "app/device_stack.h"
 #include "device/commands/commands.h"
 #include "device/discovery/device_monitor.h"
 #include "device/discovery/device_report_applier.h"
-#include "device/transport/device_io_thread.h"
 #include "device/transport/device_link.h"
 #include "device/write/device_writer.h"
-#include "device_layer_fakes.h"
-#include "gated_clock.h"
-#include "io_test_util.h"
+#include "device_stack_fixture.h"
 #include "sim/sim_hid_backend.h"
 #include "sim_link_fixture.h"
-#include "tests/doubles/stack_doubles.h"
+#include "tests/doubles/gated_clock.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -23,21 +19,17 @@
 
 namespace {
 
-using namespace devlayer_test;
 using namespace std::chrono_literals;
 
 constexpr uint8_t kRate1000 = 3; // report-rate index of 1000 Hz
 constexpr KindPresence kCableOnly{true, false, false};
 
-class ThreadedWriteFixture : public testing::Test, protected StackWindow {
+class ThreadedWriteFixture : public DeviceStackFixture<SimHidBackend, GatedClock> {
 protected:
-    ThreadedWriteFixture() {
+    ThreadedWriteFixture() : DeviceStackFixture(StackThreads::Threaded) {
         active = true;
         linked = true;
-        settings.sensorId = kSensor;
-        for (int i = 0; i < 5; ++i)
-            SetDefaults(settings.profiles[size_t(i)], i, texts, kSensor);
-        BuildSensorDpiTable(kSensor, dpiTable);
+        model.DefaultProfilesFor(kSensor);
         sim.Connect(ConnectionKind::Wired);
         link.OpenChannel(ConnectionKind::Wired, SimHidBackend::CommandPath(ConnectionKind::Wired));
         input = sim.Open(SimHidBackend::InputPath(ConnectionKind::Wired));
@@ -63,7 +55,7 @@ protected:
     // Lets every submitted batch run and hands its outcomes to the owner.
     void Settle() {
         io.WaitIdle();
-        owner.Drain();
+        queue.Drain();
     }
     // The reports the mouse sent since the last call, given to the monitor on the owner thread as the
     // reader's post does. Returns their number.
@@ -81,28 +73,9 @@ protected:
         writer.ScheduleWrite(group);
         writeTimer.Fire();
     }
-    std::vector<uint8_t> WireCommands() const {
-        std::vector<uint8_t> commands;
-        for (const auto& p : ParseTrace(sim.Trace()))
-            commands.push_back(p.Command());
-        return commands;
-    }
 
-    GatedClock clock;
-    SimHidBackend sim;
-    OwnerQueue owner;
-    StackModel model;
-    TextTable& texts = model.state.texts;
+    SimHidBackend& sim = peer;
     SettingsModel& settings = model.state.settings;
-    SensorDpiTable& dpiTable = model.state.dpiTable;
-    DeviceStack stack{
-        sim,     clock,   model.writes, model.Reports(),
-        Flags(), Hosts(), Timers(),     {DeviceIoThread::Mode::Threaded, owner.Poster(), owner.Poster()}};
-    DeviceLink& link = stack.Link();
-    DeviceIoThread& io = stack.Io();
-    DeviceWriter& writer = stack.Writer();
-    DeviceReportApplier& applier = stack.Applier();
-    DeviceMonitor& monitor = stack.Monitor();
     HidHandle input;
 };
 
@@ -197,7 +170,7 @@ TEST_F(ThreadedWriteFixture, ShutdownLetsQueuedPacketsReachAConnectedMouse) {
 
     clock.Open();
     stack.Shutdown();
-    owner.Drain();
+    queue.Drain();
     EXPECT_EQ(WireCommands(), (std::vector<uint8_t>{CMD_SET_POWER, CMD_SET_POLLING_RATE}));
     EXPECT_EQ(sim.State().rateCode, 0x02) << "500 Hz on the mouse";
     EXPECT_FALSE(link.AnyChannelOpen());

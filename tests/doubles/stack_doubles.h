@@ -3,10 +3,14 @@
 #include "app/app_state.h"
 #include "app/app_state_write_model.h"
 #include "app/device_stack.h"
+#include "settings/profile_record.h"
+#include "settings/sensor_dpi_table.h"
 #include "tests/doubles/manual_timer.h"
 #include "tests/doubles/recording_window.h"
 
 #include <QString>
+
+#include <cstdint>
 
 // The window around a DeviceStack as tests stand in for it: its two flags, its roles and launcher
 // recorded, its deferred save counted, and its timers fired by hand.
@@ -35,4 +39,11 @@ struct StackModel {
     AppStateWriteModel writes{state};
 
     ReportModel Reports() { return {state.settings, state.dpiTable, state.texts}; }
+    // The sensor, its DPI table, and the five profiles at their defaults for it.
+    void DefaultProfilesFor(uint16_t sensor) {
+        state.settings.sensorId = sensor;
+        BuildSensorDpiTable(sensor, state.dpiTable);
+        for (int i = 0; i < 5; ++i)
+            SetDefaults(state.settings.profiles[static_cast<size_t>(i)], i, state.texts, sensor);
+    }
 };

@@ -11,9 +11,9 @@ struct UnlockCase {
     std::optional<uint32_t> value;
 };
 
-class UnlockValueTest : public ::testing::TestWithParam<UnlockCase> {};
+class UnlockValueText : public ::testing::TestWithParam<UnlockCase> {};
 
-TEST_P(UnlockValueTest, Parses) {
+TEST_P(UnlockValueText, OnlyEightHexDigitsOtherThanZeroGiveAValue) {
     EXPECT_EQ(ParseUnlockValue(QString::fromLatin1(GetParam().text)), GetParam().value);
 }
 
@@ -23,6 +23,6 @@ const UnlockCase kCases[] = {
     {"too long", "4B56583100", std::nullopt},      {"not hexadecimal", "4B56583G", std::nullopt},
     {"zero would lock", "00000000", std::nullopt},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, UnlockValueTest, ::testing::ValuesIn(kCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, UnlockValueText, ::testing::ValuesIn(kCases), CaseName());
 
 } // namespace

@@ -16,9 +16,9 @@ struct OfferCase {
     bool offered;
 };
 
-class OffersUpdateTest : public ::testing::TestWithParam<OfferCase> {};
+class UpdateOffer : public ::testing::TestWithParam<OfferCase> {};
 
-TEST_P(OffersUpdateTest, Decides) {
+TEST_P(UpdateOffer, OnlyAWellFormedNewerServerVersionIsOffered) {
     const OfferCase& c = GetParam();
     EXPECT_EQ(OffersUpdate(QString::fromUtf8(c.own), QString::fromUtf8(c.server)), c.offered);
 }
@@ -41,7 +41,7 @@ constexpr OfferCase kOfferCases[] = {
     {"four parts split at first and last dot", "2.1.8", "2.1.1.9", false},
     {"surrounding white space", "2.1.8", " 2.1.9\r", true},
 };
-INSTANTIATE_TEST_SUITE_P(Table, OffersUpdateTest, ::testing::ValuesIn(kOfferCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, UpdateOffer, ::testing::ValuesIn(kOfferCases), CaseName());
 
 TEST(UpdateVersionTest, FileSizeMustBeOneToNineteenBytes) {
     EXPECT_FALSE(PlausibleVersionFileSize(0));

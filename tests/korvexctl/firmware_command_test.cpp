@@ -179,7 +179,7 @@ TEST_F(FirmwareCommandTest, ProgressBarOnATerminal) {
     EXPECT_TRUE(r.err.contains("[##############################] 100.0%")) << r.err.toStdString();
 }
 
-TEST_F(FirmwareCommandTest, CableOnly) {
+TEST_F(FirmwareCommandTest, RefusedWithoutTheCable) {
     const ToolResult r = Run("--simulate=receiver firmware");
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("cable")) << r.err.toStdString();

@@ -108,7 +108,7 @@ struct ProfileChangeCase {
 class ProfileChangeCommand : public WindowSettingsCli,
                              public testing::WithParamInterface<ProfileChangeCase> {};
 
-TEST_P(ProfileChangeCommand, FollowsTheWindowsRules) {
+TEST_P(ProfileChangeCommand, ChangesAsTheWindowDoesOrIsRefusedWithAMessage) {
     const ProfileChangeCase& c = GetParam();
     for (const char* step : c.before)
         ASSERT_EQ(Run(QString::fromUtf8(step)).code, kExitOk) << step;

@@ -33,7 +33,7 @@ TEST(DeviceMacroImage, PressDelayReleaseFoldsTheDelay) {
         ASSERT_EQ(image[i], 0) << i;
 }
 
-TEST(DeviceMacroImage, KindsAndParameters) {
+TEST(DeviceMacroImage, EachActionKindEncodesItsTypeDelayAndParameter) {
     const struct {
         MacroAction action;
         uint32_t delay;

@@ -74,7 +74,7 @@ TEST(FunctionCatalogue, LabelsIncludingDpiLock) {
     EXPECT_EQ(FindFunctionByCode({0x30, 0x32, 0x03})->shortName, std::string("fire-preset"));
 }
 
-TEST(KeyboardDialog, LabelAndCode) {
+TEST(KeyboardDialog, ModifiersAndKeyGiveTheLabelAndFunctionCode) {
     const struct {
         uint8_t modifiers;
         int vk;
@@ -153,7 +153,7 @@ TEST(EnsureLeftButton, AnotherLeftClickLetsTheAssignmentStand) {
     EXPECT_EQ(CountLeftButtons(p), 1);
 }
 
-TEST(KeyTables, NamesAndUsages) {
+TEST(KeyTables, VirtualKeysHaveTheirNamesAndHidUsages) {
     const struct {
         int code;
         const char* name;

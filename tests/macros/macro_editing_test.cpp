@@ -206,7 +206,7 @@ struct MoveCase {
 
 class MoveActionCases : public ::testing::TestWithParam<MoveCase> {};
 
-TEST_P(MoveActionCases, SelectionFollows) {
+TEST_P(MoveActionCases, ReordersTheActionsAndTheSelectionFollows) {
     MacroRecord macro = WithDeviceActions(4); // codes 41 42 43 44
     EXPECT_EQ(MoveAction(macro, GetParam().row, GetParam().where), GetParam().expectedRow);
     std::vector<uint8_t> codes;
@@ -234,7 +234,7 @@ struct ValueCase {
 
 class ValueDialogCases : public ::testing::TestWithParam<ValueCase> {};
 
-TEST_P(ValueDialogCases, Limits) {
+TEST_P(ValueDialogCases, TextGivesTheActionWithItsValueCappedToItsRange) {
     const ValueCase& c = GetParam();
     const MacroAction action = c.kind == 0 ? DelayFromText(QString::fromLatin1(c.text))
                                            : MoveFromText(c.kind, QString::fromLatin1(c.text));
@@ -271,7 +271,7 @@ struct LoopCase {
 
 class LoopCountCases : public ::testing::TestWithParam<LoopCase> {};
 
-TEST_P(LoopCountCases, Repairs) {
+TEST_P(LoopCountCases, TextIsClampedTo1Through255AndEmptyGivesNone) {
     const LoopCountEdit edit = ReadLoopCount(QString::fromLatin1(GetParam().text));
     EXPECT_EQ(edit.count, GetParam().count);
     EXPECT_EQ(edit.text, QString::fromLatin1(GetParam().shown));

@@ -45,7 +45,7 @@ struct RenameCase {
 
 class RenameCases : public ::testing::TestWithParam<RenameCase> {};
 
-TEST_P(RenameCases, NameRules) {
+TEST_P(RenameCases, RenamesUnlessTheNameIsEmptyMultiLineOrTakenInItsFolder) {
     MacroLibrary lib = SampleLibrary();
     lib.AddMacro(MacroLocation::None(), "other");
     EXPECT_EQ(RenameItem(lib, MacroLocation::At(1), QString::fromUtf8(GetParam().newName)),

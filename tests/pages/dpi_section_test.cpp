@@ -131,9 +131,9 @@ struct OnOffCase {
     int currentAfter;
 };
 
-class DpiOnOffTest : public DpiSectionTest, public ::testing::WithParamInterface<OnOffCase> {};
+class DpiOnOffBox : public DpiSectionTest, public ::testing::WithParamInterface<OnOffCase> {};
 
-TEST_P(DpiOnOffTest, ClickOnTheBox) {
+TEST_P(DpiOnOffBox, ClickSwitchesItsLevelKeepsTheCurrentLevelOnAndWritesOnlyAChange) {
     const OnOffCase& c = GetParam();
     Profile().dpiOffOnFlag = c.mask;
     Profile().currentDPILevel = uint8_t(c.current);
@@ -147,7 +147,7 @@ TEST_P(DpiOnOffTest, ClickOnTheBox) {
 
 // Level numbers in the names count from 1 as the user sees them.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DpiOnOffTest,
+    Cases, DpiOnOffBox,
     ::testing::Values(
         OnOffCase{"only level 2 on stays on and sends nothing", 0b10, 1, 1, false, 0b10, 1},
         OnOffCase{"current level 3 off with 1 3 5 on makes 5 current", 0b10101, 2, 2, true, 0b10001, 4},

@@ -11,7 +11,7 @@
 #include "shell/korvex_app.h"
 
 #include "sim/sim_hid_backend.h"
-#include "tests/support/fake_proc_tree.h"
+#include "tests/doubles/fake_proc_tree.h"
 #include "tests/support/run_events.h"
 #include "ui/sector_controls.h"
 #include "ui/ui_metrics.h"

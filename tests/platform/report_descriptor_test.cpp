@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(ReportDescriptor, MouseCollections) {
+TEST(ReportDescriptor, MouseDescriptorGivesItsThreeCollections) {
     const auto collections = ParseReportDescriptor(kMouseDescriptor);
     ASSERT_EQ(collections.size(), 3u);
     EXPECT_EQ(collections[0].usagePage, 0x0001);

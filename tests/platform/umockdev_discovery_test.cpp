@@ -3,7 +3,6 @@
 
 #include "mocked_mouse.h"
 
-#include "app/device_stack.h"
 #include "device/commands/commands.h"
 #include "device/discovery/device_discovery.h"
 #include "device/transport/clock.h"
@@ -12,9 +11,9 @@
 #include "device/transport/owner_post.h"
 #include "platform/hidraw_backend.h"
 #include "platform/hotplug_notifier.h"
+#include "tests/device/device_stack_fixture.h"
 #include "tests/doubles/stack_doubles.h"
-
-#include "../device/device_layer_fakes.h"
+#include "tests/doubles/state_report.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,8 +33,8 @@ protected:
     // through the event loop.
     struct Stack : StackWindow {
         Stack(HidrawBackend& backend, QObject& owner)
-            : device(backend, clock, model.writes, model.Reports(), Flags(), Hosts(), Timers(),
-                     {DeviceIoThread::Mode::Inline, {}, QueuedOwnerPost(&owner)}) {}
+            : device(BuildTestStack(backend, clock, model, *this,
+                                    {DeviceIoThread::Mode::Inline, {}, QueuedOwnerPost(&owner)})) {}
 
         VirtualClock clock;
         StackModel model;

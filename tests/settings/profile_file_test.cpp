@@ -214,16 +214,16 @@ struct BrokenLine {
     const char* text;
 };
 
-class ProfileFileFailureTest : public ProfileFileTest, public ::testing::WithParamInterface<BrokenLine> {};
+class ProfileFileBrokenLineTest : public ProfileFileTest, public ::testing::WithParamInterface<BrokenLine> {};
 
-TEST_P(ProfileFileFailureTest, Fails) {
+TEST_P(ProfileFileBrokenLineTest, MakesTheWholeReadFail) {
     QStringList lines = Lines();
     lines[GetParam().line] = QString::fromUtf8(GetParam().text);
     ProfileRecord p;
     EXPECT_FALSE(ReadLines(lines, p)) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ProfileFileFailureTest,
+INSTANTIATE_TEST_SUITE_P(Lines, ProfileFileBrokenLineTest,
                          ::testing::Values(BrokenLine{"header with carriage return", 0, "[Setting]\r"},
                                            BrokenLine{"header case", 0, "[setting]"},
                                            BrokenLine{"option without equals", 3, "GameFile2"},

@@ -12,7 +12,7 @@ struct SensorCase {
     uint8_t liftOff, xy, third;
 };
 
-TEST(SensorDpiTable, EverySensorOfTheTable) {
+TEST(SensorDpiTable, EveryListedSensorGetsItsStepsRangeAndOptions) {
     const SensorCase cases[] = {
         {0x0070, 600, 50, 30000, 1, 1, 0},  {0x0080, 520, 50, 26000, 1, 1, 0},
         {0x0312, 400, 50, 20000, 1, 1, 0},  {0x3395, 520, 50, 26000, 1, 1, 0},

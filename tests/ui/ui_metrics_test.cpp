@@ -20,7 +20,7 @@ struct ScaleCase {
 
 class UiScale : public ::testing::TestWithParam<ScaleCase> {};
 
-TEST_P(UiScale, FromWorkArea) {
+TEST_P(UiScale, IsChosenByTheWorkAreaSize) {
     const ScaleCase c = GetParam();
     EXPECT_EQ(ComputeUiScale(c.cx, c.cy), c.scale) << c.cx << " x " << c.cy;
 }

@@ -391,7 +391,7 @@ TEST_F(MacroManagerTest, AFullFolderSaysSo) {
     EXPECT_EQ(prompts.told, std::vector<int>{255});
 }
 
-TEST_F(MacroManagerTest, RenameRules) {
+TEST_F(MacroManagerTest, RenameToATakenOrEmptyNameIsRefusedWithANotice) {
     AddSampleMacro(library, "a");
     AddSampleMacro(library, "b");
     Open().SelectLocation(MacroLocation::At(1));

@@ -1,18 +1,11 @@
 #pragma once
 
 #include "device/commands/device_state_report.h"
-#include "tests/doubles/recording_window.h"
 
-#include <QString>
-
-#include <chrono>
 #include <functional>
-#include <optional>
-#include <string>
-#include <vector>
 
-// Test doubles of the device layer tests, in a namespace of their own so that their names never
-// meet other tests' helpers.
+// The mouse's state reports as the device layer tests make them up, in a namespace of their own so
+// that their names never meet other tests' helpers.
 namespace devlayer_test {
 
 // Input report 4 with the fields a test sets.

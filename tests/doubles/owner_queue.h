@@ -1,23 +1,12 @@
 #pragma once
 
 #include "device/transport/owner_post.h"
-#include "device/transport/transaction_listener.h"
 
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <vector>
-
-// Records what the I/O thread reports.
-class RecordingListener : public TransactionListener {
-public:
-    void OnTransaction(const TransactionOutcome& outcome) override { outcomes.push_back(outcome); }
-    void OnBatchDone(const BatchSummary& summary) override { batches.push_back(summary); }
-
-    std::vector<TransactionOutcome> outcomes;
-    std::vector<BatchSummary> batches;
-};
+#include <utility>
 
 // Stands in for the owner thread's event loop: posted calls wait until the test drains them.
 class OwnerQueue {
