@@ -6,14 +6,10 @@
 #include "app/device_stack.h"
 #include "app/osd_texts.h"
 #include "app/startup_sequence.h"
-#include "autoprofile/auto_profile_watcher.h"
-#include "autoprofile/process_scan.h"
-#include "autoprofile/program_match.h"
-#include "device/commands/factory_reset.h"
-#include "device/transport/clock.h"
+#include "autoprofile/gui/auto_profile_switch.h"
 #include "device/transport/owner_post.h"
-#include "firmware/gui/paring_dlg.h"
-#include "firmware/pair_request.h"
+#include "firmware/gui/open_firmware_dialog.h"
+#include "firmware/gui/pair_request_route.h"
 #include "firmware/update_endpoints.h"
 #include "macros/gui/button_assignment.h"
 #include "macros/gui/macro_manager_opener.h"
@@ -29,16 +25,13 @@
 #include "pages/tray_icon.h"
 #include "pages/window_hosts.h"
 #include "platform/detached_program_launcher.h"
-#include "platform/hidraw_access_advisor.h"
-#include "platform/hidraw_backend.h"
 #include "settings/autostart_entry.h"
 #include "settings/data_folder_lock.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
 #include "shell/help_links.h"
-#include "shell/open_firmware_dialog.h"
+#include "shell/mouse_backend.h"
 #include "shell/window_sections.h"
-#include "sim/sim_clock.h"
 #include "sim/sim_hid_backend.h"
 #include "timing/qt_timer.h"
 #include "ui/ui_globals.h"
@@ -48,20 +41,14 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QUrl>
 
-#include <unistd.h>
-
 namespace {
 
-constexpr int kTextAutoProfileSwitch = 440;
-constexpr int kTextProfileForProgram = 447;
-constexpr int kTextProfileBack = 448;
 constexpr int kTextShowAllSections = 450;
 constexpr int kTextLanguage = 451;
 constexpr int kTextAutostart = 452;
@@ -189,11 +176,7 @@ struct KorvexApp::Parts : StartupSteps {
     void AddTrayIcon() override;
     void ApplyStartVisibility(bool minimise) override;
     void RefreshPages() override { window.RefreshAll(); }
-    void RegisterDeviceNotifications() override {}
-    void PrimeShadows() override {}
-    // The device's three steps run in their order as one: notifications, shadows, scan.
-    void ScanDevices() override { device->Start(); }
-    void SetBackground() override {}
+    void StartDevice() override { device->Start(); }
     void StartTimer(WindowTimerId id, std::chrono::milliseconds interval) override;
 
     void Quit();
@@ -203,11 +186,6 @@ struct KorvexApp::Parts : StartupSteps {
     void FactoryReset();
     void OpenFirmware();
     void Restore();
-    // The automatic profile switch: the programs running now, the switch made as a selection from the
-    // profile list, and the tray item that turns it on and off.
-    std::vector<ProgramSighting> RunningPrograms();
-    void AutoSelect(const AutoSwitch& change);
-    void SetAutoProfileSwitch(bool on);
     // The tray's own settings: every section, the language and the start with the desktop.
     void SetShowAllSections(bool on);
     void SwitchLanguage(int choice);
@@ -260,20 +238,11 @@ struct KorvexApp::Parts : StartupSteps {
     QMenu* languageMenu = nullptr;
     int currentLanguage = 0; // index in kLanguageChoices
     QAction* autostartItem = nullptr;
-    QAction* autoSwitchItem = nullptr;
-    ProcessScanner programScanner;
-    AutoProfileWatcher autoProfiles;
+    AutoProfileSwitch autoSwitch;
     TrayStatus trayStatus;
     LowBatteryAlarm lowBattery;
 
-    SteadyClock clock;
-    // The simulated mouse's packet trace (--trace); it outlives the backend that writes it.
-    QFile trace;
-    // With the simulated mouse, device waits also drive its restart after a firmware update.
-    std::unique_ptr<SimTickingClock> simClock;
-    std::unique_ptr<HidBackend> backend;
-    SimHidBackend* simulator = nullptr;
-    std::unique_ptr<AccessAdvisor> advisor;
+    MouseBackend mouse;
     std::unique_ptr<DeviceStack> device;
 };
 
@@ -300,10 +269,19 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
           window, [this] { return tray && TrayIcon::Available(); }, [this] { Quit(); }),
       notices(
           window, state, [this] { ShowOsd(); }, progressTimer),
-      views(window), programScanner(opts.procRoot, uint32_t(::getuid())),
-      autoProfiles(programsTimer,
-                   {[this] { return RunningPrograms(); }, [this] { return state.settings.currentProfile; },
-                    [this](const AutoSwitch& change) { AutoSelect(change); }}) {}
+      views(window),
+      autoSwitch(programsTimer, state.settings, state.texts, state.folder, programSettings, opts.procRoot,
+                 {[this](int profile) {
+                      if (profilePanel)
+                          profilePanel->Select(profile, true);
+                      return profilePanel != nullptr;
+                  },
+                  [this] { ShowOsd(); },
+                  [this](const QString& line) {
+                      trayStatus.switchLine = line;
+                      ShowTrayStatus();
+                  },
+                  [this](const QString& message) { notices.ShowMessage(message); }}) {}
 
 double KorvexApp::Parts::ComputeUiScale() {
     if (options.scale > 0) {
@@ -350,28 +328,12 @@ void KorvexApp::Parts::AddTrayIcon() {
     autostartItem = tray->AddCheckItem(state.texts.Text(kTextAutostart),
                                        autostart::Read(autostart::EntryPath()) == autostart::State::On,
                                        [this](bool on) { SetAutostart(on); });
-    autoSwitchItem = tray->AddCheckItem(state.texts.Text(kTextAutoProfileSwitch),
-                                        programSettings.IntValue(ProgramSettings::kAutoProfileSwitch) == 1,
-                                        [this](bool on) { SetAutoProfileSwitch(on); });
+    autoSwitch.AddTrayItem([this](const QString& text, bool checked, std::function<void(bool)> toggled) {
+        return tray->AddCheckItem(text, checked, std::move(toggled));
+    });
     ShowTrayStatus();
     if (!screenshot)
         tray->Show();
-}
-
-std::vector<ProgramSighting> KorvexApp::Parts::RunningPrograms() {
-    return programScanner.Scan(ProgramMatcher(ProgramEntriesOf(state.settings)));
-}
-
-void KorvexApp::Parts::AutoSelect(const AutoSwitch& change) {
-    if (!profilePanel)
-        return;
-    profilePanel->Select(change.profile, true);
-    ShowOsd();
-    const QString name = state.settings.profiles[size_t(change.profile)].ProfileName();
-    trayStatus.switchLine = change.program.isEmpty()
-                                ? state.texts.Text(kTextProfileBack).arg(name)
-                                : state.texts.Text(kTextProfileForProgram).arg(name, change.program);
-    ShowTrayStatus();
 }
 
 void KorvexApp::Parts::ShowTrayStatus(std::optional<ConnectionKind> link, int level, int chargeState) {
@@ -393,19 +355,6 @@ void KorvexApp::Parts::ShowTrayStatus() {
     trayStatus.dpi = state.dpiTable.Dpi(profile.DpiStepX(profile.CurrentDpiLevel()));
     tray->SetBattery(TrayBatteryOf(trayStatus.link, trayStatus.level, trayStatus.chargeState));
     tray->SetToolTip(TrayToolTip(state.texts, trayStatus));
-}
-
-void KorvexApp::Parts::SetAutoProfileSwitch(bool on) {
-    autoProfiles.SetEnabled(on);
-    if (!on) {
-        trayStatus.switchLine.clear();
-        ShowTrayStatus();
-    }
-    programSettings.SetValue(ProgramSettings::kAutoProfileSwitch,
-                             on ? QStringLiteral("1") : QStringLiteral("0"));
-    const QString path = state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName));
-    if (!programSettings.Save(path))
-        notices.ShowMessage(state.texts.Text(kTextSettingNotSaved).arg(QDir::toNativeSeparators(path)));
 }
 
 void KorvexApp::Parts::SaveProgramSettings() {
@@ -445,7 +394,7 @@ void KorvexApp::Parts::SwitchLanguage(int choice) {
         showAllItem->setText(state.texts.Text(kTextShowAllSections));
         languageMenu->setTitle(state.texts.Text(kTextLanguage));
         autostartItem->setText(state.texts.Text(kTextAutostart));
-        autoSwitchItem->setText(state.texts.Text(kTextAutoProfileSwitch));
+        autoSwitch.ChangeTexts();
     }
     ShowSupportText();
     // The tooltip's lines are built again in the new language; the last switch's line is dropped.
@@ -544,7 +493,7 @@ void KorvexApp::Parts::Quit() {
 void KorvexApp::Parts::Restore() {
     trayPresence.UserAsked();
     // Opening the window is a moment to look at the programs at once.
-    autoProfiles.ScanNow();
+    autoSwitch.ScanNow();
     // Without any mouse the status request cannot show the window, so a user who asks for the window
     // gets it anyway.
     if (!(state.windowActive && state.linked) && !device->Link().AnyChannelOpen()) {
@@ -631,34 +580,10 @@ QString KorvexApp::Start() {
     for (const SectionInfo& info : kSections)
         p.window.AddSection(MakeSection(info.id, context), info.id);
 
-    if (m_options.simulate) {
-        auto simulated = std::make_unique<SimHidBackend>();
-        p.simulator = simulated.get();
-        for (ConnectionKind kind : m_options.simKinds)
-            p.simulator->Connect(kind);
-        p.simulator->SetClock(p.clock);
-        p.simClock = std::make_unique<SimTickingClock>(p.clock, *p.simulator);
-        p.backend = std::move(simulated);
-        if (!m_options.traceFile.isEmpty()) {
-            // The trace shows this run alone. The sink runs on the device I/O thread, under the
-            // simulator's lock; nothing else touches the file until the device stack has ended.
-            p.trace.setFileName(m_options.traceFile);
-            if (!p.trace.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                return QStringLiteral("cannot write the trace file %1: %2")
-                    .arg(m_options.traceFile, p.trace.errorString());
-            p.simulator->SetTraceSink([&trace = p.trace](const std::string& line) {
-                trace.write(line.data(), qint64(line.size()));
-                trace.write("\n", 1);
-                trace.flush();
-            });
-        }
-    } else {
-        auto hidraw = std::make_unique<HidrawBackend>(kMouseVendorId);
-        p.advisor = std::make_unique<HidrawAccessAdvisor>(*hidraw);
-        p.backend = std::move(hidraw);
-    }
+    if (const QString problem = p.mouse.Open(m_options); !problem.isEmpty())
+        return problem;
     p.device = std::make_unique<DeviceStack>(
-        *p.backend, p.simClock ? static_cast<Clock&>(*p.simClock) : p.clock, p.writeModel,
+        p.mouse.Backend(), p.mouse.DeviceClock(), p.writeModel,
         ReportModel{p.state.settings, p.state.dpiTable, p.state.texts},
         WindowFlags{p.state.windowActive, p.state.linked},
         DeviceStackHosts{*p.statusArea, p.notices,
@@ -668,20 +593,13 @@ QString KorvexApp::Start() {
                          p.views, p.saving, p.launcher},
         DeviceStackTimers{p.writeTimer, p.presenceTimer, p.batteryTimer, p.windowTimer, p.rescanTimer},
         DeviceStackOptions{DeviceIoThread::Mode::Threaded, QueuedOwnerPost(&p.window),
-                           QueuedOwnerPost(&p.window), p.advisor.get()});
+                           QueuedOwnerPost(&p.window), p.mouse.Advisor()});
 
     p.scheduler.SetDevice(p.device.get());
     // Long writes show their progress.
     p.device->Io().SetListener(&p.notices.WriteListener());
-    // The pairing dialog asks the window to send the pairing request to the receiver.
-    p.window.MapMessage(CParingDlg::kPairRequestMessage, [&p](uintptr_t, intptr_t) -> intptr_t {
-        RequestPairing(p.device->Io(), [&p](const FeatureSetResult& result) {
-            const QString problem = PairRequestProblem(result, p.state.texts);
-            if (!problem.isEmpty())
-                p.notices.ShowMessage(problem);
-        });
-        return 0;
-    });
+    MapPairRequest(p.window, p.device->Io(), p.state.texts,
+                   [&p](const QString& problem) { p.notices.ShowMessage(problem); });
 
     StartupSequence(p.state, p).Run();
     p.ShowSupportText();
@@ -689,23 +607,19 @@ QString KorvexApp::Start() {
     // Start-up does not wait for the macro library; what waited for it runs once it is installed.
     p.state.macroLoader.WhenLoaded([&p] { p.device->Writer().OnLibraryLoaded(); });
     // The first look at the programs comes with the window.
-    p.autoProfiles.SetEnabled(p.programSettings.IntValue(ProgramSettings::kAutoProfileSwitch) == 1);
+    p.autoSwitch.Start();
     return {};
 }
 
 void KorvexApp::Parts::FactoryReset() {
     // The reset flow lives with the device layer; the window only starts it.
-    ::FactoryReset reset(device->Link(), device->Io(), device->Writer(), writeModel, notices, views, saving);
-    reset.FromResetButton();
+    device->MakeFactoryReset().FromResetButton();
 }
 
 void KorvexApp::Parts::OpenFirmware() {
-    Clock& deviceClock = simClock ? static_cast<Clock&>(*simClock) : clock;
-    OpenFirmwareDialog(
-        &window, *device, deviceClock, state.texts, programSettings, simulator != nullptr, [this] {
-            ::FactoryReset(device->Link(), device->Io(), device->Writer(), writeModel, notices, views, saving)
-                .AfterFirmwareUpdate();
-        });
+    OpenFirmwareDialog(&window, *device, mouse.DeviceClock(), state.texts, programSettings,
+                       mouse.Simulator() != nullptr,
+                       [this] { device->MakeFactoryReset().AfterFirmwareUpdate(); });
 }
 
 void KorvexApp::Shutdown() {
@@ -720,11 +634,10 @@ void KorvexApp::Shutdown() {
     CloseOpenDialogs();
     p.window.hide();
     p.saving.Flush();
-    p.autoProfiles.SetEnabled(false);
+    p.autoSwitch.Stop();
     if (p.device)
         p.device->Shutdown();
-    if (p.simulator)
-        p.simulator->SetTraceSink({});
+    p.mouse.Close();
     if (p.tray)
         p.tray->Hide();
 }
@@ -768,11 +681,11 @@ ProfilePanel& KorvexApp::Profiles() {
 }
 
 void KorvexApp::LookAtPrograms() {
-    m_parts->autoProfiles.ScanNow();
+    m_parts->autoSwitch.ScanNow();
 }
 
 SimHidBackend* KorvexApp::Simulator() {
-    return m_parts->simulator;
+    return m_parts->mouse.Simulator();
 }
 
 bool KorvexApp::WaitForLink(int milliseconds) {
