@@ -21,16 +21,15 @@
 #include "pages/profile_panel.h"
 #include "pages/program_icon.h"
 #include "pages/status_area.h"
-#include "pages/tray_battery.h"
 #include "pages/tray_icon.h"
 #include "pages/window_hosts.h"
 #include "platform/detached_program_launcher.h"
-#include "settings/autostart_entry.h"
 #include "settings/data_folder_lock.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
 #include "shell/help_links.h"
 #include "shell/mouse_backend.h"
+#include "shell/tray_settings.h"
 #include "shell/window_sections.h"
 #include "sim/sim_hid_backend.h"
 #include "timing/qt_timer.h"
@@ -42,29 +41,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QUrl>
 
 namespace {
 
-constexpr int kTextShowAllSections = 450;
-constexpr int kTextLanguage = 451;
-constexpr int kTextAutostart = 452;
-constexpr int kTextAutostartForeign = 453;
-constexpr int kTextAutostartFailed = 454;
-constexpr int kTextLanguageNotChanged = 456;
-
-// The languages of the tray's language menu: each named in its own script, with its selector code.
-struct LanguageChoice {
-    const char* name;
-    const char* code;
-};
-const LanguageChoice kLanguageChoices[] = {{"English", "EN"}, {"Русский", "RU"}, {"中文", "CN"}};
 constexpr int kTextManualMissing = 468;
 constexpr int kTextDesktopCannotOpen = 342;
-constexpr int kTextSettingNotSaved = 343;
 constexpr int kTextSettingsNotSaved = 344;
 
 DataFolder FolderOf(const WindowOptions& options) {
@@ -186,17 +169,10 @@ struct KorvexApp::Parts : StartupSteps {
     void FactoryReset();
     void OpenFirmware();
     void Restore();
-    // The tray's own settings: every section, the language and the start with the desktop.
-    void SetShowAllSections(bool on);
-    void SwitchLanguage(int choice);
     // The support notice in the current language (the texts are loaded by the start-up sequence).
     void ShowSupportText();
-    void SetAutostart(bool on);
-    // Saves Program.ini; when it cannot be written the user is told (the setting holds for the run).
-    void SaveProgramSettings();
-    // The tray's battery icon, tooltip and low-battery notice from the connection and battery report.
-    void ShowTrayStatus(std::optional<ConnectionKind> link, int level, int chargeState);
-    void ShowTrayStatus();
+    // The window and the on-screen display in the language the tray switched to.
+    void ChangeLanguage(const TextTable& before, const QFont& beforeFont);
 
     KorvexApp& app;
     const WindowOptions& options;
@@ -234,13 +210,8 @@ struct KorvexApp::Parts : StartupSteps {
     ViewsHost views;
     ProfilePanel* profilePanel = nullptr;
     PowerArea* powerArea = nullptr;
-    QAction* showAllItem = nullptr;
-    QMenu* languageMenu = nullptr;
-    int currentLanguage = 0; // index in kLanguageChoices
-    QAction* autostartItem = nullptr;
     AutoProfileSwitch autoSwitch;
-    TrayStatus trayStatus;
-    LowBatteryAlarm lowBattery;
+    TraySettings traySettings;
 
     MouseBackend mouse;
     std::unique_ptr<DeviceStack> device;
@@ -276,12 +247,17 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
                           profilePanel->Select(profile, true);
                       return profilePanel != nullptr;
                   },
-                  [this] { ShowOsd(); },
-                  [this](const QString& line) {
-                      trayStatus.switchLine = line;
-                      ShowTrayStatus();
-                  },
-                  [this](const QString& message) { notices.ShowMessage(message); }}) {}
+                  [this] { ShowOsd(); }, [this](const QString& line) { traySettings.ShowSwitchLine(line); },
+                  [this](const QString& message) { notices.ShowMessage(message); }}),
+      traySettings(
+          state, programSettings,
+          {[this](bool on) {
+               window.SetShowAllSections(on);
+               if (powerArea)
+                   powerArea->SetOptionsShown(on);
+           },
+           [this](const TextTable& before, const QFont& beforeFont) { ChangeLanguage(before, beforeFont); },
+           [this](const QString& message) { notices.ShowMessage(message); }}) {}
 
 double KorvexApp::Parts::ComputeUiScale() {
     if (options.scale > 0) {
@@ -310,96 +286,21 @@ void KorvexApp::Parts::AddTrayIcon() {
     tray = std::make_unique<TrayIcon>(state.texts, ProgramIcon());
     tray->onOpen = [this] { Restore(); };
     tray->onExit = [this] { Quit(); };
-    showAllItem = tray->AddCheckItem(state.texts.Text(kTextShowAllSections),
-                                     options.allSections ||
-                                         programSettings.IntValue(ProgramSettings::kShowHiddenSections) == 1,
-                                     [this](bool on) { SetShowAllSections(on); });
-    QStringList languages;
-    int current = 0;
-    const QString code = WindowLanguageCode(state.folder);
-    for (const LanguageChoice& choice : kLanguageChoices) {
-        if (code == QLatin1String(choice.code))
-            current = int(languages.size());
-        languages << QString::fromUtf8(choice.name);
-    }
-    currentLanguage = current;
-    languageMenu = tray->AddChoiceMenu(state.texts.Text(kTextLanguage), languages, current,
-                                       [this](int choice) { SwitchLanguage(choice); });
-    autostartItem = tray->AddCheckItem(state.texts.Text(kTextAutostart),
-                                       autostart::Read(autostart::EntryPath()) == autostart::State::On,
-                                       [this](bool on) { SetAutostart(on); });
+    traySettings.AddItems(*tray, options.allSections ||
+                                     programSettings.IntValue(ProgramSettings::kShowHiddenSections) == 1);
     autoSwitch.AddTrayItem([this](const QString& text, bool checked, std::function<void(bool)> toggled) {
         return tray->AddCheckItem(text, checked, std::move(toggled));
     });
-    ShowTrayStatus();
+    traySettings.ShowStatus();
     if (!screenshot)
         tray->Show();
 }
 
-void KorvexApp::Parts::ShowTrayStatus(std::optional<ConnectionKind> link, int level, int chargeState) {
-    trayStatus.link = link;
-    trayStatus.level = level;
-    trayStatus.chargeState = chargeState;
-    const bool onBattery = TrayBatteryOf(link, level, chargeState).shown;
-    // Before the tray exists (start-up, a screenshot run) the notice waits for the next report.
-    if (onBattery && tray && lowBattery.Update(level, chargeState))
-        tray->Notify(LowBatteryTitle(state.texts), LowBatteryMessage(state.texts, level));
-    ShowTrayStatus();
-}
-
-void KorvexApp::Parts::ShowTrayStatus() {
-    if (!tray)
-        return;
-    const ProfileRecord& profile = CurrentProfileOf(state);
-    trayStatus.profile = profile.ProfileName();
-    trayStatus.dpi = state.dpiTable.Dpi(profile.DpiStepX(profile.CurrentDpiLevel()));
-    tray->SetBattery(TrayBatteryOf(trayStatus.link, trayStatus.level, trayStatus.chargeState));
-    tray->SetToolTip(TrayToolTip(state.texts, trayStatus));
-}
-
-void KorvexApp::Parts::SaveProgramSettings() {
-    const QString path = state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName));
-    if (!programSettings.Save(path))
-        notices.ShowMessage(state.texts.Text(kTextSettingNotSaved).arg(path));
-}
-
-void KorvexApp::Parts::SetShowAllSections(bool on) {
-    window.SetShowAllSections(on);
-    if (powerArea)
-        powerArea->SetOptionsShown(on);
-    programSettings.SetValue(ProgramSettings::kShowHiddenSections,
-                             on ? QStringLiteral("1") : QStringLiteral("0"));
-    SaveProgramSettings();
-}
-
-void KorvexApp::Parts::SwitchLanguage(int choice) {
-    if (choice < 0 || choice >= int(std::size(kLanguageChoices)))
-        return;
-    const TextTable before = state.texts;
-    const QFont beforeFont = MakeUiFont();
-    if (!WriteLanguageSelector(state.folder, QLatin1String(kLanguageChoices[choice].code)) ||
-        !::ChangeLanguage(state.folder, state.uiScale, state.texts, state.font)) {
-        // The language stays as it was, in the window, the menu and the selector.
-        state.texts = before;
-        WriteLanguageSelector(state.folder, QLatin1String(kLanguageChoices[currentLanguage].code));
-        languageMenu->actions()[currentLanguage]->setChecked(true);
-        notices.ShowMessage(state.texts.Text(kTextLanguageNotChanged).arg(state.folder.ConfigFolder()));
-        return;
-    }
-    currentLanguage = choice;
+void KorvexApp::Parts::ChangeLanguage(const TextTable& before, const QFont& beforeFont) {
     ApplyUiFont(state.font);
     window.ChangeTexts(before, beforeFont);
-    if (tray) {
-        tray->SetTexts(state.texts);
-        showAllItem->setText(state.texts.Text(kTextShowAllSections));
-        languageMenu->setTitle(state.texts.Text(kTextLanguage));
-        autostartItem->setText(state.texts.Text(kTextAutostart));
-        autoSwitch.ChangeTexts();
-    }
+    autoSwitch.ChangeTexts();
     ShowSupportText();
-    // The tooltip's lines are built again in the new language; the last switch's line is dropped.
-    trayStatus.switchLine.clear();
-    ShowTrayStatus();
     // The on-screen display is built again in the new language's font the next time it shows.
     const bool osdShown = osd && osd->Shown();
     osd.reset();
@@ -410,21 +311,6 @@ void KorvexApp::Parts::SwitchLanguage(int choice) {
 void KorvexApp::Parts::ShowSupportText() {
     window.SetSupportText(SupportNoticeText(state.texts, programSettings.Value(ProgramSettings::kSupportText),
                                             state.folder.ConfigFolder()));
-}
-
-void KorvexApp::Parts::SetAutostart(bool on) {
-    const QString path = autostart::EntryPath();
-    QString message;
-    const autostart::Result result =
-        autostart::Set(path, QCoreApplication::applicationFilePath(), on, &message);
-    if (result == autostart::Result::Done)
-        return;
-    // The item shows what is on the disk.
-    const QSignalBlocker quiet(autostartItem);
-    autostartItem->setChecked(autostart::Read(path) == autostart::State::On);
-    notices.ShowMessage(result == autostart::Result::Foreign
-                            ? state.texts.Text(kTextAutostartForeign).arg(path)
-                            : state.texts.Text(kTextAutostartFailed).arg(message));
 }
 
 void KorvexApp::Parts::ShowOsd() {
@@ -549,7 +435,7 @@ QString KorvexApp::Start() {
                                                listener(capability);
                                        },
                                        [&p](std::optional<ConnectionKind> link, int level, int chargeState) {
-                                           p.ShowTrayStatus(link, level, chargeState);
+                                           p.traySettings.ShowStatus(link, level, chargeState);
                                        }});
     p.statusArea = status.get();
     p.window.AddSection(std::make_unique<ButtonListArea>(p.state));
