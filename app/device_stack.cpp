@@ -3,7 +3,8 @@
 DeviceStack::DeviceStack(HidBackend& backend, Clock& clock, WriteModel& writeModel, ReportModel reportModel,
                          WindowFlags flags, DeviceStackHosts hosts, DeviceStackTimers timers,
                          DeviceStackOptions options)
-    : m_backend(backend), m_link(backend, clock), m_io(m_link, options.mode, std::move(options.ioPost)),
+    : m_backend(backend), m_writeModel(writeModel), m_hosts(hosts), m_link(backend, clock),
+      m_io(m_link, options.mode, std::move(options.ioPost)),
       m_writer(m_link, m_io, writeModel, flags, hosts.notices, hosts.views, hosts.saving, timers.write),
       m_applier(reportModel, hosts.status, hosts.notices, hosts.views, hosts.saving, hosts.launcher,
                 [this] { m_writer.PrimeShadows(); }),
@@ -34,4 +35,12 @@ void DeviceStack::Shutdown() {
     m_io.Stop();
     m_io.WaitIdle();
     m_discovery.Shutdown();
+}
+
+FactoryReset DeviceStack::MakeFactoryReset() {
+    return MakeFactoryReset(m_hosts.notices, m_hosts.views, m_hosts.saving);
+}
+
+FactoryReset DeviceStack::MakeFactoryReset(UserNotices& notices, ModelViews& views, Saving& saving) {
+    return FactoryReset(m_link, m_io, m_writer, m_writeModel, notices, views, saving);
 }

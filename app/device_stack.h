@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/commands/factory_reset.h"
 #include "device/discovery/device_discovery.h"
 #include "device/discovery/device_monitor.h"
 #include "device/discovery/device_report_applier.h"
@@ -81,8 +82,15 @@ public:
     DeviceMonitor& Monitor() { return m_monitor; }
     DeviceDiscovery& Discovery() { return m_discovery; }
 
+    // The factory-reset flows over this stack's link, I/O thread and writer, telling the user, refreshing
+    // and saving through the stack's own hosts, or through the caller's.
+    FactoryReset MakeFactoryReset();
+    FactoryReset MakeFactoryReset(UserNotices& notices, ModelViews& views, Saving& saving);
+
 private:
     HidBackend& m_backend;
+    WriteModel& m_writeModel;
+    DeviceStackHosts m_hosts;
     DeviceLink m_link;
     DeviceIoThread m_io;
     DeviceWriter m_writer;

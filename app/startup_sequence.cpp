@@ -5,7 +5,10 @@
 #include "macros/macro_library_file.h"
 
 StartupSequence::StartupSequence(AppState& state, StartupSteps& steps, QString languageSource)
-    : m_state(state), m_steps(steps), m_languageSource(std::move(languageSource)) {}
+    : m_state(state), m_steps(&steps), m_languageSource(std::move(languageSource)) {}
+
+StartupSequence::StartupSequence(AppState& state, QString languageSource)
+    : m_state(state), m_languageSource(std::move(languageSource)) {}
 
 bool StartupSequence::PrepareDataFolder() {
     const bool created = m_state.folder.Create();
@@ -17,7 +20,7 @@ bool StartupSequence::LoadModel(bool write) {
     // are read instead of being installed.
     if (!ChangeLanguage(m_state.folder, m_state.uiScale, m_state.texts, m_state.font) && !write)
         ShippedLanguage(m_languageSource, m_state.uiScale, m_state.texts, m_state.font);
-    if (OwnerPost post = m_steps.LibraryPost())
+    if (OwnerPost post = m_steps ? m_steps->LibraryPost() : OwnerPost())
         m_state.macroLoader.Start(m_state.folder, std::move(post));
     else
         LoadMacroLibrary(m_state.folder, m_state.macros);
@@ -36,26 +39,24 @@ bool StartupSequence::LoadModel(bool write) {
 }
 
 void StartupSequence::Run() {
+    StartupSteps& steps = *m_steps;
     PrepareDataFolder();
-    m_state.uiScale = m_steps.ComputeUiScale();
+    m_state.uiScale = steps.ComputeUiScale();
     LoadModel();
 
-    m_steps.CreateControls();
-    m_steps.PlaceAndShowWindow();
-    m_steps.ResetRunState();
-    m_steps.AddTrayIcon();
+    steps.CreateControls();
+    steps.PlaceAndShowWindow();
+    steps.ResetRunState();
+    steps.AddTrayIcon();
 
     // "NeedPassword": 0 starts shown; 1 starts minimised and hidden; anything else hidden only.
     const int needPassword = m_state.settings.config.NeedPassword();
     m_state.windowActive = needPassword == 0;
     m_state.linked = needPassword == 0;
-    m_steps.ApplyStartVisibility(needPassword == 1);
+    steps.ApplyStartVisibility(needPassword == 1);
 
-    m_steps.RefreshPages();
-    m_steps.RegisterDeviceNotifications();
-    m_steps.PrimeShadows();
-    m_steps.ScanDevices();
-    m_steps.SetBackground();
-    m_steps.StartTimer(WindowTimerId::kHideWindow, DeviceMonitor::kWindowTimerPeriod);
-    m_steps.StartTimer(WindowTimerId::kPresenceCheck, DeviceMonitor::kPresenceAtStart);
+    steps.RefreshPages();
+    steps.StartDevice();
+    steps.StartTimer(WindowTimerId::kHideWindow, DeviceMonitor::kWindowTimerPeriod);
+    steps.StartTimer(WindowTimerId::kPresenceCheck, DeviceMonitor::kPresenceAtStart);
 }

@@ -30,10 +30,9 @@ public:
     // minimise: the window starts minimised; the state's windowActive and linked flags are already set.
     virtual void ApplyStartVisibility(bool minimise) = 0;
     virtual void RefreshPages() = 0;
-    virtual void RegisterDeviceNotifications() = 0;
-    virtual void PrimeShadows() = 0;
-    virtual void ScanDevices() = 0;
-    virtual void SetBackground() = 0;
+    // The device layer starts: device notifications, shadows primed from the current profile, then
+    // the scan.
+    virtual void StartDevice() = 0;
     virtual void StartTimer(WindowTimerId id, std::chrono::milliseconds interval) = 0;
 };
 
@@ -43,7 +42,11 @@ class StartupSequence {
 public:
     // languageSource: the folder of the shipped language files.
     StartupSequence(AppState& state, StartupSteps& steps, QString languageSource = QStringLiteral(":/lang/"));
+    // Without steps (a program without a window: the command-line tool, benchmarks) the sequence only
+    // prepares the data folder and loads the model, reading the macro library in place.
+    explicit StartupSequence(AppState& state, QString languageSource = QStringLiteral(":/lang/"));
 
+    // Needs the steps.
     void Run();
 
     // Creates the data folder and copies the shipped language files into it when missing.
@@ -57,6 +60,6 @@ public:
 
 private:
     AppState& m_state;
-    StartupSteps& m_steps;
+    StartupSteps* m_steps = nullptr;
     QString m_languageSource;
 };

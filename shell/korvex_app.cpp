@@ -6,14 +6,10 @@
 #include "app/device_stack.h"
 #include "app/osd_texts.h"
 #include "app/startup_sequence.h"
-#include "autoprofile/auto_profile_watcher.h"
-#include "autoprofile/process_scan.h"
-#include "autoprofile/program_match.h"
-#include "device/commands/factory_reset.h"
-#include "device/transport/clock.h"
+#include "autoprofile/gui/auto_profile_switch.h"
 #include "device/transport/owner_post.h"
-#include "firmware/gui/paring_dlg.h"
-#include "firmware/pair_request.h"
+#include "firmware/gui/open_firmware_dialog.h"
+#include "firmware/gui/pair_request_route.h"
 #include "firmware/update_endpoints.h"
 #include "macros/gui/button_assignment.h"
 #include "macros/gui/macro_manager_opener.h"
@@ -25,21 +21,18 @@
 #include "pages/profile_panel.h"
 #include "pages/program_icon.h"
 #include "pages/status_area.h"
-#include "pages/tray_battery.h"
 #include "pages/tray_icon.h"
 #include "pages/window_hosts.h"
 #include "platform/detached_program_launcher.h"
-#include "platform/hidraw_access_advisor.h"
-#include "platform/hidraw_backend.h"
-#include "settings/autostart_entry.h"
 #include "settings/data_folder_lock.h"
 #include "settings/gui/language_font.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
 #include "shell/help_links.h"
-#include "shell/open_firmware_dialog.h"
+#include "shell/mouse_backend.h"
+#include "shell/presence_modes.h"
+#include "shell/tray_settings.h"
 #include "shell/window_sections.h"
-#include "sim/sim_clock.h"
 #include "sim/sim_hid_backend.h"
 #include "timing/qt_timer.h"
 #include "ui/ui_globals.h"
@@ -49,36 +42,14 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QUrl>
-
-#include <unistd.h>
 
 namespace {
 
-constexpr int kTextAutoProfileSwitch = 440;
-constexpr int kTextProfileForProgram = 447;
-constexpr int kTextProfileBack = 448;
-constexpr int kTextShowAllSections = 450;
-constexpr int kTextLanguage = 451;
-constexpr int kTextAutostart = 452;
-constexpr int kTextAutostartForeign = 453;
-constexpr int kTextAutostartFailed = 454;
-constexpr int kTextLanguageNotChanged = 456;
-
-// The languages of the tray's language menu: each named in its own script, with its selector code.
-struct LanguageChoice {
-    const char* name;
-    const char* code;
-};
-const LanguageChoice kLanguageChoices[] = {{"English", "EN"}, {"Русский", "RU"}, {"中文", "CN"}};
 constexpr int kTextManualMissing = 468;
 constexpr int kTextDesktopCannotOpen = 342;
-constexpr int kTextSettingNotSaved = 343;
 constexpr int kTextSettingsNotSaved = 344;
 
 DataFolder FolderOf(const WindowOptions& options) {
@@ -135,46 +106,6 @@ private:
     DeviceStack* m_device = nullptr;
 };
 
-// A screenshot run renders the window without showing it: the device layer's requests to show,
-// minimise or hide the window change nothing on a screen (its flags follow the mouse all the same).
-class UnseenPresence final : public WindowPresence {
-public:
-    explicit UnseenPresence(WindowPresence& window) : m_window(window) {}
-    void ShowWindowNormal() override {}
-    void MinimiseWindow() override {}
-    void HideWindow() override {}
-    void CloseSubDialogs() override { m_window.CloseSubDialogs(); }
-    void QuitProgram() override { m_window.QuitProgram(); }
-
-private:
-    WindowPresence& m_window;
-};
-
-// Started with --hidden the program lives in the tray: the device layer's wish to show the window
-// when a mouse answers waits until the user asked for the window (from the tray or by a second
-// start), and the loss of the last mouse hides the window and waits for the next one instead of
-// ending the program.
-class TrayPresence final : public WindowPresence {
-public:
-    explicit TrayPresence(WindowPresence& window) : m_window(window) {}
-    void UserAsked() { m_asked = true; }
-    void ShowWindowNormal() override {
-        if (m_asked)
-            m_window.ShowWindowNormal();
-    }
-    void MinimiseWindow() override {
-        if (m_asked)
-            m_window.MinimiseWindow();
-    }
-    void HideWindow() override { m_window.HideWindow(); }
-    void CloseSubDialogs() override { m_window.CloseSubDialogs(); }
-    void QuitProgram() override { m_asked = false; }
-
-private:
-    WindowPresence& m_window;
-    bool m_asked = false;
-};
-
 // Everything the program holds, in construction order; destroyed in reverse, so the device stack
 // ends before the window and the backend go.
 struct KorvexApp::Parts : StartupSteps {
@@ -190,11 +121,7 @@ struct KorvexApp::Parts : StartupSteps {
     void AddTrayIcon() override;
     void ApplyStartVisibility(bool minimise) override;
     void RefreshPages() override { window.RefreshAll(); }
-    void RegisterDeviceNotifications() override {}
-    void PrimeShadows() override {}
-    // The device's three steps run in their order as one: notifications, shadows, scan.
-    void ScanDevices() override { device->Start(); }
-    void SetBackground() override {}
+    void StartDevice() override { device->Start(); }
     void StartTimer(WindowTimerId id, std::chrono::milliseconds interval) override;
 
     void Quit();
@@ -204,22 +131,10 @@ struct KorvexApp::Parts : StartupSteps {
     void FactoryReset();
     void OpenFirmware();
     void Restore();
-    // The automatic profile switch: the programs running now, the switch made as a selection from the
-    // profile list, and the tray item that turns it on and off.
-    std::vector<ProgramSighting> RunningPrograms();
-    void AutoSelect(const AutoSwitch& change);
-    void SetAutoProfileSwitch(bool on);
-    // The tray's own settings: every section, the language and the start with the desktop.
-    void SetShowAllSections(bool on);
-    void SwitchLanguage(int choice);
     // The support notice in the current language (the texts are loaded by the start-up sequence).
     void ShowSupportText();
-    void SetAutostart(bool on);
-    // Saves Program.ini; when it cannot be written the user is told (the setting holds for the run).
-    void SaveProgramSettings();
-    // The tray's battery icon, tooltip and low-battery notice from the connection and battery report.
-    void ShowTrayStatus(std::optional<ConnectionKind> link, int level, int chargeState);
-    void ShowTrayStatus();
+    // The window and the on-screen display in the language the tray switched to.
+    void ChangeLanguage(const TextTable& before, const QFont& beforeFont);
 
     KorvexApp& app;
     const WindowOptions& options;
@@ -228,7 +143,6 @@ struct KorvexApp::Parts : StartupSteps {
     DataFolderLock writerLock;
     SettingsStore store;
     AppStateWriteModel writeModel;
-    bool linkedFlag = false;
 
     QtTimer writeTimer;
     QtTimer presenceTimer;
@@ -257,24 +171,10 @@ struct KorvexApp::Parts : StartupSteps {
     ViewsHost views;
     ProfilePanel* profilePanel = nullptr;
     PowerArea* powerArea = nullptr;
-    QAction* showAllItem = nullptr;
-    QMenu* languageMenu = nullptr;
-    int currentLanguage = 0; // index in kLanguageChoices
-    QAction* autostartItem = nullptr;
-    QAction* autoSwitchItem = nullptr;
-    ProcessScanner programScanner;
-    AutoProfileWatcher autoProfiles;
-    TrayStatus trayStatus;
-    LowBatteryAlarm lowBattery;
+    AutoProfileSwitch autoSwitch;
+    TraySettings traySettings;
 
-    SteadyClock clock;
-    // The simulated mouse's packet trace (--trace); it outlives the backend that writes it.
-    QFile trace;
-    // With the simulated mouse, device waits also drive its restart after a firmware update.
-    std::unique_ptr<SimTickingClock> simClock;
-    std::unique_ptr<HidBackend> backend;
-    SimHidBackend* simulator = nullptr;
-    std::unique_ptr<AccessAdvisor> advisor;
+    MouseBackend mouse;
     std::unique_ptr<DeviceStack> device;
 };
 
@@ -301,10 +201,24 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
           window, [this] { return tray && TrayIcon::Available(); }, [this] { Quit(); }),
       notices(
           window, state, [this] { ShowOsd(); }, progressTimer),
-      views(window), programScanner(opts.procRoot, uint32_t(::getuid())),
-      autoProfiles(programsTimer,
-                   {[this] { return RunningPrograms(); }, [this] { return state.settings.currentProfile; },
-                    [this](const AutoSwitch& change) { AutoSelect(change); }}) {}
+      views(window),
+      autoSwitch(programsTimer, state.settings, state.texts, state.folder, programSettings, opts.procRoot,
+                 {[this](int profile) {
+                      if (profilePanel)
+                          profilePanel->Select(profile, true);
+                      return profilePanel != nullptr;
+                  },
+                  [this] { ShowOsd(); }, [this](const QString& line) { traySettings.ShowSwitchLine(line); },
+                  [this](const QString& message) { notices.ShowMessage(message); }}),
+      traySettings(
+          state, programSettings,
+          {[this](bool on) {
+               window.SetShowAllSections(on);
+               if (powerArea)
+                   powerArea->SetOptionsShown(on);
+           },
+           [this](const TextTable& before, const QFont& beforeFont) { ChangeLanguage(before, beforeFont); },
+           [this](const QString& message) { notices.ShowMessage(message); }}) {}
 
 double KorvexApp::Parts::ComputeUiScale() {
     if (options.scale > 0) {
@@ -333,125 +247,21 @@ void KorvexApp::Parts::AddTrayIcon() {
     tray = std::make_unique<TrayIcon>(state.texts, ProgramIcon());
     tray->onOpen = [this] { Restore(); };
     tray->onExit = [this] { Quit(); };
-    showAllItem = tray->AddCheckItem(state.texts.Text(kTextShowAllSections),
-                                     options.allSections ||
-                                         programSettings.IntValue(ProgramSettings::kShowHiddenSections) == 1,
-                                     [this](bool on) { SetShowAllSections(on); });
-    QStringList languages;
-    int current = 0;
-    const QString code = WindowLanguageCode(state.folder);
-    for (const LanguageChoice& choice : kLanguageChoices) {
-        if (code == QLatin1String(choice.code))
-            current = int(languages.size());
-        languages << QString::fromUtf8(choice.name);
-    }
-    currentLanguage = current;
-    languageMenu = tray->AddChoiceMenu(state.texts.Text(kTextLanguage), languages, current,
-                                       [this](int choice) { SwitchLanguage(choice); });
-    autostartItem = tray->AddCheckItem(state.texts.Text(kTextAutostart),
-                                       autostart::Read(autostart::EntryPath()) == autostart::State::On,
-                                       [this](bool on) { SetAutostart(on); });
-    autoSwitchItem = tray->AddCheckItem(state.texts.Text(kTextAutoProfileSwitch),
-                                        programSettings.IntValue(ProgramSettings::kAutoProfileSwitch) == 1,
-                                        [this](bool on) { SetAutoProfileSwitch(on); });
-    ShowTrayStatus();
+    traySettings.AddItems(*tray, options.allSections ||
+                                     programSettings.IntValue(ProgramSettings::kShowHiddenSections) == 1);
+    autoSwitch.AddTrayItem([this](const QString& text, bool checked, std::function<void(bool)> toggled) {
+        return tray->AddCheckItem(text, checked, std::move(toggled));
+    });
+    traySettings.ShowStatus();
     if (!screenshot)
         tray->Show();
 }
 
-std::vector<ProgramSighting> KorvexApp::Parts::RunningPrograms() {
-    return programScanner.Scan(ProgramMatcher(ProgramEntriesOf(state.settings)));
-}
-
-void KorvexApp::Parts::AutoSelect(const AutoSwitch& change) {
-    if (!profilePanel)
-        return;
-    profilePanel->Select(change.profile, true);
-    ShowOsd();
-    const QString name = state.settings.profiles[size_t(change.profile)].ProfileName();
-    trayStatus.switchLine = change.program.isEmpty()
-                                ? state.texts.Text(kTextProfileBack).arg(name)
-                                : state.texts.Text(kTextProfileForProgram).arg(name, change.program);
-    ShowTrayStatus();
-}
-
-void KorvexApp::Parts::ShowTrayStatus(std::optional<ConnectionKind> link, int level, int chargeState) {
-    trayStatus.link = link;
-    trayStatus.level = level;
-    trayStatus.chargeState = chargeState;
-    const bool onBattery = TrayBatteryOf(link, level, chargeState).shown;
-    // Before the tray exists (start-up, a screenshot run) the notice waits for the next report.
-    if (onBattery && tray && lowBattery.Update(level, chargeState))
-        tray->Notify(LowBatteryTitle(state.texts), LowBatteryMessage(state.texts, level));
-    ShowTrayStatus();
-}
-
-void KorvexApp::Parts::ShowTrayStatus() {
-    if (!tray)
-        return;
-    const ProfileRecord& profile = CurrentProfileOf(state);
-    trayStatus.profile = profile.ProfileName();
-    trayStatus.dpi = state.dpiTable.Dpi(profile.DpiStepX(profile.CurrentDpiLevel()));
-    tray->SetBattery(TrayBatteryOf(trayStatus.link, trayStatus.level, trayStatus.chargeState));
-    tray->SetToolTip(TrayToolTip(state.texts, trayStatus));
-}
-
-void KorvexApp::Parts::SetAutoProfileSwitch(bool on) {
-    autoProfiles.SetEnabled(on);
-    if (!on) {
-        trayStatus.switchLine.clear();
-        ShowTrayStatus();
-    }
-    programSettings.SetValue(ProgramSettings::kAutoProfileSwitch,
-                             on ? QStringLiteral("1") : QStringLiteral("0"));
-    const QString path = state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName));
-    if (!programSettings.Save(path))
-        notices.ShowMessage(state.texts.Text(kTextSettingNotSaved).arg(QDir::toNativeSeparators(path)));
-}
-
-void KorvexApp::Parts::SaveProgramSettings() {
-    const QString path = state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName));
-    if (!programSettings.Save(path))
-        notices.ShowMessage(state.texts.Text(kTextSettingNotSaved).arg(path));
-}
-
-void KorvexApp::Parts::SetShowAllSections(bool on) {
-    window.SetShowAllSections(on);
-    if (powerArea)
-        powerArea->SetOptionsShown(on);
-    programSettings.SetValue(ProgramSettings::kShowHiddenSections,
-                             on ? QStringLiteral("1") : QStringLiteral("0"));
-    SaveProgramSettings();
-}
-
-void KorvexApp::Parts::SwitchLanguage(int choice) {
-    if (choice < 0 || choice >= int(std::size(kLanguageChoices)))
-        return;
-    const TextTable before = state.texts;
-    const QFont beforeFont = MakeUiFont();
-    if (!WriteLanguageSelector(state.folder, QLatin1String(kLanguageChoices[choice].code)) ||
-        !::ChangeLanguage(state.folder, state.uiScale, state.texts, state.font)) {
-        // The language stays as it was, in the window, the menu and the selector.
-        state.texts = before;
-        WriteLanguageSelector(state.folder, QLatin1String(kLanguageChoices[currentLanguage].code));
-        languageMenu->actions()[currentLanguage]->setChecked(true);
-        notices.ShowMessage(state.texts.Text(kTextLanguageNotChanged).arg(state.folder.ConfigFolder()));
-        return;
-    }
-    currentLanguage = choice;
+void KorvexApp::Parts::ChangeLanguage(const TextTable& before, const QFont& beforeFont) {
     ApplyLanguageFont(state.font);
     window.ChangeTexts(before, beforeFont);
-    if (tray) {
-        tray->SetTexts(state.texts);
-        showAllItem->setText(state.texts.Text(kTextShowAllSections));
-        languageMenu->setTitle(state.texts.Text(kTextLanguage));
-        autostartItem->setText(state.texts.Text(kTextAutostart));
-        autoSwitchItem->setText(state.texts.Text(kTextAutoProfileSwitch));
-    }
+    autoSwitch.ChangeTexts();
     ShowSupportText();
-    // The tooltip's lines are built again in the new language; the last switch's line is dropped.
-    trayStatus.switchLine.clear();
-    ShowTrayStatus();
     // The on-screen display is built again in the new language's font the next time it shows.
     const bool osdShown = osd && osd->Shown();
     osd.reset();
@@ -462,21 +272,6 @@ void KorvexApp::Parts::SwitchLanguage(int choice) {
 void KorvexApp::Parts::ShowSupportText() {
     window.SetSupportText(SupportNoticeText(state.texts, programSettings.Value(ProgramSettings::kSupportText),
                                             state.folder.ConfigFolder()));
-}
-
-void KorvexApp::Parts::SetAutostart(bool on) {
-    const QString path = autostart::EntryPath();
-    QString message;
-    const autostart::Result result =
-        autostart::Set(path, QCoreApplication::applicationFilePath(), on, &message);
-    if (result == autostart::Result::Done)
-        return;
-    // The item shows what is on the disk.
-    const QSignalBlocker quiet(autostartItem);
-    autostartItem->setChecked(autostart::Read(path) == autostart::State::On);
-    notices.ShowMessage(result == autostart::Result::Foreign
-                            ? state.texts.Text(kTextAutostartForeign).arg(path)
-                            : state.texts.Text(kTextAutostartFailed).arg(message));
 }
 
 void KorvexApp::Parts::ShowOsd() {
@@ -545,7 +340,7 @@ void KorvexApp::Parts::Quit() {
 void KorvexApp::Parts::Restore() {
     trayPresence.UserAsked();
     // Opening the window is a moment to look at the programs at once.
-    autoProfiles.ScanNow();
+    autoSwitch.ScanNow();
     // Without any mouse the status request cannot show the window, so a user who asks for the window
     // gets it anyway.
     if (!(state.windowActive && state.linked) && !device->Link().AnyChannelOpen()) {
@@ -601,7 +396,7 @@ QString KorvexApp::Start() {
                                                listener(capability);
                                        },
                                        [&p](std::optional<ConnectionKind> link, int level, int chargeState) {
-                                           p.ShowTrayStatus(link, level, chargeState);
+                                           p.traySettings.ShowStatus(link, level, chargeState);
                                        }});
     p.statusArea = status.get();
     p.window.AddSection(std::make_unique<ButtonListArea>(p.state));
@@ -632,34 +427,10 @@ QString KorvexApp::Start() {
     for (const SectionInfo& info : kSections)
         p.window.AddSection(MakeSection(info.id, context), info.id);
 
-    if (m_options.simulate) {
-        auto simulated = std::make_unique<SimHidBackend>();
-        p.simulator = simulated.get();
-        for (ConnectionKind kind : m_options.simKinds)
-            p.simulator->Connect(kind);
-        p.simulator->SetClock(p.clock);
-        p.simClock = std::make_unique<SimTickingClock>(p.clock, *p.simulator);
-        p.backend = std::move(simulated);
-        if (!m_options.traceFile.isEmpty()) {
-            // The trace shows this run alone. The sink runs on the device I/O thread, under the
-            // simulator's lock; nothing else touches the file until the device stack has ended.
-            p.trace.setFileName(m_options.traceFile);
-            if (!p.trace.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                return QStringLiteral("cannot write the trace file %1: %2")
-                    .arg(m_options.traceFile, p.trace.errorString());
-            p.simulator->SetTraceSink([&trace = p.trace](const std::string& line) {
-                trace.write(line.data(), qint64(line.size()));
-                trace.write("\n", 1);
-                trace.flush();
-            });
-        }
-    } else {
-        auto hidraw = std::make_unique<HidrawBackend>(kMouseVendorId);
-        p.advisor = std::make_unique<HidrawAccessAdvisor>(*hidraw);
-        p.backend = std::move(hidraw);
-    }
+    if (const QString problem = p.mouse.Open(m_options); !problem.isEmpty())
+        return problem;
     p.device = std::make_unique<DeviceStack>(
-        *p.backend, p.simClock ? static_cast<Clock&>(*p.simClock) : p.clock, p.writeModel,
+        p.mouse.Backend(), p.mouse.DeviceClock(), p.writeModel,
         ReportModel{p.state.settings, p.state.dpiTable, p.state.texts},
         WindowFlags{p.state.windowActive, p.state.linked},
         DeviceStackHosts{*p.statusArea, p.notices,
@@ -669,20 +440,13 @@ QString KorvexApp::Start() {
                          p.views, p.saving, p.launcher},
         DeviceStackTimers{p.writeTimer, p.presenceTimer, p.batteryTimer, p.windowTimer, p.rescanTimer},
         DeviceStackOptions{DeviceIoThread::Mode::Threaded, QueuedOwnerPost(&p.window),
-                           QueuedOwnerPost(&p.window), p.advisor.get()});
+                           QueuedOwnerPost(&p.window), p.mouse.Advisor()});
 
     p.scheduler.SetDevice(p.device.get());
     // Long writes show their progress.
     p.device->Io().SetListener(&p.notices.WriteListener());
-    // The pairing dialog asks the window to send the pairing request to the receiver.
-    p.window.MapMessage(CParingDlg::kPairRequestMessage, [&p](uintptr_t, intptr_t) -> intptr_t {
-        RequestPairing(p.device->Io(), [&p](const FeatureSetResult& result) {
-            const QString problem = PairRequestProblem(result, p.state.texts);
-            if (!problem.isEmpty())
-                p.notices.ShowMessage(problem);
-        });
-        return 0;
-    });
+    MapPairRequest(p.window, p.device->Io(), p.state.texts,
+                   [&p](const QString& problem) { p.notices.ShowMessage(problem); });
 
     StartupSequence(p.state, p).Run();
     p.ShowSupportText();
@@ -690,23 +454,19 @@ QString KorvexApp::Start() {
     // Start-up does not wait for the macro library; what waited for it runs once it is installed.
     p.state.macroLoader.WhenLoaded([&p] { p.device->Writer().OnLibraryLoaded(); });
     // The first look at the programs comes with the window.
-    p.autoProfiles.SetEnabled(p.programSettings.IntValue(ProgramSettings::kAutoProfileSwitch) == 1);
+    p.autoSwitch.Start();
     return {};
 }
 
 void KorvexApp::Parts::FactoryReset() {
     // The reset flow lives with the device layer; the window only starts it.
-    ::FactoryReset reset(device->Link(), device->Io(), device->Writer(), writeModel, notices, views, saving);
-    reset.FromResetButton();
+    device->MakeFactoryReset().FromResetButton();
 }
 
 void KorvexApp::Parts::OpenFirmware() {
-    Clock& deviceClock = simClock ? static_cast<Clock&>(*simClock) : clock;
-    OpenFirmwareDialog(
-        &window, *device, deviceClock, state.texts, programSettings, simulator != nullptr, [this] {
-            ::FactoryReset(device->Link(), device->Io(), device->Writer(), writeModel, notices, views, saving)
-                .AfterFirmwareUpdate();
-        });
+    OpenFirmwareDialog(&window, *device, mouse.DeviceClock(), state.texts, programSettings,
+                       mouse.Simulator() != nullptr,
+                       [this] { device->MakeFactoryReset().AfterFirmwareUpdate(); });
 }
 
 void KorvexApp::Shutdown() {
@@ -721,11 +481,10 @@ void KorvexApp::Shutdown() {
     CloseOpenDialogs();
     p.window.hide();
     p.saving.Flush();
-    p.autoProfiles.SetEnabled(false);
+    p.autoSwitch.Stop();
     if (p.device)
         p.device->Shutdown();
-    if (p.simulator)
-        p.simulator->SetTraceSink({});
+    p.mouse.Close();
     if (p.tray)
         p.tray->Hide();
 }
@@ -769,11 +528,11 @@ ProfilePanel& KorvexApp::Profiles() {
 }
 
 void KorvexApp::LookAtPrograms() {
-    m_parts->autoProfiles.ScanNow();
+    m_parts->autoSwitch.ScanNow();
 }
 
 SimHidBackend* KorvexApp::Simulator() {
-    return m_parts->simulator;
+    return m_parts->mouse.Simulator();
 }
 
 bool KorvexApp::WaitForLink(int milliseconds) {

@@ -2,10 +2,9 @@
 
 #include "app/app_state.h"
 #include "app/polling_rate_rules.h"
-#include "firmware/gui/download_dlg.h"
 #include "firmware/gui/pairing_section.h"
 #include "firmware/gui/paring_dlg.h"
-#include "firmware/gui/software_update.h"
+#include "firmware/gui/software_update_check.h"
 #include "firmware/gui/updates_section.h"
 #include "pages/color_palette_dlg.h"
 #include "pages/dpi_section.h"
@@ -16,15 +15,9 @@
 #include "pages/polling_section.h"
 #include "platform/desktop_services.h"
 #include "settings/gui/pointer_section.h"
-#include "settings/program_settings.h"
 #include "settings/sensor_dpi_table.h"
 #include "timing/qt_timer.h"
 #include "ui/attention_dlg.h"
-
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QNetworkAccessManager>
-#include <QUrl>
 
 namespace {
 
@@ -97,50 +90,16 @@ std::unique_ptr<Section> MakePairingSection(SectionContext& context) {
     });
 }
 
-// The software update check of the updates section: its network access and the check under way.
-struct UpdateCheckRunner {
-    QNetworkAccessManager network;
-    std::unique_ptr<SoftwareUpdate> check;
-};
-
-// Runs the check with the settings read anew at each click (so an edited Program.ini counts without a
-// restart).
-void CheckSoftwareUpdate(UpdateCheckRunner& runner, AppState& state, CKorvexDlg& window,
-                         std::function<void()> finished) {
-    if (runner.check && runner.check->Running()) {
-        finished();
-        return;
-    }
-    ProgramSettings settings;
-    settings.Load(state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
-    const auto notify = [&state, &window](const QString& message) {
-        CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), message, &window, state.texts.Text(kTextOk));
-        notice.DoModal();
-    };
-    QNetworkAccessManager& network = runner.network;
-    runner.check = std::make_unique<SoftwareUpdate>(SoftwareUpdate::Parts{
-        network, std::nullopt, state.texts, QCoreApplication::applicationVersion(),
-        settings.Value(ProgramSettings::kUpdateBaseUrl), settings.Value(ProgramSettings::kInstallerSuffix),
-        state.folder.UpdateFolder(), notify,
-        [&state, &window, &network](const InstallerOffer& offer) {
-            VerifiedDownload download(network, state.texts);
-            CDownloadDlg dialog(state.texts, offer, download, std::make_unique<QtTimer>(), &window);
-            return dialog.DoModal() == IDOK;
-        },
-        [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
-        [&window] { window.SendMessage(CKorvexDlg::kCloseId, 0, CtrlEvent_Clicked); }, DownloadTimeouts{}});
-    runner.check->Check(std::move(finished));
-}
-
 std::unique_ptr<Section> MakeUpdatesSection(SectionContext& context) {
     AppState& state = context.state;
     CKorvexDlg& window = context.window;
-    auto runner = std::make_shared<UpdateCheckRunner>();
+    auto check = std::make_shared<SoftwareUpdateCheck>(state.texts, state.folder, &window, [&window] {
+        window.SendMessage(CKorvexDlg::kCloseId, 0, CtrlEvent_Clicked);
+    });
     return std::make_unique<UpdatesSection>(
-        state.texts, UpdatesSection::Actions{
-                         context.openFirmware, [runner, &state, &window](std::function<void()> finished) {
-                             CheckSoftwareUpdate(*runner, state, window, std::move(finished));
-                         }});
+        state.texts, UpdatesSection::Actions{context.openFirmware, [check](std::function<void()> finished) {
+                                                 check->Run(std::move(finished));
+                                             }});
 }
 
 } // namespace

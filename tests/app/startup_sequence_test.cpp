@@ -38,10 +38,7 @@ public:
                      .arg(m_state.linked);
     }
     void RefreshPages() override { calls << "refresh"; }
-    void RegisterDeviceNotifications() override { calls << "notifications"; }
-    void PrimeShadows() override { calls << "shadows"; }
-    void ScanDevices() override { calls << "scan"; }
-    void SetBackground() override { calls << "background"; }
+    void StartDevice() override { calls << "device"; }
     void StartTimer(WindowTimerId id, std::chrono::milliseconds interval) override {
         calls << QStringLiteral("timer %1 %2").arg(int(id)).arg(interval.count());
     }
@@ -69,8 +66,8 @@ protected:
 TEST_F(StartupSequenceTest, FirstRunCreatesEverythingAndRunsTheStepsInOrder) {
     startup.Run();
     EXPECT_EQ(steps.calls, QStringList({"scale", "controls", "show", "reset", "tray",
-                                        "visibility minimise=1 active=0 linked=0", "refresh", "notifications",
-                                        "shadows", "scan", "background", "timer 40 100", "timer 80 2000"}));
+                                        "visibility minimise=1 active=0 linked=0", "refresh", "device",
+                                        "timer 40 100", "timer 80 2000"}));
     for (const char* name : {"config.ini", "LanSetting.ini", "Lan.txt", "Lan_En.txt", "Lan_Ru.txt",
                              "default0.psf", "default4.psf"})
         EXPECT_TRUE(QFile::exists(state.folder.ConfigFile(name))) << name;

@@ -4,7 +4,6 @@
 // tests/bench/startup_bench.sh, which measures the window's first frame with it).
 
 #include "app/app_state.h"
-#include "app/headless_startup_steps.h"
 #include "app/startup_sequence.h"
 #include "macros/macro_library_file.h"
 
@@ -43,8 +42,7 @@ void BM_StartupLoad(benchmark::State& state) {
     const DataFolder folder = DataFolder::Below(dir.path());
     {
         AppState first(folder);
-        HeadlessStartupSteps steps;
-        StartupSequence startup(first, steps, kShippedLanguages);
+        StartupSequence startup(first, kShippedLanguages);
         startup.PrepareDataFolder();
         startup.LoadModel(); // writes config.ini and the five profile files
         WriteLargeLibrary(folder);
@@ -52,8 +50,7 @@ void BM_StartupLoad(benchmark::State& state) {
     size_t macros = 0;
     for (auto _ : state) {
         AppState app(folder);
-        HeadlessStartupSteps steps;
-        StartupSequence startup(app, steps, kShippedLanguages);
+        StartupSequence startup(app, kShippedLanguages);
         const bool read = startup.LoadModel();
         benchmark::DoNotOptimize(read);
         macros = app.macros.Count();

@@ -19,13 +19,15 @@ set(KORVEX_INCLUDE_RULES
     "app|device,settings,macros,timing"
     # Per-application profiles: the rules, the matcher, the process scan and the watcher.
     "autoprofile|settings,timing"
+    # The switch's own part of the window: the tray item, the switch made through the window's hooks.
+    "autoprofile/gui|autoprofile,settings,timing"
     # The simulated mouse and the Linux layer implement the device layer's HidBackend. The simulated
     # mouse's flash leaves the factory with the sample images' contents.
     "sim|device,firmware/sample_images.h"
     "platform|device"
     # Firmware, pairing and the update check sit on the device layer; their dialogs on the controls.
     "firmware|device,settings,timing"
-    "firmware/gui|firmware,device,settings,timing,ui,app/section_layout.h"
+    "firmware/gui|firmware,device,settings,timing,ui,app/section_layout.h,app/device_stack.h"
     # The controls know no model: their callers hand them texts and fonts.
     "ui|"
     # Dialog parts of a subsystem sit on the windowless controls.
@@ -35,7 +37,7 @@ set(KORVEX_INCLUDE_RULES
     # The window's sections and hosts sit on the skin framework and the model.
     "pages|app,device,settings,macros,timing,ui"
     # The window program's assembly: everything, the Linux layer and the simulated mouse included.
-    "shell|app,autoprofile,device,settings,settings/gui,macros,macros/gui,timing,ui,pages,platform,sim,firmware,firmware/gui"
+    "shell|app,autoprofile,autoprofile/gui,device,settings,settings/gui,macros,macros/gui,timing,ui,pages,platform,sim,firmware,firmware/gui"
 )
 
 set(KORVEX_CHECKED_FOLDERS)

@@ -142,6 +142,9 @@ DeviceLink& DeviceSession::Link() {
 DeviceIoThread& DeviceSession::Io() {
     return m_stack->device.Io();
 }
+FactoryReset DeviceSession::MakeFactoryReset(UserNotices& notices, Saving& saving) {
+    return m_stack->device.MakeFactoryReset(notices, m_stack->window, saving);
+}
 DeviceWriter& DeviceSession::Writer() {
     return m_stack->device.Writer();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/commands/factory_reset.h"
 #include "device/discovery/connection_kind.h"
 #include "device/transport/clock.h"
 #include "device/transport/transaction_listener.h"
@@ -69,6 +70,8 @@ public:
     HeadlessWindow& Window();
     DeviceMonitor& Monitor();
     DeviceDiscovery& Discovery();
+    // The factory-reset flows of the session's device stack; the caller answers and saves.
+    FactoryReset MakeFactoryReset(UserNotices& notices, Saving& saving);
 
 private:
     struct Stack;

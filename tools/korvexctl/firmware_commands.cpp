@@ -1,6 +1,5 @@
 // firmware: the mouse's and the carried firmware checksums, and the update over the cable.
 #include "app/device_stack.h"
-#include "device/commands/factory_reset.h"
 #include "device/discovery/device_discovery.h"
 #include "device/discovery/device_monitor.h"
 #include "device/transport/device_link.h"
@@ -219,8 +218,7 @@ int UpdateFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& i
         ToolModel& model = *run.Model();
         // The reset after an update asks nothing.
         ResetRoles roles(model, session.Window(), [] { return true; });
-        FactoryReset reset(session.Link(), session.Io(), session.Writer(), model.Writes(), roles,
-                           session.Window(), roles);
+        FactoryReset reset = session.MakeFactoryReset(roles, roles);
         if (!reset.AfterFirmwareUpdate())
             return run.Fail(QStringLiteral("the mouse's settings could not be reset after the update"));
         if (!roles.saved)

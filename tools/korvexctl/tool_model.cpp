@@ -1,14 +1,12 @@
 #include "tool_model.h"
 
-#include "app/headless_startup_steps.h"
 #include "app/startup_sequence.h"
 
 ToolModel::ToolModel(DataFolder folder)
     : m_state(std::move(folder)), m_store(m_state.folder, m_state.settings, m_state.texts) {}
 
 bool ToolModel::Load(bool write) {
-    HeadlessStartupSteps steps;
-    StartupSequence startup(m_state, steps);
+    StartupSequence startup(m_state);
     const bool prepared = !write || startup.PrepareDataFolder();
     startup.LoadModel(write);
     return prepared;

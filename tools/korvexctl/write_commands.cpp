@@ -1,5 +1,4 @@
 // The commands that change the current profile and send it: set, apply and reset.
-#include "device/commands/factory_reset.h"
 #include "device/write/device_writer.h"
 #include "headless_hosts.h"
 #include "reset_roles.h"
@@ -88,8 +87,7 @@ int RunReset(ToolRun& run, const QStringList& args) {
                                .arg(model.CurrentProfileIndex() + 1)
                                .arg(model.CurrentProfile().ProfileName()));
     });
-    FactoryReset reset(session->Link(), session->Io(), session->Writer(), model.Writes(), roles,
-                       session->Window(), roles);
+    FactoryReset reset = session->MakeFactoryReset(roles, roles);
     if (!reset.FromResetButton())
         return run.Fail(QStringLiteral("reset cancelled; nothing was changed"));
     if (!roles.saved)

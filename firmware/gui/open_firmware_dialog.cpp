@@ -1,4 +1,4 @@
-#include "shell/open_firmware_dialog.h"
+#include "firmware/gui/open_firmware_dialog.h"
 
 #include "app/device_stack.h"
 #include "device/transport/owner_post.h"
