@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/macro_library_loader.h"
+#include "device/roles/change_hub.h"
 #include "macros/macro_library.h"
 #include "settings/data_folder.h"
 #include "settings/language.h"
@@ -21,6 +22,8 @@ struct AppState {
     MacroLibraryLoader macroLoader{macros};
     SettingsModel settings;
     SensorDpiTable dpiTable;
+    // What the mouse and its connection allow, as reported.
+    DeviceCapabilities capabilities;
     // The start-hidden rule: the window may be shown and settings may be written / the mouse answered.
     bool windowActive = false;
     bool linked = false;

@@ -3,6 +3,7 @@
 #include "device/discovery/device_discovery.h"
 #include "device/discovery/device_monitor.h"
 #include "device/discovery/device_report_applier.h"
+#include "device/roles/change_hub.h"
 #include "device/roles/program_launcher.h"
 #include "device/roles/saving.h"
 #include "device/roles/window_flags.h"
@@ -19,12 +20,13 @@
 
 class HidBackend;
 
-// The window's side of the device layer: its roles, its deferred save and the launcher of programs.
+// The window's side of the device layer: its roles, the hub its changes are announced on, its deferred
+// save and the launcher of programs.
 struct DeviceStackHosts {
     StatusDisplay& status;
     UserNotices& notices;
     WindowPresence& presence;
-    ModelViews& views;
+    ChangeHub& changes;
     Saving& saving;
     ProgramLauncher& launcher;
 };

@@ -101,15 +101,3 @@ bool NoticesHost::ConfirmFactoryReset() {
                            m_state.texts);
     return question.DoModal() == IDOK;
 }
-
-void ViewsHost::Refresh() {
-    m_window.RefreshAll();
-}
-
-void ViewsHost::Repaint() {
-    m_window.InvalidateAll();
-}
-
-void ViewsHost::ClearTransientPageState() {
-    m_window.ClearTransientState();
-}

@@ -74,16 +74,3 @@ private:
     std::unique_ptr<CProgressBarDlg> m_progressDialog;
     WriteProgress m_progress;
 };
-
-// The views of the model are the window's sections.
-class ViewsHost final : public ModelViews {
-public:
-    explicit ViewsHost(CKorvexDlg& window) : m_window(window) {}
-
-    void Refresh() override;
-    void Repaint() override;
-    void ClearTransientPageState() override;
-
-private:
-    CKorvexDlg& m_window;
-};

@@ -19,31 +19,36 @@ ProfileRecord& CurrentProfile(SettingsModel& settings) {
 } // namespace
 
 DeviceReportApplier::DeviceReportApplier(ReportModel model, StatusDisplay& status, UserNotices& notices,
-                                         ModelViews& views, Saving& saving, ProgramLauncher& launcher,
+                                         ChangeHub& changes, Saving& saving, ProgramLauncher& launcher,
                                          std::function<void()> primeShadows)
-    : m_model(model), m_status(status), m_notices(notices), m_views(views), m_saving(saving),
+    : m_model(model), m_status(status), m_notices(notices), m_changes(changes), m_saving(saving),
       m_launcher(launcher), m_primeShadows(std::move(primeShadows)) {}
 
 bool DeviceReportApplier::Apply(const DeviceStateReport& report, ConnectionKind kind, uint8_t rateClass,
                                 bool rateClassChanged) {
-    bool changed = ApplyDpiLevel(report.dpiLevel);
-    changed = ApplyRate(report.rateCode, kind, rateClass) || changed;
-    changed = ApplyEffect(report.effect) || changed;
+    ModelGroups changed;
+    if (ApplyDpiLevel(report.dpiLevel))
+        changed |= ModelGroup::Dpi;
+    if (ApplyRate(report.rateCode, kind, rateClass))
+        changed |= ModelGroup::Performance;
+    if (ApplyEffect(report.effect))
+        changed |= ModelGroup::Lighting;
     ApplyLaunchKey(report.launchKey, kind);
     if (rateClassChanged) {
-        m_status.SetRateCapability(rateClass);
-        m_views.Refresh();
+        // The rate classes are the capability values themselves.
+        m_model.capabilities.rateCapability = rateClass;
+        m_changes.Announce(ModelGroup::Capabilities);
     }
     ApplyBodyColour(report.bodyColour);
     ApplySensor(report.sensorCode);
-    if (changed) {
-        m_saving.MarkPending();
-        m_notices.ShowOnScreenDisplay();
-        m_views.Refresh();
-        if (m_primeShadows)
-            m_primeShadows();
-    }
-    return changed;
+    if (changed.Empty())
+        return false;
+    m_saving.MarkPending();
+    m_notices.ShowOnScreenDisplay();
+    m_changes.Announce(changed);
+    if (m_primeShadows)
+        m_primeShadows();
+    return true;
 }
 
 // A level equal to the last reported one changes nothing, even when the user has picked another level
@@ -97,7 +102,7 @@ void DeviceReportApplier::ApplyBodyColour(uint8_t colour) {
     settings.config.SetMouseColor(colour);
     m_saving.SaveNow(SaveScope::SettingsFile);
     m_status.ShowBodyPictures(colour == 0, colour == 1);
-    m_views.Repaint();
+    m_changes.Announce(ModelGroup::Status);
 }
 
 // A known sensor other than the current one converts all five profiles to its DPI defaults, once.
@@ -118,7 +123,6 @@ void DeviceReportApplier::ApplySensor(uint8_t code) {
     m_saving.SaveNow(SaveScope::AllProfiles);
 
     BuildSensorDpiTable(*sensorId, m_model.dpiTable);
-    m_status.SensorTableChanged(m_model.dpiTable);
-    m_views.Refresh();
-    m_views.Repaint();
+    ++m_model.capabilities.sensorTable;
+    m_changes.Announce(ModelGroups(ModelGroup::Dpi) | ModelGroup::Performance | ModelGroup::Capabilities);
 }

@@ -24,7 +24,7 @@ struct StackWindow {
     ManualTimer rescanTimer;   // 120
 
     WindowFlags Flags() { return {active, linked}; }
-    DeviceStackHosts Hosts() { return {window, window, window, window, saving, launcher}; }
+    DeviceStackHosts Hosts() { return {window, window, window, window.hub, saving, launcher}; }
     DeviceStackTimers Timers() { return {writeTimer, presenceTimer, batteryTimer, windowTimer, rescanTimer}; }
 };
 
@@ -34,5 +34,5 @@ struct StackModel {
     AppState state{DataFolder::At(QString())};
     AppStateWriteModel writes{state};
 
-    ReportModel Reports() { return {state.settings, state.dpiTable, state.texts}; }
+    ReportModel Reports() { return {state.settings, state.dpiTable, state.texts, state.capabilities}; }
 };

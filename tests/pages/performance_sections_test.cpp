@@ -1,3 +1,4 @@
+#include "app/polling_rate_rules.h"
 #include "pages/performance_sections.h"
 #include "pages/polling_section.h"
 #include "pages/power_area.h"

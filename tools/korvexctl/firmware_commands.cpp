@@ -220,7 +220,7 @@ int UpdateFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& i
         // The reset after an update asks nothing.
         ResetRoles roles(model, session.Window(), [] { return true; });
         FactoryReset reset(session.Link(), session.Io(), session.Writer(), model.Writes(), roles,
-                           session.Window(), roles);
+                           session.Window().changes, roles);
         if (!reset.AfterFirmwareUpdate())
             return run.Fail(QStringLiteral("the mouse's settings could not be reset after the update"));
         if (!roles.saved)

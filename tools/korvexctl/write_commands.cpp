@@ -89,7 +89,7 @@ int RunReset(ToolRun& run, const QStringList& args) {
                                .arg(model.CurrentProfile().ProfileName()));
     });
     FactoryReset reset(session->Link(), session->Io(), session->Writer(), model.Writes(), roles,
-                       session->Window(), roles);
+                       session->Window().changes, roles);
     if (!reset.FromResetButton())
         return run.Fail(QStringLiteral("reset cancelled; nothing was changed"));
     if (!roles.saved)
