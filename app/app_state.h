@@ -29,12 +29,10 @@ struct AppState {
     bool linked = false;
 };
 
-// The current profile; an index outside 0..4 (a hand-edited settings file) reads profile 0.
+// The current profile (SettingsModel::Current).
 inline ProfileRecord& CurrentProfileOf(AppState& state) {
-    const int index = state.settings.currentProfile;
-    return state.settings
-        .profiles[index >= 0 && index < int(state.settings.profiles.size()) ? size_t(index) : 0];
+    return state.settings.Current();
 }
 inline const ProfileRecord& CurrentProfileOf(const AppState& state) {
-    return CurrentProfileOf(const_cast<AppState&>(state));
+    return state.settings.Current();
 }

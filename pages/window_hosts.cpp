@@ -101,3 +101,14 @@ bool NoticesHost::ConfirmFactoryReset() {
                            m_state.texts);
     return question.DoModal() == IDOK;
 }
+
+void WindowSectionHost::Tell(const QString& message) {
+    CAttentionDlg notice(m_texts.Text(kTextNotice), message, &m_window, m_texts);
+    notice.DoModal();
+}
+
+void WindowSectionHost::CloseSection(unsigned header) {
+    const auto id = SectionId(header);
+    if (m_window.Sections().IsOpen(id))
+        m_window.ClickHeader(id);
+}

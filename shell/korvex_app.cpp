@@ -254,6 +254,7 @@ struct KorvexApp::Parts : StartupSteps {
     UnseenPresence unseen{presence};
     TrayPresence trayPresence{presence};
     NoticesHost notices;
+    WindowSectionHost sectionHost{window, changes, state.texts};
     // What the shell itself follows on the hub; ended before the window and its sections go.
     std::vector<ChangeHub::Subscription> subscriptions;
     ProfilePanel* profilePanel = nullptr;
@@ -625,11 +626,16 @@ QString KorvexApp::Start() {
     p.profilePanel = profilePanel.get();
     p.window.AddSection(std::make_unique<ProfileArea>(p.state, std::move(profilePanel)), std::nullopt,
                         ModelGroup::Profiles);
-    auto powerArea = std::make_unique<PowerArea>(p.state, p.scheduler, p.window);
+    auto powerArea = std::make_unique<PowerArea>(p.state, p.scheduler, p.sectionHost);
     p.powerArea = powerArea.get();
     p.window.AddSection(std::move(powerArea), std::nullopt, ModelGroup::Power);
-    SectionContext context{p.state,   p.scheduler,     p.window,
-                           p.changes, p.subscriptions, [&p] { p.OpenFirmware(); }};
+    SectionContext context{p.state,
+                           p.scheduler,
+                           p.window,
+                           p.sectionHost,
+                           p.changes,
+                           p.subscriptions,
+                           [&p] { p.OpenFirmware(); }};
     for (const SectionInfo& info : kSections)
         p.window.AddSection(MakeSection(info.id, context), info.id, SectionGroups(info.id));
 

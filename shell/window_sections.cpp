@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/polling_rate_rules.h"
+#include "device/roles/section_host.h"
 #include "firmware/gui/download_dlg.h"
 #include "firmware/gui/pairing_section.h"
 #include "firmware/gui/paring_dlg.h"
@@ -39,7 +40,7 @@ std::unique_ptr<Section> MakeDpiSection(SectionContext& context) {
 }
 
 std::unique_ptr<Section> MakePollingSection(SectionContext& context) {
-    auto section = std::make_unique<PollingSection>(context.state, context.scheduler, context.window);
+    auto section = std::make_unique<PollingSection>(context.state, context.scheduler, context.host);
     const AppState& state = context.state;
     context.subscriptions.push_back(context.changes.Subscribe(
         ModelGroup::Capabilities, [raw = section.get(), &state](const ModelChange&) {
@@ -68,16 +69,13 @@ std::unique_ptr<Section> MakeLiftOffSection(SectionContext& context) {
 
 std::unique_ptr<Section> MakePointerSection(SectionContext& context) {
     auto launcher = std::make_shared<DesktopMouseSettingsLauncher>();
-    AppState& state = context.state;
-    CKorvexDlg& window = context.window;
-    return std::make_unique<PointerSection>(
-        state.settings, state.texts, context.scheduler, [launcher, &state, &window] {
-            const QString problem = launcher->Open();
-            if (problem.isEmpty())
-                return;
-            CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), problem, &window, state.texts);
-            notice.DoModal();
-        });
+    SectionHost& host = context.host;
+    return std::make_unique<PointerSection>(context.state.settings, context.state.texts, context.scheduler,
+                                            [launcher, &host] {
+                                                const QString problem = launcher->Open();
+                                                if (!problem.isEmpty())
+                                                    host.Tell(problem);
+                                            });
 }
 
 std::unique_ptr<Section> MakeLightingSection(SectionContext& context) {
@@ -86,10 +84,7 @@ std::unique_ptr<Section> MakeLightingSection(SectionContext& context) {
     return std::make_unique<LightingSection>(
         state, context.scheduler, std::make_unique<PaletteColorEditor>(state.texts, &window),
         [](WindowTimerId) { return std::make_unique<QtTimer>(); },
-        [&state, &window](const QString& message) {
-            CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), message, &window, state.texts);
-            notice.DoModal();
-        });
+        [&host = context.host](const QString& message) { host.Tell(message); });
 }
 
 std::unique_ptr<Section> MakePairingSection(SectionContext& context) {

@@ -10,6 +10,7 @@
 struct AppState;
 class CKorvexDlg;
 class Section;
+class SectionHost;
 class WriteScheduler;
 
 // What a section of the main window may use.
@@ -17,6 +18,8 @@ struct SectionContext {
     AppState& state;
     WriteScheduler& scheduler;
     CKorvexDlg& window;
+    // What sections ask of the window: notices, their changes, closing their section.
+    SectionHost& host;
     // Where sections that react to more than a refresh follow the model's changes, and the
     // subscriptions they make (ended before the sections go).
     ChangeHub& changes;

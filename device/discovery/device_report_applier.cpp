@@ -6,18 +6,6 @@
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
 
-namespace {
-
-constexpr int kProfiles = 5;
-
-ProfileRecord& CurrentProfile(SettingsModel& settings) {
-    const int index =
-        settings.currentProfile >= 0 && settings.currentProfile < kProfiles ? settings.currentProfile : 0;
-    return settings.profiles[static_cast<size_t>(index)];
-}
-
-} // namespace
-
 DeviceReportApplier::DeviceReportApplier(ReportModel model, StatusDisplay& status, UserNotices& notices,
                                          ChangeHub& changes, Saving& saving, ProgramLauncher& launcher,
                                          std::function<void()> primeShadows)
@@ -57,12 +45,12 @@ bool DeviceReportApplier::ApplyDpiLevel(uint8_t level) {
     if (level == m_lastReportedDpiLevel)
         return false;
     m_lastReportedDpiLevel = level;
-    CurrentProfile(m_model.settings).currentDPILevel = level;
+    m_model.settings.Current().currentDPILevel = level;
     return true;
 }
 
 bool DeviceReportApplier::ApplyRate(uint8_t code, ConnectionKind kind, uint8_t rateClass) {
-    PollingRateSetting& rate = CurrentProfile(m_model.settings).m_pollingRate;
+    PollingRateSetting& rate = m_model.settings.Current().m_pollingRate;
     const uint8_t index = RateIndexOfCode(code, kind, rateClass);
     if (index == rate.value[0])
         return false;
@@ -72,7 +60,7 @@ bool DeviceReportApplier::ApplyRate(uint8_t code, ConnectionKind kind, uint8_t r
 }
 
 bool DeviceReportApplier::ApplyEffect(uint8_t effect) {
-    LightingSetting& lighting = CurrentProfile(m_model.settings).m_lighting;
+    LightingSetting& lighting = m_model.settings.Current().m_lighting;
     if (effect == lighting.lighting1ModeValue[0])
         return false;
     lighting.lighting1ModeValue = {effect, 0, 0};
@@ -90,7 +78,7 @@ void DeviceReportApplier::ApplyLaunchKey(uint8_t key, ConnectionKind kind) {
     if (key == last)
         return;
     last = key;
-    if (const ButtonAssignment* button = CurrentProfile(m_model.settings).Button(key - 1))
+    if (const ButtonAssignment* button = m_model.settings.Current().Button(key - 1))
         m_launcher.Launch(button->url);
 }
 
