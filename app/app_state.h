@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/macro_library_loader.h"
+#include "device/roles/change_hub.h"
 #include "macros/macro_library.h"
 #include "settings/data_folder.h"
 #include "settings/language.h"
@@ -21,17 +22,17 @@ struct AppState {
     MacroLibraryLoader macroLoader{macros};
     SettingsModel settings;
     SensorDpiTable dpiTable;
+    // What the mouse and its connection allow, as reported.
+    DeviceCapabilities capabilities;
     // The start-hidden rule: the window may be shown and settings may be written / the mouse answered.
     bool windowActive = false;
     bool linked = false;
 };
 
-// The current profile; an index outside 0..4 (a hand-edited settings file) reads profile 0.
+// The current profile (SettingsModel::Current).
 inline ProfileRecord& CurrentProfileOf(AppState& state) {
-    const int index = state.settings.currentProfile;
-    return state.settings
-        .profiles[index >= 0 && index < int(state.settings.profiles.size()) ? size_t(index) : 0];
+    return state.settings.Current();
 }
 inline const ProfileRecord& CurrentProfileOf(const AppState& state) {
-    return CurrentProfileOf(const_cast<AppState&>(state));
+    return state.settings.Current();
 }

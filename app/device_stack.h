@@ -4,6 +4,7 @@
 #include "device/discovery/device_discovery.h"
 #include "device/discovery/device_monitor.h"
 #include "device/discovery/device_report_applier.h"
+#include "device/roles/change_hub.h"
 #include "device/roles/program_launcher.h"
 #include "device/roles/saving.h"
 #include "device/roles/window_flags.h"
@@ -20,12 +21,13 @@
 
 class HidBackend;
 
-// The window's side of the device layer: its roles, its deferred save and the launcher of programs.
+// The window's side of the device layer: its roles, the hub its changes are announced on, its deferred
+// save and the launcher of programs.
 struct DeviceStackHosts {
     StatusDisplay& status;
     UserNotices& notices;
     WindowPresence& presence;
-    ModelViews& views;
+    ChangeHub& changes;
     Saving& saving;
     ProgramLauncher& launcher;
 };
@@ -85,7 +87,7 @@ public:
     // The factory-reset flows over this stack's link, I/O thread and writer, telling the user, refreshing
     // and saving through the stack's own hosts, or through the caller's.
     FactoryReset MakeFactoryReset();
-    FactoryReset MakeFactoryReset(UserNotices& notices, ModelViews& views, Saving& saving);
+    FactoryReset MakeFactoryReset(UserNotices& notices, Saving& saving);
 
 private:
     HidBackend& m_backend;

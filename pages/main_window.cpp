@@ -63,8 +63,29 @@ void CKorvexDlg::SetConfig(WindowConfig config) {
     m_states = InitialSectionStates(false, m_config.showAllSections);
 }
 
-void CKorvexDlg::AddSection(std::unique_ptr<Section> section, std::optional<SectionId> header) {
-    m_sections.push_back({std::move(section), header});
+void CKorvexDlg::AddSection(std::unique_ptr<Section> section, std::optional<SectionId> header,
+                            ModelGroups follows) {
+    m_sections.push_back({std::move(section), header, follows, {}});
+    Follow(m_sections.back());
+}
+
+void CKorvexDlg::FollowChanges(ChangeHub& hub) {
+    m_changes = &hub;
+    for (SectionSlot& slot : m_sections)
+        Follow(slot);
+}
+
+void CKorvexDlg::Follow(SectionSlot& slot) {
+    if (!m_changes || slot.follows.Empty())
+        return;
+    slot.subscription =
+        m_changes->Subscribe(slot.follows, [this, section = slot.section.get()](const ModelChange& change) {
+            g_profileTabIndex = m_state.settings.config.CurrentProfile();
+            section->Refresh();
+            if (change.reset)
+                section->ClearTransientState();
+            InvalidateAll();
+        });
 }
 
 void CKorvexDlg::CreateControls(const CRect&) {

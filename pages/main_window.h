@@ -2,6 +2,7 @@
 
 #include "app/access_sequence.h"
 #include "app/section_layout.h"
+#include "device/roles/change_hub.h"
 #include "ui/dlg_base.h"
 
 #include <functional>
@@ -62,8 +63,13 @@ public:
     void SetActions(WindowActions actions) { m_actions = std::move(actions); }
 
     // Sections are added before the controls are created. header: the right column's section the
-    // object fills; none for an area of the left column.
-    void AddSection(std::unique_ptr<Section> section, std::optional<SectionId> header = std::nullopt);
+    // object fills; none for an area of the left column. follows: the model groups the section shows;
+    // an announcement on the hub that names one of them refreshes it.
+    void AddSection(std::unique_ptr<Section> section, std::optional<SectionId> header = std::nullopt,
+                    ModelGroups follows = ModelGroups::All());
+    // The hub whose announcements refresh the sections (those added before and after); a reset also
+    // clears their transient state.
+    void FollowChanges(ChangeHub& hub);
 
     // The refresh routine: the profile tab variable from the settings, then every section.
     void RefreshAll();
@@ -101,6 +107,8 @@ private:
     struct SectionSlot {
         std::unique_ptr<Section> section;
         std::optional<SectionId> header;
+        ModelGroups follows;
+        ChangeHub::Subscription subscription;
     };
 
     void CreateOwnControls();
@@ -110,6 +118,7 @@ private:
     void ApplySections();
     void DrawPanels(QPainter& dc) const;
     void ShowSupportNotice();
+    void Follow(SectionSlot& slot);
 
     AppState& m_state;
     WindowConfig m_config;
@@ -121,4 +130,5 @@ private:
     bool m_liftOffCapable = false;
     AccessSequence m_access;
     SkinImage m_panel;
+    ChangeHub* m_changes = nullptr;
 };

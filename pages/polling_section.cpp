@@ -2,11 +2,13 @@
 
 #include "app/app_state.h"
 #include "app/polling_rate_rules.h"
+#include "app/section_layout.h"
+#include "device/roles/section_host.h"
 #include "device/roles/write_scheduler.h"
-#include "pages/main_window.h"
 #include "ui/combo_button.h"
 #include "ui/combo_popup_opening.h"
 #include "ui/combo_popups.h"
+#include "ui/dlg_base.h"
 #include "ui/radio_buttons.h"
 #include "ui/sector_controls.h"
 #include "ui/static_controls.h"
@@ -48,8 +50,8 @@ CPollingRateButton* MakeDial(CDlgBase& dialog, unsigned id, const CRect& rect) {
 
 } // namespace
 
-PollingSection::PollingSection(AppState& state, WriteScheduler& scheduler, CKorvexDlg& window)
-    : m_state(state), m_scheduler(scheduler), m_window(window) {}
+PollingSection::PollingSection(AppState& state, WriteScheduler& scheduler, SectionHost& host)
+    : m_state(state), m_scheduler(scheduler), m_host(host) {}
 
 void PollingSection::CreateControls(CDlgBase& dialog) {
     m_dialog = &dialog;
@@ -152,7 +154,7 @@ void PollingSection::StoreRate(int index) {
     // The profile keeps the canonical name of the index, whichever control chose it.
     rate.name = RateName(index);
     m_scheduler.ScheduleWrite(WriteGroup::Performance);
-    m_window.RefreshAll();
+    m_host.Changed(ModelGroup::Performance);
 }
 
 void PollingSection::SetRateCapability(int capability) {
@@ -185,8 +187,8 @@ void PollingSection::Refresh() {
 void PollingSection::ApplyCapability() {
     CControlBase* header = m_dialog->FindControl(unsigned(SectionId::PollingRate));
     const bool fixed = m_rateCapability == kRateCapabilityFixed;
-    if (fixed && m_window.Sections().IsOpen(SectionId::PollingRate))
-        m_window.ClickHeader(SectionId::PollingRate); // closes it, lays the column out and repaints
+    if (fixed)
+        m_host.CloseSection(unsigned(SectionId::PollingRate)); // lays the column out and repaints
     // A connection whose rate can be set again opens the header again.
     if (header && header->IsDisabled() != fixed)
         header->SetDisabled(fixed);

@@ -8,7 +8,7 @@
 struct AppState;
 class CComboButton;
 class CControlBase;
-class CKorvexDlg;
+class SectionHost;
 class CPollingRateButton;
 class WriteScheduler;
 
@@ -25,7 +25,7 @@ public:
     static constexpr unsigned kFirstPictureRadio = 3030; // 3030..3033, 125..1000 Hz
     static constexpr unsigned kFirstTextRadio = 3034;    // 3034..3040, 125..8000 Hz
 
-    PollingSection(AppState& state, WriteScheduler& scheduler, CKorvexDlg& window);
+    PollingSection(AppState& state, WriteScheduler& scheduler, SectionHost& host);
 
     int Layer() const override { return kLayer; }
     void CreateControls(CDlgBase& dialog) override;
@@ -45,7 +45,7 @@ private:
 
     AppState& m_state;
     WriteScheduler& m_scheduler;
-    CKorvexDlg& m_window;
+    SectionHost& m_host;
     CDlgBase* m_dialog = nullptr;
     int m_rateCapability = 1;
     std::array<CPollingRateButton*, 5> m_dials{};

@@ -1,8 +1,8 @@
 #include "pages/power_area.h"
 
 #include "app/app_state.h"
+#include "device/roles/section_host.h"
 #include "device/roles/write_scheduler.h"
-#include "pages/main_window.h"
 #include "ui/check_button.h"
 #include "ui/dlg_base.h"
 #include "ui/sector_controls.h"
@@ -21,8 +21,8 @@ constexpr int kMinutesOfFirstSector = 3;
 
 } // namespace
 
-PowerArea::PowerArea(AppState& state, WriteScheduler& scheduler, CKorvexDlg& window)
-    : m_state(state), m_scheduler(scheduler), m_window(window) {}
+PowerArea::PowerArea(AppState& state, WriteScheduler& scheduler, SectionHost& host)
+    : m_state(state), m_scheduler(scheduler), m_host(host) {}
 
 QString PowerArea::Caption(const AppState& state, int value) {
     // The caption names the minutes the selected sector shows, not the stored sector number.
@@ -33,6 +33,7 @@ QString PowerArea::Caption(const AppState& state, int value) {
 }
 
 void PowerArea::CreateControls(CDlgBase& dialog) {
+    m_dialog = &dialog;
     auto* title = dialog.Create<CCheckButton>(0, 3010, ScaledRect(36, 525, 266, 550),
                                               m_state.texts.Text(kTextPowerSaving));
     title->LoadImageFile(kSlotNormal, QStringLiteral("skins\\header2_nr.png"));
@@ -66,14 +67,15 @@ void PowerArea::SetOptionsShown(bool shown) {
     for (CControlBase* control : controls)
         if (control)
             control->SetVisible(shown);
-    m_window.InvalidateAll();
+    if (m_dialog)
+        m_dialog->InvalidateAll();
 }
 
 void PowerArea::MapMessages(CDlgBase& dialog) {
     const auto store = [this](int option, int value) {
         CurrentProfileOf(m_state).SetOptionInt(option, value);
         m_scheduler.ScheduleWrite(WriteGroup::Power);
-        m_window.RefreshAll();
+        m_host.Changed(ModelGroup::Power);
     };
     dialog.MapMessage(kGaugeId, [this, store](uintptr_t, intptr_t event) -> intptr_t {
         // A release outside every sector keeps the value; it is stored and sent all the same.

@@ -6,7 +6,8 @@
 
 struct AppState;
 class CCheckButton;
-class CKorvexDlg;
+class CDlgBase;
+class SectionHost;
 class CPowerManageButton;
 class CStaticText;
 class WriteScheduler;
@@ -21,7 +22,7 @@ public:
     static constexpr unsigned kMoveLightingId = 3501;
     static constexpr unsigned kMotionWakeupId = 3504;
 
-    PowerArea(AppState& state, WriteScheduler& scheduler, CKorvexDlg& window);
+    PowerArea(AppState& state, WriteScheduler& scheduler, SectionHost& host);
 
     int Layer() const override { return 0; }
     void CreateControls(CDlgBase& dialog) override;
@@ -37,7 +38,8 @@ public:
 private:
     AppState& m_state;
     WriteScheduler& m_scheduler;
-    CKorvexDlg& m_window;
+    SectionHost& m_host;
+    CDlgBase* m_dialog = nullptr;
     CPowerManageButton* m_gauge = nullptr;
     CStaticText* m_caption = nullptr;
     CCheckButton* m_moveLighting = nullptr;

@@ -1,7 +1,6 @@
 #include "pages/status_area.h"
 
 #include "app/app_state.h"
-#include "app/polling_rate_rules.h"
 #include "ui/battery.h"
 #include "ui/check_button.h"
 #include "ui/dlg_base.h"
@@ -97,17 +96,6 @@ void StatusArea::SetStatusIcon(std::optional<ConnectionKind> kind) {
     m_dialog->InvalidateRect(ScaledRect(kIconLeft, kIconTop, kIconLeft + kIconSize, kIconTop + kIconSize));
 }
 
-void StatusArea::EnableReportRateButtons(int count) {
-    if (m_listeners.rateCapability)
-        m_listeners.rateCapability(CapabilityOfRateButtons(count));
-}
-
-void StatusArea::SetRateCapability(uint8_t rateClass) {
-    // The rate classes are the capability values themselves.
-    if (m_listeners.rateCapability)
-        m_listeners.rateCapability(rateClass);
-}
-
 void StatusArea::SetLinkTextVisible(bool visible) {
     if (!m_linkText)
         return;
@@ -150,9 +138,4 @@ void StatusArea::ShowBodyPictures(bool white, bool black) {
     m_bodyWhite->SetVisible(white);
     m_bodyBlack->SetVisible(black);
     m_dialog->InvalidateRect(m_bodyWhite->GetRect());
-}
-
-void StatusArea::SensorTableChanged(const SensorDpiTable& table) {
-    if (m_listeners.sensorTableChanged)
-        m_listeners.sensorTableChanged(table);
 }

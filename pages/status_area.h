@@ -12,13 +12,10 @@ class CStaticText;
 
 // The status area of the main window: the mouse pictures in its two body colours, the connection
 // icons, the receiver's link text, and the battery with its percentage and legend. It shows what the
-// device monitor reports and hands the sensor and report-rate news to whoever owns those sections.
+// device monitor reports.
 class StatusArea final : public Section, public StatusDisplay {
 public:
     struct Listeners {
-        std::function<void(const SensorDpiTable&)> sensorTableChanged;
-        // The report-rate capability the connection allows (the polling section's values).
-        std::function<void(int)> rateCapability;
         // The connection in use with the last battery report (level in percent, charge state), at
         // every report and every change of connection: the tray shows them.
         std::function<void(std::optional<ConnectionKind>, int, int)> battery;
@@ -33,12 +30,9 @@ public:
     void Refresh() override;
 
     void SetStatusIcon(std::optional<ConnectionKind> kind) override;
-    void EnableReportRateButtons(int count) override;
-    void SetRateCapability(uint8_t rateClass) override;
     void SetLinkTextVisible(bool visible) override;
     void ShowBattery(int level, int chargeState, int phase, const QString& text) override;
     void ShowBodyPictures(bool white, bool black) override;
-    void SensorTableChanged(const SensorDpiTable& table) override;
 
 private:
     AppState& m_state;

@@ -103,14 +103,13 @@ bool NoticesHost::ConfirmFactoryReset() {
     return question.DoModal() == IDOK;
 }
 
-void ViewsHost::Refresh() {
-    m_window.RefreshAll();
+void WindowSectionHost::Tell(const QString& message) {
+    CAttentionDlg notice(m_texts.Text(kTextNotice), message, &m_window, m_texts);
+    notice.DoModal();
 }
 
-void ViewsHost::Repaint() {
-    m_window.InvalidateAll();
-}
-
-void ViewsHost::ClearTransientPageState() {
-    m_window.ClearTransientState();
+void WindowSectionHost::CloseSection(unsigned header) {
+    const auto id = SectionId(header);
+    if (m_window.Sections().IsOpen(id))
+        m_window.ClickHeader(id);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/write_progress.h"
+#include "device/roles/section_host.h"
 #include "device/roles/window_roles.h"
 
 #include <QPointer>
@@ -12,6 +13,7 @@ struct AppState;
 class CAttentionDlg;
 class CKorvexDlg;
 class CProgressBarDlg;
+class TextTable;
 class Timer;
 
 // The device layer's roles, each handled by the part of the window it concerns. The status display
@@ -75,15 +77,19 @@ private:
     WriteProgress m_progress;
 };
 
-// The views of the model are the window's sections.
-class ViewsHost final : public ModelViews {
+// The window around its sections: notices over it, changes announced on the hub, and its header
+// clicks.
+class WindowSectionHost final : public SectionHost {
 public:
-    explicit ViewsHost(CKorvexDlg& window) : m_window(window) {}
+    WindowSectionHost(CKorvexDlg& window, ChangeHub& changes, const TextTable& texts)
+        : m_window(window), m_changes(changes), m_texts(texts) {}
 
-    void Refresh() override;
-    void Repaint() override;
-    void ClearTransientPageState() override;
+    void Tell(const QString& message) override;
+    void Changed(ModelGroups groups) override { m_changes.Announce(groups); }
+    void CloseSection(unsigned header) override;
 
 private:
     CKorvexDlg& m_window;
+    ChangeHub& m_changes;
+    const TextTable& m_texts;
 };

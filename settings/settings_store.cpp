@@ -40,6 +40,14 @@ bool InsideFolder(const QString& path, const QString& folder) {
 
 } // namespace
 
+ProfileRecord& SettingsModel::Current() {
+    return profiles[ValidIndex(currentProfile) ? size_t(currentProfile) : 0];
+}
+
+const ProfileRecord& SettingsModel::Current() const {
+    return profiles[ValidIndex(currentProfile) ? size_t(currentProfile) : 0];
+}
+
 SettingsStore::SettingsStore(const DataFolder& folder, SettingsModel& model, const TextTable& texts)
     : m_folder(folder), m_model(model), m_texts(texts) {}
 

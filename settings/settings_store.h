@@ -32,6 +32,10 @@ struct SettingsModel {
     // config.ini and the five profile files as loading found them.
     FileRepair configFile;
     std::array<FileRepair, 5> profileFiles;
+
+    // The current profile; an index outside 0..4 (a hand-edited settings file) reads profile 0.
+    ProfileRecord& Current();
+    const ProfileRecord& Current() const;
 };
 
 // Loading and saving of the settings file and the profile files of one SettingsModel.

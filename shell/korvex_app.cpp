@@ -157,7 +157,8 @@ struct KorvexApp::Parts : StartupSteps {
     DeferredSave saving;
     DetachedProgramLauncher launcher;
     StackWriteScheduler scheduler;
-    DeviceEvents events;
+    // Model changes, announced to the sections that show them.
+    ChangeHub changes;
 
     CKorvexDlg window;
     DialogProfilePrompts profilePrompts{state};
@@ -168,7 +169,9 @@ struct KorvexApp::Parts : StartupSteps {
     UnseenPresence unseen{presence};
     TrayPresence trayPresence{presence};
     NoticesHost notices;
-    ViewsHost views;
+    WindowSectionHost sectionHost{window, changes, state.texts};
+    // What the shell itself follows on the hub; ended before the window and its sections go.
+    std::vector<ChangeHub::Subscription> subscriptions;
     ProfilePanel* profilePanel = nullptr;
     PowerArea* powerArea = nullptr;
     AutoProfileSwitch autoSwitch;
@@ -201,7 +204,6 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
           window, [this] { return tray && TrayIcon::Available(); }, [this] { Quit(); }),
       notices(
           window, state, [this] { ShowOsd(); }, progressTimer),
-      views(window),
       autoSwitch(programsTimer, state.settings, state.texts, state.folder, programSettings, opts.procRoot,
                  {[this](int profile) {
                       if (profilePanel)
@@ -385,59 +387,64 @@ QString KorvexApp::Start() {
                          [&p] { p.device->Writer().Apply(); }});
 
     // The left column's areas, then the right column's sections in column order.
+    // Each section refreshes on the model groups it shows.
+    p.window.FollowChanges(p.changes);
     auto status = std::make_unique<StatusArea>(
-        p.state, StatusArea::Listeners{[&p](const SensorDpiTable& table) {
-                                           p.window.SetLiftOffCapable(table.liftOffFlag != 0);
-                                           for (const auto& listener : p.events.sensorTableChanged)
-                                               listener(table);
-                                       },
-                                       [&p](int capability) {
-                                           for (const auto& listener : p.events.rateCapability)
-                                               listener(capability);
-                                       },
-                                       [&p](std::optional<ConnectionKind> link, int level, int chargeState) {
-                                           p.traySettings.ShowStatus(link, level, chargeState);
-                                       }});
+        p.state, StatusArea::Listeners{[&p](std::optional<ConnectionKind> link, int level, int chargeState) {
+            p.traySettings.ShowStatus(link, level, chargeState);
+        }});
     p.statusArea = status.get();
-    p.window.AddSection(std::make_unique<ButtonListArea>(p.state));
-    p.window.AddSection(std::make_unique<ButtonAssignmentHandler>(
-        ButtonAssignmentModel{p.state.settings, p.state.texts, p.state.macros, p.writeModel.MacrosChanged(),
-                              [&p] { p.state.macroLoader.Wait(); }},
-        p.scheduler,
-        ButtonAssignmentHooks{[&p](int button) { p.window.SetHighlightedButton(button); }, {}, {}}));
-    p.window.AddSection(std::make_unique<MacroManagerOpener>(
-        MacroManagerOpenerParts{p.state.macros, p.state.folder, p.state.texts,
-                                [&p]() -> ProfileRecord& { return CurrentProfileOf(p.state); }, p.scheduler,
-                                p.writeModel.MacrosChanged(), [&p] { p.window.RefreshAll(); },
-                                [&p] { p.state.macroLoader.Wait(); }}));
-    p.window.AddSection(std::move(status));
+    p.window.AddSection(std::make_unique<ButtonListArea>(p.state), std::nullopt, ModelGroup::Buttons);
+    p.window.AddSection(
+        std::make_unique<ButtonAssignmentHandler>(
+            ButtonAssignmentModel{p.state.settings, p.state.texts, p.state.macros,
+                                  p.writeModel.MacrosChanged(), [&p] { p.state.macroLoader.Wait(); }},
+            p.scheduler,
+            ButtonAssignmentHooks{[&p](int button) { p.window.SetHighlightedButton(button); }, {}, {}}),
+        std::nullopt, ModelGroup::Buttons);
+    p.window.AddSection(std::make_unique<MacroManagerOpener>(MacroManagerOpenerParts{
+                            p.state.macros, p.state.folder, p.state.texts,
+                            [&p]() -> ProfileRecord& { return CurrentProfileOf(p.state); }, p.scheduler,
+                            p.writeModel.MacrosChanged(), [&p] { p.changes.Announce(ModelGroup::Buttons); },
+                            [&p] { p.state.macroLoader.Wait(); }}),
+                        std::nullopt, ModelGroup::Buttons);
+    p.window.AddSection(std::move(status), std::nullopt, ModelGroup::Status);
     p.profilePrompts.SetOwner(&p.window);
     auto profilePanel = std::make_unique<ProfilePanel>(ProfilePanelParts{
-        p.state, p.store, p.scheduler, p.profileTimer, p.profilePrompts, [&p] { p.window.RefreshAll(); },
+        // A profile switch, import or edit of the profiles: everything shown may have changed.
+        p.state, p.store, p.scheduler, p.profileTimer, p.profilePrompts,
+        [&p] { p.changes.Announce(ModelGroups::All()); },
         [&p] {
             if (p.device)
                 p.device->Monitor().SkipReports();
         }});
     p.profilePanel = profilePanel.get();
-    p.window.AddSection(std::make_unique<ProfileArea>(p.state, std::move(profilePanel)));
-    auto powerArea = std::make_unique<PowerArea>(p.state, p.scheduler, p.window);
+    p.window.AddSection(std::make_unique<ProfileArea>(p.state, std::move(profilePanel)), std::nullopt,
+                        ModelGroup::Profiles);
+    auto powerArea = std::make_unique<PowerArea>(p.state, p.scheduler, p.sectionHost);
     p.powerArea = powerArea.get();
-    p.window.AddSection(std::move(powerArea));
-    SectionContext context{p.state, p.scheduler, p.window, p.events, [&p] { p.OpenFirmware(); }};
+    p.window.AddSection(std::move(powerArea), std::nullopt, ModelGroup::Power);
+    SectionContext context{p.state,
+                           p.scheduler,
+                           p.window,
+                           p.sectionHost,
+                           p.changes,
+                           p.subscriptions,
+                           [&p] { p.OpenFirmware(); }};
     for (const SectionInfo& info : kSections)
-        p.window.AddSection(MakeSection(info.id, context), info.id);
+        p.window.AddSection(MakeSection(info.id, context), info.id, SectionGroups(info.id));
 
     if (const QString problem = p.mouse.Open(m_options); !problem.isEmpty())
         return problem;
     p.device = std::make_unique<DeviceStack>(
         p.mouse.Backend(), p.mouse.DeviceClock(), p.writeModel,
-        ReportModel{p.state.settings, p.state.dpiTable, p.state.texts},
+        ReportModel{p.state.settings, p.state.dpiTable, p.state.texts, p.state.capabilities},
         WindowFlags{p.state.windowActive, p.state.linked},
         DeviceStackHosts{*p.statusArea, p.notices,
                          !m_options.screenshot.isEmpty() ? static_cast<WindowPresence&>(p.unseen)
                          : m_options.hidden              ? static_cast<WindowPresence&>(p.trayPresence)
                                                          : static_cast<WindowPresence&>(p.presence),
-                         p.views, p.saving, p.launcher},
+                         p.changes, p.saving, p.launcher},
         DeviceStackTimers{p.writeTimer, p.presenceTimer, p.batteryTimer, p.windowTimer, p.rescanTimer},
         DeviceStackOptions{DeviceIoThread::Mode::Threaded, QueuedOwnerPost(&p.window),
                            QueuedOwnerPost(&p.window), p.mouse.Advisor()});
@@ -509,6 +516,10 @@ DeviceStack& KorvexApp::Device() {
 
 NoticesHost& KorvexApp::Notices() {
     return m_parts->notices;
+}
+
+ChangeHub& KorvexApp::Changes() {
+    return m_parts->changes;
 }
 
 void KorvexApp::FlushSave() {

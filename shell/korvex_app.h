@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class ChangeHub;
 class CKorvexDlg;
 class NoticesHost;
 class OnScreenDisplay;
@@ -45,6 +46,8 @@ public:
     OnScreenDisplay* Osd();
     TrayIcon* Tray();
     NoticesHost& Notices();
+    // Where changes of the model are announced to the views.
+    ChangeHub& Changes();
     // Writes the settings files now when a save is due (as the deferred save does when its wait ends).
     void FlushSave();
     // Profile management (the selection a user makes in the profile list).

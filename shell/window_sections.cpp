@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/polling_rate_rules.h"
+#include "device/roles/section_host.h"
 #include "firmware/gui/pairing_section.h"
 #include "firmware/gui/paring_dlg.h"
 #include "firmware/gui/software_update_check.h"
@@ -21,47 +22,51 @@
 
 namespace {
 
-constexpr int kTextNoticeTitle = 150;
-constexpr int kTextOk = 4;
-
 std::unique_ptr<Section> MakeDpiSection(SectionContext& context) {
-    auto dpi = std::make_unique<DpiSection>(
+    // Its refresh takes the step count of the sensor table.
+    return std::make_unique<DpiSection>(
         context.state, context.scheduler,
         std::make_unique<ModalDpiValueEditor>(context.state, context.window),
         std::make_unique<PaletteColorEditor>(context.state.texts, &context.window));
-    context.events.sensorTableChanged.push_back(
-        [section = dpi.get()](const SensorDpiTable& table) { section->SensorTableChanged(table); });
-    return dpi;
 }
 
 std::unique_ptr<Section> MakePollingSection(SectionContext& context) {
-    auto section = std::make_unique<PollingSection>(context.state, context.scheduler, context.window);
-    context.events.rateCapability.push_back(
-        [raw = section.get()](int capability) { raw->SetRateCapability(capability); });
+    auto section = std::make_unique<PollingSection>(context.state, context.scheduler, context.host);
+    const AppState& state = context.state;
+    context.subscriptions.push_back(context.changes.Subscribe(
+        ModelGroup::Capabilities, [raw = section.get(), &state](const ModelChange&) {
+            raw->SetRateCapability(state.capabilities.rateCapability);
+        }));
     return section;
 }
 
 std::unique_ptr<Section> MakeLiftOffSection(SectionContext& context) {
     auto section = std::make_unique<LiftOffSection>(context.state, context.scheduler);
-    context.events.sensorTableChanged.push_back([raw = section.get()](const SensorDpiTable& table) {
-        raw->SetThirdChoice(table.thirdLiftFlag != 0);
-    });
+    // A sensor table built from the mouse's report decides the third choice and whether the header
+    // is offered.
+    const AppState& state = context.state;
+    CKorvexDlg& window = context.window;
+    context.subscriptions.push_back(context.changes.Subscribe(
+        ModelGroup::Capabilities, [raw = section.get(), &state, &window,
+                                   seen = state.capabilities.sensorTable](const ModelChange&) mutable {
+            if (state.capabilities.sensorTable == seen)
+                return;
+            seen = state.capabilities.sensorTable;
+            window.SetLiftOffCapable(state.dpiTable.liftOffFlag != 0);
+            raw->SetThirdChoice(state.dpiTable.thirdLiftFlag != 0);
+        }));
     return section;
 }
 
 std::unique_ptr<Section> MakePointerSection(SectionContext& context) {
     auto launcher = std::make_shared<DesktopMouseSettingsLauncher>();
-    AppState& state = context.state;
-    CKorvexDlg& window = context.window;
-    return std::make_unique<PointerSection>(
-        state.settings, state.texts, context.scheduler, [launcher, &state, &window] {
-            const QString problem = launcher->Open();
-            if (problem.isEmpty())
-                return;
-            CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), problem, &window,
-                                 state.texts.Text(kTextOk));
-            notice.DoModal();
-        });
+    SectionHost& host = context.host;
+    return std::make_unique<PointerSection>(context.state.settings, context.state.texts, context.scheduler,
+                                            [launcher, &host] {
+                                                const QString problem = launcher->Open();
+                                                if (!problem.isEmpty())
+                                                    host.Tell(problem);
+                                            });
 }
 
 std::unique_ptr<Section> MakeLightingSection(SectionContext& context) {
@@ -70,11 +75,7 @@ std::unique_ptr<Section> MakeLightingSection(SectionContext& context) {
     return std::make_unique<LightingSection>(
         state, context.scheduler, std::make_unique<PaletteColorEditor>(state.texts, &window),
         [](WindowTimerId) { return std::make_unique<QtTimer>(); },
-        [&state, &window](const QString& message) {
-            CAttentionDlg notice(state.texts.Text(kTextNoticeTitle), message, &window,
-                                 state.texts.Text(kTextOk));
-            notice.DoModal();
-        });
+        [&host = context.host](const QString& message) { host.Tell(message); });
 }
 
 std::unique_ptr<Section> MakePairingSection(SectionContext& context) {
@@ -103,6 +104,26 @@ std::unique_ptr<Section> MakeUpdatesSection(SectionContext& context) {
 }
 
 } // namespace
+
+ModelGroups SectionGroups(SectionId id) {
+    switch (id) {
+    case SectionId::Dpi:
+        return ModelGroups(ModelGroup::Dpi) | ModelGroup::Capabilities;
+    case SectionId::PollingRate:
+    case SectionId::LiftOff:
+    case SectionId::Debounce:
+    case SectionId::SensorOptions:
+    // The pointer options are profile options like the lift-off distance and the debounce time.
+    case SectionId::Pointer:
+        return ModelGroup::Performance;
+    case SectionId::Lighting:
+        return ModelGroup::Lighting;
+    case SectionId::Pairing:
+    case SectionId::Updates:
+        return {};
+    }
+    return {};
+}
 
 std::unique_ptr<Section> MakeSection(SectionId id, SectionContext& context) {
     switch (id) {

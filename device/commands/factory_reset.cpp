@@ -4,8 +4,8 @@
 #include "settings/profile_record.h"
 
 FactoryReset::FactoryReset(DeviceLink& link, DeviceIoThread& io, DeviceWriter& writer, WriteModel& model,
-                           UserNotices& notices, ModelViews& views, Saving& saving)
-    : m_link(link), m_io(io), m_writer(writer), m_model(model), m_notices(notices), m_views(views),
+                           UserNotices& notices, ChangeHub& changes, Saving& saving)
+    : m_link(link), m_io(io), m_writer(writer), m_model(model), m_notices(notices), m_changes(changes),
       m_saving(saving) {}
 
 uint64_t FactoryReset::ResetDeviceAndProfile() {
@@ -31,8 +31,7 @@ bool FactoryReset::FromResetButton() {
     const uint64_t batch = ResetDeviceAndProfile();
     // The next pass sends every macro again: the reset cleared them on the mouse.
     m_writer.Shadows().ZeroMacroShadows(0, 10);
-    m_views.Refresh();
-    m_views.ClearTransientPageState();
+    m_changes.AnnounceReset();
     m_notices.ShowProgress(kTextProgress, batch);
     return true;
 }
@@ -41,7 +40,6 @@ bool FactoryReset::AfterFirmwareUpdate() {
     if (!m_link.Channel(ConnectionKind::Wired))
         return false;
     ResetDeviceAndProfile();
-    m_views.Refresh();
-    m_views.ClearTransientPageState();
+    m_changes.AnnounceReset();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/roles/change_hub.h"
 #include "device/roles/saving.h"
 #include "device/roles/window_roles.h"
 #include "device/transport/device_io_thread.h"
@@ -12,7 +13,7 @@
 class FactoryReset {
 public:
     FactoryReset(DeviceLink& link, DeviceIoThread& io, DeviceWriter& writer, WriteModel& model,
-                 UserNotices& notices, ModelViews& views, Saving& saving);
+                 UserNotices& notices, ChangeHub& changes, Saving& saving);
 
     // The reset button: notice when the mouse cannot be reached, confirmation, reset, profile
     // defaults, shadows primed with the macro shadows of slots 0..10 zeroed, refresh, progress.
@@ -31,6 +32,6 @@ private:
     DeviceWriter& m_writer;
     WriteModel& m_model;
     UserNotices& m_notices;
-    ModelViews& m_views;
+    ChangeHub& m_changes;
     Saving& m_saving;
 };

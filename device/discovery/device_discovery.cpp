@@ -39,11 +39,11 @@ bool BelongsToRemoved(const std::string& interfacePath, const std::string& remov
 
 DeviceDiscovery::DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMonitor& monitor,
                                  StatusDisplay& status, WindowPresence& presence, UserNotices& notices,
-                                 ModelViews& views, Timer& rescanTimer, OwnerPost post,
-                                 AccessAdvisor* advisor)
+                                 ChangeHub& changes, DeviceCapabilities& capabilities, Timer& rescanTimer,
+                                 OwnerPost post, AccessAdvisor* advisor)
     : m_backend(backend), m_link(link), m_monitor(monitor), m_status(status), m_presence(presence),
-      m_notices(notices), m_views(views), m_rescanTimer(rescanTimer), m_post(std::move(post)),
-      m_advisor(advisor), m_readers(backend, *this, m_post),
+      m_notices(notices), m_changes(changes), m_capabilities(capabilities), m_rescanTimer(rescanTimer),
+      m_post(std::move(post)), m_advisor(advisor), m_readers(backend, *this, m_post),
       m_vidText(QString::asprintf("%.4x", kMouseVendorId)) {}
 
 DeviceDiscovery::~DeviceDiscovery() {
@@ -128,9 +128,13 @@ void DeviceDiscovery::ShowPresentDevice() {
     m_status.SetStatusIcon(shown);
     if (!Record(shown).previousPresent)
         m_monitor.RequestStatus();
-    if (shown == ConnectionKind::Receiver)
-        if (const auto buttons = ReceiverRateButtons(m_monitor.State().m_rateClass))
-            m_status.EnableReportRateButtons(*buttons);
+    // On the receiver, a rate class that enables particular report-rate buttons is the connection's
+    // capability.
+    const uint8_t rateClass = m_monitor.State().m_rateClass;
+    if (shown == ConnectionKind::Receiver && ReceiverRateButtons(rateClass)) {
+        m_capabilities.rateCapability = rateClass;
+        m_changes.Announce(ModelGroup::Capabilities);
+    }
     m_monitor.StartPresenceCheck(DeviceMonitor::kPresenceAfterScan);
 }
 
@@ -245,11 +249,13 @@ void DeviceDiscovery::OnArrival() {
         std::all_of(m_records.begin(), m_records.end(), [](const auto& r) { return r.present; });
     if (!allPresent)
         ScanDevices();
+    // A device that was lost and is back may differ in anything; otherwise the connection changed.
     if (m_bAnyPresent && m_bDeviceLost) {
         m_bDeviceLost = false;
-        m_views.Refresh();
+        m_changes.Announce(ModelGroups::All());
+        return;
     }
-    m_views.Refresh();
+    m_changes.Announce(ModelGroup::Status);
 }
 
 void DeviceDiscovery::OnRemoval(const std::string& removed) {

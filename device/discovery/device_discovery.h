@@ -2,6 +2,7 @@
 
 #include "device/discovery/connection_kind.h"
 #include "device/discovery/device_monitor.h"
+#include "device/roles/change_hub.h"
 #include "device/roles/window_roles.h"
 #include "device/transport/hid_backend.h"
 #include "device/transport/input_reader.h"
@@ -53,8 +54,9 @@ public:
     static constexpr std::chrono::milliseconds kRescanDelay{300};
 
     DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMonitor& monitor, StatusDisplay& status,
-                    WindowPresence& presence, UserNotices& notices, ModelViews& views, Timer& rescanTimer,
-                    OwnerPost post, AccessAdvisor* advisor = nullptr);
+                    WindowPresence& presence, UserNotices& notices, ChangeHub& changes,
+                    DeviceCapabilities& capabilities, Timer& rescanTimer, OwnerPost post,
+                    AccessAdvisor* advisor = nullptr);
     ~DeviceDiscovery() override;
     DeviceDiscovery(const DeviceDiscovery&) = delete;
     DeviceDiscovery& operator=(const DeviceDiscovery&) = delete;
@@ -112,7 +114,8 @@ private:
     StatusDisplay& m_status;
     WindowPresence& m_presence;
     UserNotices& m_notices;
-    ModelViews& m_views;
+    ChangeHub& m_changes;
+    DeviceCapabilities& m_capabilities;
     Timer& m_rescanTimer;
     OwnerPost m_post;
     AccessAdvisor* m_advisor;

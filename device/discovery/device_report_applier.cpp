@@ -6,44 +6,37 @@
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
 
-namespace {
-
-constexpr int kProfiles = 5;
-
-ProfileRecord& CurrentProfile(SettingsModel& settings) {
-    const int index =
-        settings.currentProfile >= 0 && settings.currentProfile < kProfiles ? settings.currentProfile : 0;
-    return settings.profiles[static_cast<size_t>(index)];
-}
-
-} // namespace
-
 DeviceReportApplier::DeviceReportApplier(ReportModel model, StatusDisplay& status, UserNotices& notices,
-                                         ModelViews& views, Saving& saving, ProgramLauncher& launcher,
+                                         ChangeHub& changes, Saving& saving, ProgramLauncher& launcher,
                                          std::function<void()> primeShadows)
-    : m_model(model), m_status(status), m_notices(notices), m_views(views), m_saving(saving),
+    : m_model(model), m_status(status), m_notices(notices), m_changes(changes), m_saving(saving),
       m_launcher(launcher), m_primeShadows(std::move(primeShadows)) {}
 
 bool DeviceReportApplier::Apply(const DeviceStateReport& report, ConnectionKind kind, uint8_t rateClass,
                                 bool rateClassChanged) {
-    bool changed = ApplyDpiLevel(report.dpiLevel);
-    changed = ApplyRate(report.rateCode, kind, rateClass) || changed;
-    changed = ApplyEffect(report.effect) || changed;
+    ModelGroups changed;
+    if (ApplyDpiLevel(report.dpiLevel))
+        changed |= ModelGroup::Dpi;
+    if (ApplyRate(report.rateCode, kind, rateClass))
+        changed |= ModelGroup::Performance;
+    if (ApplyEffect(report.effect))
+        changed |= ModelGroup::Lighting;
     ApplyLaunchKey(report.launchKey, kind);
     if (rateClassChanged) {
-        m_status.SetRateCapability(rateClass);
-        m_views.Refresh();
+        // The rate classes are the capability values themselves.
+        m_model.capabilities.rateCapability = rateClass;
+        m_changes.Announce(ModelGroup::Capabilities);
     }
     ApplyBodyColour(report.bodyColour);
     ApplySensor(report.sensorCode);
-    if (changed) {
-        m_saving.MarkPending();
-        m_notices.ShowOnScreenDisplay();
-        m_views.Refresh();
-        if (m_primeShadows)
-            m_primeShadows();
-    }
-    return changed;
+    if (changed.Empty())
+        return false;
+    m_saving.MarkPending();
+    m_notices.ShowOnScreenDisplay();
+    m_changes.Announce(changed);
+    if (m_primeShadows)
+        m_primeShadows();
+    return true;
 }
 
 // A level equal to the last reported one changes nothing, even when the user has picked another level
@@ -52,12 +45,12 @@ bool DeviceReportApplier::ApplyDpiLevel(uint8_t level) {
     if (level == m_lastReportedDpiLevel)
         return false;
     m_lastReportedDpiLevel = level;
-    CurrentProfile(m_model.settings).currentDPILevel = level;
+    m_model.settings.Current().currentDPILevel = level;
     return true;
 }
 
 bool DeviceReportApplier::ApplyRate(uint8_t code, ConnectionKind kind, uint8_t rateClass) {
-    PollingRateSetting& rate = CurrentProfile(m_model.settings).m_pollingRate;
+    PollingRateSetting& rate = m_model.settings.Current().m_pollingRate;
     const uint8_t index = RateIndexOfCode(code, kind, rateClass);
     if (index == rate.value[0])
         return false;
@@ -67,7 +60,7 @@ bool DeviceReportApplier::ApplyRate(uint8_t code, ConnectionKind kind, uint8_t r
 }
 
 bool DeviceReportApplier::ApplyEffect(uint8_t effect) {
-    LightingSetting& lighting = CurrentProfile(m_model.settings).m_lighting;
+    LightingSetting& lighting = m_model.settings.Current().m_lighting;
     if (effect == lighting.lighting1ModeValue[0])
         return false;
     lighting.lighting1ModeValue = {effect, 0, 0};
@@ -85,7 +78,7 @@ void DeviceReportApplier::ApplyLaunchKey(uint8_t key, ConnectionKind kind) {
     if (key == last)
         return;
     last = key;
-    if (const ButtonAssignment* button = CurrentProfile(m_model.settings).Button(key - 1))
+    if (const ButtonAssignment* button = m_model.settings.Current().Button(key - 1))
         m_launcher.Launch(button->url);
 }
 
@@ -97,7 +90,7 @@ void DeviceReportApplier::ApplyBodyColour(uint8_t colour) {
     settings.config.SetMouseColor(colour);
     m_saving.SaveNow(SaveScope::SettingsFile);
     m_status.ShowBodyPictures(colour == 0, colour == 1);
-    m_views.Repaint();
+    m_changes.Announce(ModelGroup::Status);
 }
 
 // A known sensor other than the current one converts all five profiles to its DPI defaults, once.
@@ -118,7 +111,6 @@ void DeviceReportApplier::ApplySensor(uint8_t code) {
     m_saving.SaveNow(SaveScope::AllProfiles);
 
     BuildSensorDpiTable(*sensorId, m_model.dpiTable);
-    m_status.SensorTableChanged(m_model.dpiTable);
-    m_views.Refresh();
-    m_views.Repaint();
+    ++m_model.capabilities.sensorTable;
+    m_changes.Announce(ModelGroups(ModelGroup::Dpi) | ModelGroup::Performance | ModelGroup::Capabilities);
 }

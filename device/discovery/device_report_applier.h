@@ -2,6 +2,7 @@
 
 #include "device/commands/device_state_report.h"
 #include "device/discovery/connection_kind.h"
+#include "device/roles/change_hub.h"
 #include "device/roles/program_launcher.h"
 #include "device/roles/saving.h"
 #include "device/roles/window_roles.h"
@@ -19,16 +20,17 @@ struct ReportModel {
     SettingsModel& settings;
     SensorDpiTable& dpiTable;
     const TextTable& texts;
+    DeviceCapabilities& capabilities;
 };
 
 // Takes the setting fields of input report 4 into the current profile and the application settings
 // (ApplyDeviceReport). Owner thread only. When anything changed, the shadows are primed, so values
-// that are already on the mouse are not sent back to it.
+// that are already on the mouse are not sent back to it, and the changed groups are announced.
 class DeviceReportApplier {
 public:
     static constexpr uint8_t kFirstReportedDpiLevel = 2;
 
-    DeviceReportApplier(ReportModel model, StatusDisplay& status, UserNotices& notices, ModelViews& views,
+    DeviceReportApplier(ReportModel model, StatusDisplay& status, UserNotices& notices, ChangeHub& changes,
                         Saving& saving, ProgramLauncher& launcher, std::function<void()> primeShadows);
 
     // Applies one report from the input interface of kind. rateClass is the class after this report,
@@ -51,7 +53,7 @@ private:
     ReportModel m_model;
     StatusDisplay& m_status;
     UserNotices& m_notices;
-    ModelViews& m_views;
+    ChangeHub& m_changes;
     Saving& m_saving;
     ProgramLauncher& m_launcher;
     std::function<void()> m_primeShadows;

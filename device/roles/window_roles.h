@@ -7,13 +7,11 @@
 #include <cstdint>
 #include <optional>
 
-struct SensorDpiTable;
-
 // What the device layer asks of the main window, split by who handles it: the status display, the
-// user's notices, the window's presence on the desktop and the views of the model. Saving goes to
-// the deferred save (device/saving.h). A device class takes the roles it uses; the window, the
-// command-line tool and the tests implement them. Every call comes on the owner (user-interface)
-// thread.
+// user's notices and the window's presence on the desktop. What changed in the model is announced on
+// the change hub (device/roles/change_hub.h); saving goes to the deferred save (device/saving.h). A device
+// class takes the roles it uses; the window, the command-line tool and the tests implement them. Every call
+// comes on the owner (user-interface) thread.
 
 // The status area and the mouse pictures.
 class StatusDisplay {
@@ -21,21 +19,12 @@ public:
     virtual ~StatusDisplay() = default;
     // Shows exactly the icon of kind (none: hides all three) and repaints the icon area.
     virtual void SetStatusIcon(std::optional<ConnectionKind> kind) = 0;
-    // Enables the first count report-rate buttons (the receiver's rate class limits them).
-    virtual void EnableReportRateButtons(int count) = 0;
-    // The mouse reported a new rate class for the connection in use (1, 2, 4, 8: up to 1000 ... 8000
-    // Hz; 0x30: the rate cannot be set; 0x31: 125 and 250 Hz only). The rate controls offer what it
-    // allows.
-    virtual void SetRateCapability(uint8_t rateClass) = 0;
     // The link text (control 3024, language text #284): shown while the receiver has no mouse.
     virtual void SetLinkTextVisible(bool visible) = 0;
     // The battery icon (control 3406) and its percentage text (control 3405).
     virtual void ShowBattery(int level, int chargeState, int phase, const QString& text) = 0;
     // The body pictures: control 3390 ("skins/mouse/mouse_wt.png") and 3391 ("skins/mouse/mouse_nr.png").
     virtual void ShowBodyPictures(bool white, bool black) = 0;
-    // The sensor changed: show or hide the sensor-dependent DPI control by the table's capability and
-    // give the eight DPI level controls (3300..3307) the table's step count.
-    virtual void SensorTableChanged(const SensorDpiTable& table) = 0;
 };
 
 // Notices and questions for the user.
@@ -65,16 +54,4 @@ public:
     virtual void HideWindow() = 0;
     virtual void CloseSubDialogs() = 0;
     virtual void QuitProgram() = 0;
-};
-
-// Everything that shows the model: the pages, sections and their controls.
-class ModelViews {
-public:
-    virtual ~ModelViews() = default;
-    // Reloads every view from the model.
-    virtual void Refresh() = 0;
-    // Paints again what is shown, without reloading.
-    virtual void Repaint() = 0;
-    // Forgets the pages' transient state (open pickers, pending edits) after a factory reset.
-    virtual void ClearTransientPageState() = 0;
 };

@@ -102,8 +102,8 @@ struct DeviceWriter::BatchGroups {
 };
 
 DeviceWriter::DeviceWriter(DeviceLink& link, DeviceIoThread& io, WriteModel& model, WindowFlags window,
-                           UserNotices& notices, ModelViews& views, Saving& saving, Timer& writeTimer)
-    : m_link(link), m_io(io), m_model(model), m_window(window), m_notices(notices), m_views(views),
+                           UserNotices& notices, ChangeHub& changes, Saving& saving, Timer& writeTimer)
+    : m_link(link), m_io(io), m_model(model), m_window(window), m_notices(notices), m_changes(changes),
       m_saving(saving), m_writeTimer(writeTimer) {}
 
 DeviceWriter::~DeviceWriter() {
@@ -160,7 +160,8 @@ uint64_t DeviceWriter::WritePass() {
         return 0;
     }
     // A macro copied from the library, or a button whose macro is gone, changes the button codes.
-    if (NumberSlots())
+    const bool renumbered = NumberSlots();
+    if (renumbered)
         m_dirty.m_bButtonsDirty = true;
 
     IoBatch batch;
@@ -187,7 +188,9 @@ uint64_t DeviceWriter::WritePass() {
     if (writes)
         m_notices.ShowProgress(kTextProgress, id);
     m_saving.Restart();
-    m_views.Refresh();
+    // The pass changes the model only where it numbered macro slots anew.
+    if (renumbered)
+        m_changes.Announce(ModelGroup::Buttons);
     return id;
 }
 

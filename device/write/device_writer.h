@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/roles/change_hub.h"
 #include "device/roles/saving.h"
 #include "device/roles/window_flags.h"
 #include "device/roles/window_roles.h"
@@ -49,7 +50,7 @@ public:
     // The window's flags decide whether a pass may run; it tells the user through notices, refreshes
     // the views and restarts the deferred save. The timer must outlive the writer.
     DeviceWriter(DeviceLink& link, DeviceIoThread& io, WriteModel& model, WindowFlags window,
-                 UserNotices& notices, ModelViews& views, Saving& saving, Timer& writeTimer);
+                 UserNotices& notices, ChangeHub& changes, Saving& saving, Timer& writeTimer);
     ~DeviceWriter();
     DeviceWriter(const DeviceWriter&) = delete;
     DeviceWriter& operator=(const DeviceWriter&) = delete;
@@ -117,7 +118,7 @@ private:
     WriteModel& m_model;
     WindowFlags m_window;
     UserNotices& m_notices;
-    ModelViews& m_views;
+    ChangeHub& m_changes;
     Saving& m_saving;
     Timer& m_writeTimer;
     DirtyFlags m_dirty;

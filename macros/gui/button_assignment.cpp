@@ -46,9 +46,7 @@ ButtonAssignmentHandler::ButtonAssignmentHandler(ButtonAssignmentModel model, Wr
 }
 
 ProfileRecord& ButtonAssignmentHandler::Profile() {
-    SettingsModel& settings = m_model.settings;
-    const int index = settings.currentProfile;
-    return settings.profiles[index >= 0 && index < int(settings.profiles.size()) ? size_t(index) : 0];
+    return m_model.settings.Current();
 }
 
 void ButtonAssignmentHandler::MapMessages(CDlgBase& dialog) {

@@ -47,8 +47,7 @@ PointerSection::PointerSection(SettingsModel& settings, const TextTable& texts, 
       m_openMouseSettings(std::move(openMouseSettings)) {}
 
 ProfileRecord& PointerSection::Profile() const {
-    const int index = m_settings.currentProfile;
-    return m_settings.profiles[index >= 0 && index < int(m_settings.profiles.size()) ? size_t(index) : 0];
+    return m_settings.Current();
 }
 
 CSliderControl* PointerSection::Slider(unsigned id) const {

@@ -87,7 +87,7 @@ TEST_F(DiscoveryTest, CableAndReceiverTogetherUseTheCable) {
     EXPECT_TRUE(batteryTimer.active);
     EXPECT_TRUE(discovery.ReaderRunning(kWired));
     EXPECT_TRUE(discovery.ReaderRunning(kReceiver));
-    EXPECT_TRUE(window.rateButtons.empty()) << "the rate buttons are limited only for the receiver";
+    EXPECT_EQ(window.Announced(ModelGroup::Capabilities), 0) << "the rate is limited only for the receiver";
 }
 
 TEST_F(DiscoveryTest, UnpluggingTheCableMovesCommandsToTheReceiver) {
@@ -135,11 +135,13 @@ TEST_F(DiscoveryTest, FirmwareUpdateSuppressesExactlyOneExit) {
     EXPECT_EQ(window.quits, 0);
     EXPECT_FALSE(discovery.FirmwareUpdating());
 
-    const int refreshes = window.refreshes;
+    const size_t announced = window.changes.size();
     backend.Plug(kWired);
     ASSERT_TRUE(DrainUntil(queue, [&] { return discovery.Present(kWired); }));
     EXPECT_FALSE(discovery.DeviceLost());
-    EXPECT_GE(window.refreshes, refreshes + 2) << "the lost device came back: refreshed twice";
+    EXPECT_TRUE(std::any_of(window.changes.begin() + std::ptrdiff_t(announced), window.changes.end(),
+                            [](const ModelChange& change) { return change.groups == ModelGroups::All(); }))
+        << "the lost device came back: everything is shown anew";
     EXPECT_TRUE(link.Channel(kWired));
 
     backend.Unplug(kWired);
@@ -163,19 +165,21 @@ TEST_F(DiscoveryTest, ArrivalWithAllThreeKindsPresentDoesNotRescan) {
     Start();
     ASSERT_TRUE(discovery.DeviceLost()) << "until the first arrival after start-up";
     const size_t scans = window.icons.size(); // every scan sets the status icon
-    const int refreshes = window.refreshes;
+    const size_t announced = window.changes.size();
     const HidInterfaceInfo keyboard{"/dev/hidraw4#vid_046d&pid_c31c&col01", 0x046D, 0xC31C, 0, 1, 8};
     backend.Plug({keyboard});
     queue.Drain();
     EXPECT_EQ(window.icons.size(), scans);
     EXPECT_FALSE(discovery.DeviceLost());
-    EXPECT_EQ(window.refreshes, refreshes + 2) << "the lost mark was cleared";
+    ASSERT_EQ(window.changes.size(), announced + 1);
+    EXPECT_EQ(window.changes.back().groups, ModelGroups::All()) << "the lost mark was cleared";
 
     backend.Unplug("/dev/hidraw4");
     queue.Drain(); // a removal rescans: the mouse is still there
     backend.Plug({keyboard});
     queue.Drain();
-    EXPECT_EQ(window.refreshes, refreshes + 3);
+    ASSERT_EQ(window.changes.size(), announced + 2);
+    EXPECT_EQ(window.changes.back().groups, ModelGroups(ModelGroup::Status)) << "the connections changed";
 }
 
 TEST_F(DiscoveryTest, VanishedBleGetsASecondScanThreeHundredMillisecondsLater) {
@@ -274,11 +278,14 @@ TEST_F(DiscoveryAccess, TheAdvisorGetsTheInterfacesThatFailed) {
 TEST_F(DiscoveryTest, ReceiverLimitsTheRateButtonsByClass) {
     backend.Plug(kReceiver);
     Start();
-    EXPECT_TRUE(window.rateButtons.empty()) << "class 1 at start limits nothing";
+    EXPECT_EQ(window.Announced(ModelGroup::Capabilities), 0) << "class 1 at start limits nothing";
     backend.PushInput(kReceiver, StateReport([](auto& r) { r.maxRateClass = 4; }));
     ASSERT_TRUE(DrainUntil(queue, [&] { return monitor.State().m_rateClass == 4; }));
+    model.state.capabilities.rateCapability = 1; // as if the report had said nothing about it
+    const int before = window.Announced(ModelGroup::Capabilities);
     discovery.ScanDevices();
-    EXPECT_EQ(window.rateButtons, std::vector<int>{6});
+    EXPECT_EQ(model.state.capabilities.rateCapability, 4);
+    EXPECT_EQ(window.Announced(ModelGroup::Capabilities), before + 1);
 }
 
 TEST_F(DiscoveryTest, ReportsTravelFromTheReaderToTheModelOnTheOwnerThread) {

@@ -243,17 +243,22 @@ TEST_F(MonitorTest, OtherReportIdsAreIgnored) {
 }
 
 TEST_F(MonitorTest, RateClassFollowsTheConnectionAndItsChangeReachesTheRateControls) {
+    std::vector<int> announced; // the capability at each announcement
+    const auto subscription =
+        window.hub.Subscribe(ModelGroup::Capabilities, [this, &announced](const ModelChange&) {
+            announced.push_back(model.state.capabilities.rateCapability);
+        });
     Report(ConnectionKind::Wired, StateReport([](auto& r) { r.maxRateClass = 2; }), kCableAndReceiver);
     EXPECT_EQ(monitor.State().m_rateClass, 2);
-    EXPECT_EQ(window.refreshes, 1);
+    EXPECT_EQ(window.changes.size(), 1u);
     Report(ConnectionKind::Wired, StateReport([](auto& r) { r.maxRateClass = 3; }), kCableAndReceiver);
     EXPECT_EQ(monitor.State().m_rateClass, 2);
-    EXPECT_EQ(window.refreshes, 1);
+    EXPECT_EQ(window.changes.size(), 1u);
     Report(ConnectionKind::Ble, StateReport([](auto& r) { r.maxRateClass = 0x31; }), kCableAndReceiver);
     EXPECT_EQ(monitor.State().m_rateClass, 0x31);
     Report(ConnectionKind::Ble, StateReport([](auto& r) { r.maxRateClass = 8; }), kCableAndReceiver);
     EXPECT_EQ(monitor.State().m_rateClass, 0x30);
-    EXPECT_EQ(window.rateCapabilities, (std::vector<uint8_t>{2, 0x31, 0x30}))
+    EXPECT_EQ(announced, (std::vector<int>{2, 0x31, 0x30}))
         << "each change reaches the rate controls; an unchanged class does not";
 }
 

@@ -45,9 +45,10 @@ protected:
     TextTable texts;
     SettingsModel settings;
     SensorDpiTable dpiTable;
+    DeviceCapabilities capabilities;
     int primes = 0;
     DeviceReportApplier applier =
-        BuildTestReportApplier({settings, dpiTable, texts}, *this, [this] { ++primes; });
+        BuildTestReportApplier({settings, dpiTable, texts, capabilities}, *this, [this] { ++primes; });
 };
 
 TEST_F(ApplierTest, ReportMatchingTheModelChangesNothing) {
@@ -55,7 +56,7 @@ TEST_F(ApplierTest, ReportMatchingTheModelChangesNothing) {
     EXPECT_EQ(window.onScreenDisplays, 0);
     EXPECT_EQ(saving.savesPending, 0);
     EXPECT_EQ(primes, 0);
-    EXPECT_EQ(window.refreshes, 0);
+    EXPECT_TRUE(window.changes.empty());
 }
 
 TEST_F(ApplierTest, DpiLevelFollowsTheMouseOnlyWhenItDiffersFromTheLastReportedOne) {
@@ -64,7 +65,8 @@ TEST_F(ApplierTest, DpiLevelFollowsTheMouseOnlyWhenItDiffersFromTheLastReportedO
     EXPECT_EQ(applier.LastReportedDpiLevel(), 4);
     EXPECT_EQ(saving.savesPending, 1);
     EXPECT_EQ(window.onScreenDisplays, 1);
-    EXPECT_EQ(window.refreshes, 1);
+    ASSERT_EQ(window.changes.size(), 1u);
+    EXPECT_EQ(window.changes[0].groups, ModelGroups(ModelGroup::Dpi)) << "only the DPI views refresh";
     EXPECT_EQ(primes, 1);
     EXPECT_EQ(settings.profiles[0].currentDPILevel, 1) << "only the current profile follows";
 
@@ -131,7 +133,7 @@ TEST_F(ApplierTest, BodyColourIsSavedAndPicksThePicture) {
     EXPECT_EQ(saving.settingsSaves, 1);
     ASSERT_EQ(window.bodyPictures.size(), 1u);
     EXPECT_EQ(window.bodyPictures[0], std::make_pair(false, true));
-    EXPECT_EQ(window.repaints, 1);
+    EXPECT_EQ(window.Announced(ModelGroup::Status), 1);
 
     Apply(StateReport([](auto& r) { r.bodyColour = 1; }));
     EXPECT_EQ(saving.settingsSaves, 1);
@@ -164,7 +166,9 @@ TEST_F(ApplierTest, NewKnownSensorConvertsAllProfilesOnce) {
     SensorDpiTable rebuilt;
     BuildSensorDpiTable(kNewSensor, rebuilt);
     EXPECT_EQ(dpiTable.stepCount, rebuilt.stepCount);
-    EXPECT_EQ(window.sensorTableSteps, std::vector<uint32_t>{rebuilt.stepCount});
+    EXPECT_EQ(capabilities.sensorTable, 1u);
+    EXPECT_EQ(window.Announced(ModelGroup::Capabilities), 1);
+    EXPECT_EQ(window.Announced(ModelGroup::Dpi), 1);
 
     // The same sensor again resets nothing.
     for (ProfileRecord& p : settings.profiles)
@@ -181,12 +185,15 @@ TEST_F(ApplierTest, NoSensorInformationOrUnlistedCodeConvertsNothing) {
         EXPECT_EQ(settings.sensorId, kStartSensor) << int(code);
     }
     EXPECT_EQ(saving.allProfileSaves, 0);
-    EXPECT_TRUE(window.sensorTableSteps.empty());
+    EXPECT_EQ(capabilities.sensorTable, 0u);
+    EXPECT_EQ(window.Announced(ModelGroup::Capabilities), 0);
 }
 
-TEST_F(ApplierTest, RateClassChangeRefreshesEvenWithoutModelChange) {
+TEST_F(ApplierTest, RateClassChangeIsAnnouncedEvenWithoutModelChange) {
     EXPECT_FALSE(Apply(StateReport([](DeviceStateReport&) {}), ConnectionKind::Wired, 4, true));
-    EXPECT_EQ(window.refreshes, 1);
+    EXPECT_EQ(capabilities.rateCapability, 4);
+    ASSERT_EQ(window.changes.size(), 1u);
+    EXPECT_EQ(window.changes[0].groups, ModelGroups(ModelGroup::Capabilities));
     EXPECT_EQ(window.onScreenDisplays, 0);
 }
 

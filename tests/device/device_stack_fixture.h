@@ -27,7 +27,7 @@ inline DeviceStack BuildTestStack(HidBackend& peer, Clock& clock, StackModel& mo
 
 // The factory reset over the stack, telling the window's roles in host.
 inline FactoryReset BuildTestFactoryReset(DeviceStack& stack, StackModel& model, StackWindow& host) {
-    return FactoryReset(stack.Link(), stack.Io(), stack.Writer(), model.writes, host.window, host.window,
+    return FactoryReset(stack.Link(), stack.Io(), stack.Writer(), model.writes, host.window, host.window.hub,
                         host.saving);
 }
 
@@ -35,7 +35,7 @@ inline FactoryReset BuildTestFactoryReset(DeviceStack& stack, StackModel& model,
 // writer's.
 inline DeviceReportApplier BuildTestReportApplier(ReportModel model, StackWindow& host,
                                                   std::function<void()> primeShadows) {
-    return DeviceReportApplier(model, host.window, host.window, host.window, host.saving, host.launcher,
+    return DeviceReportApplier(model, host.window, host.window, host.window.hub, host.saving, host.launcher,
                                std::move(primeShadows));
 }
 

@@ -122,7 +122,7 @@ TEST_F(DeviceWriterTest, PassRequestsProgressSaveAndRefresh) {
     ASSERT_EQ(listener.outcomes.size(), 1u);
     EXPECT_EQ(window.progress[0].second, listener.outcomes[0].batch) << "the display can follow the batch";
     EXPECT_EQ(saving.saveRestarts, 1);
-    EXPECT_EQ(window.refreshes, 1);
+    EXPECT_TRUE(window.changes.empty()) << "a pass that numbers no macro slot changes no view";
     io.SetListener(nullptr);
 }
 
@@ -132,7 +132,7 @@ TEST_F(DeviceWriterTest, ApplyWithNothingChangedSendsNothingButSchedulesTheSave)
     EXPECT_EQ(WireCommands(), Commands{});
     EXPECT_TRUE(window.progress.empty());
     EXPECT_EQ(saving.saveRestarts, 1);
-    EXPECT_EQ(window.refreshes, 1);
+    EXPECT_TRUE(window.changes.empty()) << "a pass that numbers no macro slot changes no view";
     EXPECT_FALSE(writer.Dirty().m_bButtonsDirty);
     EXPECT_FALSE(writer.Dirty().m_bPerformanceDirty);
 }

@@ -52,8 +52,8 @@ TEST_F(FactoryResetTest, ResetButtonResetsMouseAndProfile) {
     EXPECT_EQ(WireCommands(), Commands{CMD_FACTORY_RESET});
     EXPECT_EQ(sim.State().factoryResets, 1);
     EXPECT_TRUE(MacroShadowZero(macroSlot));
-    EXPECT_EQ(window.refreshes, 1);
-    EXPECT_EQ(window.pageStateClears, 1);
+    ASSERT_EQ(window.changes.size(), 1u);
+    EXPECT_TRUE(window.changes[0].reset) << "every view refreshes and forgets its transient state";
     ASSERT_EQ(window.progress.size(), 1u);
     EXPECT_EQ(window.progress[0].first, 146);
     EXPECT_NE(window.progress[0].second, 0u);
@@ -93,7 +93,8 @@ TEST_F(FactoryResetTest, AfterFirmwareUpdateNeedsTheCable) {
     EXPECT_EQ(WireCommands(), Commands{CMD_FACTORY_RESET});
     EXPECT_FALSE(MacroShadowZero(macroSlot)) << "no zeroing after a firmware update";
     EXPECT_TRUE(window.progress.empty());
-    EXPECT_EQ(window.refreshes, 1);
+    ASSERT_EQ(window.changes.size(), 1u);
+    EXPECT_TRUE(window.changes[0].reset);
     EXPECT_EQ(window.confirmations, 0);
     ExpectProfileReset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/roles/change_hub.h"
 #include "device/roles/program_launcher.h"
 #include "device/roles/saving.h"
 #include "device/roles/window_roles.h"
@@ -12,24 +13,17 @@
 #include <utility>
 #include <vector>
 
-// The main window as the device layer sees it, in all its roles: records every request.
-class RecordingWindow final : public StatusDisplay,
-                              public UserNotices,
-                              public WindowPresence,
-                              public ModelViews {
+// The main window as the device layer sees it, in all its roles: records every request, and every
+// change announced on its hub.
+class RecordingWindow final : public StatusDisplay, public UserNotices, public WindowPresence {
 public:
     // StatusDisplay
     void SetStatusIcon(std::optional<ConnectionKind> kind) override { icons.push_back(kind); }
-    void EnableReportRateButtons(int count) override { rateButtons.push_back(count); }
-    void SetRateCapability(uint8_t rateClass) override { rateCapabilities.push_back(rateClass); }
     void SetLinkTextVisible(bool visible) override { linkText.push_back(visible); }
     void ShowBattery(int level, int chargeState, int phase, const QString& text) override {
         battery.push_back({level, chargeState, phase, text});
     }
     void ShowBodyPictures(bool white, bool black) override { bodyPictures.push_back({white, black}); }
-    void SensorTableChanged(const SensorDpiTable& table) override {
-        sensorTableSteps.push_back(table.stepCount);
-    }
     // UserNotices
     void ShowAttention(int textNumber) override { attentions.push_back(textNumber); }
     void ShowProgress(int textNumber, uint64_t batch) override { progress.emplace_back(textNumber, batch); }
@@ -45,10 +39,14 @@ public:
     void HideWindow() override { ++hides; }
     void CloseSubDialogs() override { ++subDialogCloses; }
     void QuitProgram() override { ++quits; }
-    // ModelViews
-    void Refresh() override { ++refreshes; }
-    void Repaint() override { ++repaints; }
-    void ClearTransientPageState() override { ++pageStateClears; }
+
+    // The announcements that named group.
+    int Announced(ModelGroup group) const {
+        int count = 0;
+        for (const ModelChange& change : changes)
+            count += change.groups.Has(group) ? 1 : 0;
+        return count;
+    }
 
     struct Battery {
         int level, chargeState, phase;
@@ -56,12 +54,9 @@ public:
     };
 
     std::vector<std::optional<ConnectionKind>> icons;
-    std::vector<int> rateButtons;
-    std::vector<uint8_t> rateCapabilities;
     std::vector<bool> linkText;
     std::vector<Battery> battery;
     std::vector<std::pair<bool, bool>> bodyPictures;
-    std::vector<uint32_t> sensorTableSteps;
     std::vector<int> attentions;
     std::vector<std::pair<int, uint64_t>> progress;
     int onScreenDisplays = 0;
@@ -69,7 +64,11 @@ public:
     bool confirm = true; // the answer to the factory reset question
     int confirmations = 0;
     int shows = 0, minimises = 0, hides = 0, subDialogCloses = 0, quits = 0;
-    int refreshes = 0, repaints = 0, pageStateClears = 0;
+
+    ChangeHub hub;
+    std::vector<ModelChange> changes;
+    ChangeHub::Subscription recorder =
+        hub.Subscribe(ModelGroups::All(), [this](const ModelChange& change) { changes.push_back(change); });
 };
 
 // The deferred save: counts what the device layer asked for.

@@ -8,6 +8,7 @@
 #include "pages/write_progress_dlg.h"
 #include "tests/doubles/manual_timer.h"
 #include "tests/doubles/recording_scheduler.h"
+#include "tests/doubles/recording_section_host.h"
 #include "ui/battery.h"
 #include "ui/check_button.h"
 #include "ui/combo_button.h"
@@ -87,6 +88,7 @@ protected:
     AppState state{DataFolder::At(dir.path())};
     CKorvexDlg window{state, {}, {}};
     RecordingScheduler scheduler;
+    RecordingSectionHost host;
     std::array<RecordingSection*, 10> sections{};
 };
 
@@ -184,7 +186,7 @@ TEST_F(MainWindowTest, CloseMinimiseRestoreAndLinksRunTheirActions) {
 TEST_F(MainWindowTest, LeftColumnAreasShowTheCurrentProfile) {
     auto buttons = std::make_unique<ButtonListArea>(state);
     ButtonListArea* list = buttons.get();
-    auto power = std::make_unique<PowerArea>(state, scheduler, window);
+    auto power = std::make_unique<PowerArea>(state, scheduler, host);
     window.AddSection(std::move(buttons));
     window.AddSection(std::move(power));
     window.EnsureControlsCreated();

@@ -22,7 +22,7 @@ class PollingSectionTest : public SectionFixture {
 protected:
     void SetUp() override {
         SectionFixture::SetUp();
-        section = Add(std::make_unique<PollingSection>(state, scheduler, window), SectionId::PollingRate);
+        section = Add(std::make_unique<PollingSection>(state, scheduler, host), SectionId::PollingRate);
         Build();
     }
     CPollingRateButton* Dial(unsigned id) { return window.FindControlAs<CPollingRateButton>(id); }
@@ -271,7 +271,7 @@ class PowerAreaTest : public SectionFixture {
 protected:
     void SetUp() override {
         SectionFixture::SetUp();
-        Add(std::make_unique<PowerArea>(state, scheduler, window), std::nullopt);
+        Add(std::make_unique<PowerArea>(state, scheduler, host), std::nullopt);
         Build();
     }
     CPowerManageButton* Gauge() { return window.FindControlAs<CPowerManageButton>(PowerArea::kGaugeId); }

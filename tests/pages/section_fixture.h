@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "pages/main_window.h"
 #include "tests/doubles/recording_scheduler.h"
+#include "tests/doubles/recording_section_host.h"
 #include "ui/section.h"
 #include "ui/ui_globals.h"
 #include "ui/ui_metrics.h"
@@ -23,6 +24,12 @@ protected:
         state.settings.config = AppConfig::Defaults(state.folder);
         for (int i = 0; i < 5; ++i)
             SetDefaults(state.settings.profiles[size_t(i)], i, state.texts, 0x3311);
+        // The window refreshes every section on a change and closes a section as its header would.
+        host.onChanged = [this](ModelGroups) { window.RefreshAll(); };
+        host.onClose = [this](unsigned header) {
+            if (window.Sections().IsOpen(SectionId(header)))
+                window.ClickHeader(SectionId(header));
+        };
     }
 
     // Adds section under header (none: the left column), creates the controls and refreshes.
@@ -52,4 +59,5 @@ protected:
     AppState state{DataFolder::At(dir.path())};
     CKorvexDlg window{state, {}, {}};
     RecordingScheduler scheduler;
+    RecordingSectionHost host;
 };

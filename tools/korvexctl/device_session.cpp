@@ -19,8 +19,8 @@ struct DeviceSession::Stack {
           AccessAdvisor* advisor)
         : backend(std::move(hid)),
           device(*backend, clock, model.Writes(),
-                 {model.Settings(), model.State().dpiTable, model.State().texts}, {active, linked},
-                 {window, window, window, window, saving, launcher},
+                 {model.Settings(), model.State().dpiTable, model.State().texts, model.State().capabilities},
+                 {active, linked}, {window, window, window, window.changes, saving, launcher},
                  {writeTimer, presenceTimer, batteryTimer, windowTimer, rescanTimer},
                  {DeviceIoThread::Mode::Inline, {}, queue.Poster(), advisor}) {}
 
@@ -143,7 +143,7 @@ DeviceIoThread& DeviceSession::Io() {
     return m_stack->device.Io();
 }
 FactoryReset DeviceSession::MakeFactoryReset(UserNotices& notices, Saving& saving) {
-    return m_stack->device.MakeFactoryReset(notices, m_stack->window, saving);
+    return m_stack->device.MakeFactoryReset(notices, saving);
 }
 DeviceWriter& DeviceSession::Writer() {
     return m_stack->device.Writer();

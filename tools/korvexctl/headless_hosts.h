@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/roles/change_hub.h"
 #include "device/roles/program_launcher.h"
 #include "device/roles/saving.h"
 #include "device/roles/window_roles.h"
@@ -16,19 +17,13 @@
 // the command to report.
 
 // The window's roles: records access problems and attention notices; nothing else is shown.
-class HeadlessWindow final : public StatusDisplay,
-                             public UserNotices,
-                             public WindowPresence,
-                             public ModelViews {
+class HeadlessWindow final : public StatusDisplay, public UserNotices, public WindowPresence {
 public:
     // StatusDisplay
     void SetStatusIcon(std::optional<ConnectionKind>) override {}
-    void EnableReportRateButtons(int) override {}
-    void SetRateCapability(uint8_t) override {} // no rate controls; `status` prints the class
     void SetLinkTextVisible(bool) override {}
     void ShowBattery(int, int, int, const QString&) override {}
     void ShowBodyPictures(bool, bool) override {}
-    void SensorTableChanged(const SensorDpiTable&) override {}
     // UserNotices
     void ShowAttention(int textNumber) override { attentions.push_back(textNumber); }
     void ShowProgress(int, uint64_t) override {}
@@ -42,11 +37,9 @@ public:
     void HideWindow() override {}
     void CloseSubDialogs() override {}
     void QuitProgram() override {}
-    // ModelViews
-    void Refresh() override {}
-    void Repaint() override {}
-    void ClearTransientPageState() override {}
 
+    // Nothing shows the model: announcements reach no one.
+    ChangeHub changes;
     QStringList accessProblems;
     std::vector<int> attentions;
 };

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The parts of the model that change together, as the window shows them.
+enum class ModelGroup : uint8_t {
+    Buttons,      // the button assignments and macros of the current profile
+    Dpi,          // the DPI levels, their values and colours, the current level
+    Performance,  // report rate, lift-off, debounce, sensor options
+    Power,        // the power-saving settings
+    Lighting,     // the lighting effect and its colours
+    Status,       // the connection, battery and body pictures
+    Capabilities, // what the mouse and the connection allow: sensor table, report-rate class
+    Profiles,     // the profiles' names, the show list and which profile is current
+};
+inline constexpr int kModelGroups = 8;
+
+// A set of model groups.
+class ModelGroups {
+public:
+    constexpr ModelGroups() = default;
+    constexpr ModelGroups(ModelGroup group) : m_bits(1u << unsigned(group)) {}
+    static constexpr ModelGroups All() {
+        ModelGroups all;
+        all.m_bits = (1u << kModelGroups) - 1;
+        return all;
+    }
+
+    constexpr ModelGroups operator|(ModelGroups other) const {
+        ModelGroups both;
+        both.m_bits = m_bits | other.m_bits;
+        return both;
+    }
+    constexpr ModelGroups& operator|=(ModelGroups other) {
+        m_bits |= other.m_bits;
+        return *this;
+    }
+    constexpr bool Has(ModelGroup group) const { return (m_bits & (1u << unsigned(group))) != 0; }
+    constexpr bool Intersects(ModelGroups other) const { return (m_bits & other.m_bits) != 0; }
+    constexpr bool Empty() const { return m_bits == 0; }
+    constexpr bool operator==(const ModelGroups&) const = default;
+
+private:
+    uint32_t m_bits = 0;
+};
+
+// What changed in one announcement.
+struct ModelChange {
+    ModelGroups groups;
+    // The factory reset: the views also forget their transient state (open pickers, pending edits).
+    bool reset = false;
+};
+
+// What the connection in use allows, as the mouse reported it.
+struct DeviceCapabilities {
+    // The report-rate class (1, 2, 4, 8: up to 1000 ... 8000 Hz; 0x30: the rate cannot be set; 0x31:
+    // 125 and 250 Hz only).
+    int rateCapability = 1;
+    // Counts the sensor tables built after the mouse reported another sensor.
+    uint32_t sensorTable = 0;
+};
+
+// Tells whoever shows a part of the model that it changed. The device layer (report applier, write
+// pass, factory reset) and the window's own changes (profile switch, import) announce; the sections
+// and the on-screen display subscribe to the groups they show. Owner thread only.
+class ChangeHub {
+public:
+    using Listener = std::function<void(const ModelChange&)>;
+
+    // Holds one subscriber; it is dropped when the subscription ends.
+    class Subscription {
+    public:
+        Subscription() = default;
+        ~Subscription();
+        Subscription(Subscription&& other) noexcept;
+        Subscription& operator=(Subscription&& other) noexcept;
+        Subscription(const Subscription&) = delete;
+        Subscription& operator=(const Subscription&) = delete;
+
+    private:
+        friend class ChangeHub;
+        Subscription(std::weak_ptr<ChangeHub*> hub, uint64_t id) : m_hub(std::move(hub)), m_id(id) {}
+        void Reset();
+
+        std::weak_ptr<ChangeHub*> m_hub;
+        uint64_t m_id = 0;
+    };
+
+    ChangeHub();
+    ~ChangeHub();
+    ChangeHub(const ChangeHub&) = delete;
+    ChangeHub& operator=(const ChangeHub&) = delete;
+
+    // listener hears of every announcement that names one of groups, with all the groups it names.
+    [[nodiscard]] Subscription Subscribe(ModelGroups groups, Listener listener);
+
+    // The model's groups changed; nothing is announced for an empty set.
+    void Announce(ModelGroups changed);
+    // Everything changed and the views drop their transient state.
+    void AnnounceReset();
+
+private:
+    struct Entry {
+        uint64_t id;
+        ModelGroups groups;
+        Listener listener;
+    };
+
+    void Deliver(const ModelChange& change);
+    void Drop(uint64_t id);
+
+    // Subscriptions reach the hub through this; it expires with the hub.
+    std::shared_ptr<ChangeHub*> m_self;
+    std::vector<Entry> m_entries;
+    uint64_t m_nextId = 1;
+};
