@@ -104,7 +104,7 @@ bool NoticesHost::ConfirmFactoryReset() {
 }
 
 void WindowSectionHost::Tell(const QString& message) {
-    CAttentionDlg notice(m_texts.Text(kTextNotice), message, &m_window, m_texts);
+    CAttentionDlg notice(m_texts.Text(kTextNotice), message, &m_window, m_texts.Text(kTextOk));
     notice.DoModal();
 }
 

@@ -1,5 +1,5 @@
 // The factory reset the device stack makes: over its own link and writer, telling and refreshing
-// through the stack's hosts or through the ones the caller gives.
+// through the stack's hosts or through the notices and saving the caller gives.
 #include "app/device_stack.h"
 #include "device/transport/clock.h"
 #include "sim/sim_hid_backend.h"
@@ -29,7 +29,7 @@ TEST_F(DeviceStackResetTest, TheResetButtonTellsTheStacksOwnNotices) {
 TEST_F(DeviceStackResetTest, ACallersHostsReplaceTheStacks) {
     RecordingWindow caller;
     RecordingSaving callerSaving;
-    EXPECT_FALSE(stack.MakeFactoryReset(caller, caller, callerSaving).FromResetButton());
+    EXPECT_FALSE(stack.MakeFactoryReset(caller, callerSaving).FromResetButton());
     EXPECT_EQ(caller.attentions.size(), 1u);
     EXPECT_TRUE(window.attentions.empty());
 }
