@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PollingSectionTest, AFixedRateClosesTheSectionAndDisablesItsHeaderUntilTheRateCanBeSetAgain) {
     OpenSection();
     section->SetRateCapability(kRateCapabilityFixed);
+    // The host is asked to close the section (again by the refresh the close brings, when it is shut).
+    ASSERT_FALSE(host.closed.empty());
+    for (unsigned header : host.closed)
+        EXPECT_EQ(header, unsigned(SectionId::PollingRate));
     EXPECT_FALSE(window.Sections().IsOpen(SectionId::PollingRate));
     EXPECT_TRUE(window.FindControl(unsigned(SectionId::PollingRate))->IsDisabled());
     EXPECT_TRUE(scheduler.groups.empty());
@@ -85,6 +89,7 @@ TEST_F(PollingSectionTest, The250DialStores250ForAProfileAt1000) {
     EXPECT_EQ(Profile().m_pollingRate.value, (std::array<uint8_t, 3>{1, 0, 0}));
     EXPECT_EQ(Profile().m_pollingRate.name, QStringLiteral("250HZ"));
     EXPECT_EQ(scheduler.groups, Groups{WriteGroup::Performance});
+    EXPECT_EQ(host.changed, std::vector<ModelGroups>{ModelGroup::Performance}) << "the rate views refresh";
 }
 
 TEST_F(PollingSectionTest, APressOutsideEverySectorStoresTheCurrentRateAndStillWrites) {
