@@ -74,6 +74,16 @@ CRect CRowListControl::RowRect(int row) const {
     return {m_rect.left, top, m_rect.right, m_rect.top + static_cast<int>((row - m_nFirstRow + 1) * height)};
 }
 
+CRect CRowListControl::ItemRect(int row) const {
+    if (row < m_nFirstRow || row >= m_nFirstRow + VisibleRowCount() || row >= m_nRowCount)
+        return {};
+    return RowRect(row);
+}
+
+QString CEditShowList::ItemText(int row) const {
+    return row >= 0 && row < int(m_rows.size()) ? m_rows[size_t(row)].text : QString();
+}
+
 int CRowListControl::RowAt(int x, int y) const {
     if (!m_rect.Contains(x, y))
         return -1;

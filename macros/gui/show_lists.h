@@ -31,6 +31,11 @@ public:
     CRowListControl(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text, bool shown,
                     bool visible, bool disabled);
 
+    ControlRole DefaultRole() const override { return ControlRole::List; }
+    int ItemCount() const override { return m_nRowCount; }
+    CRect ItemRect(int row) const override;
+    int SelectedItem() const override { return m_nSelected; }
+
     int RowCount() const { return m_nRowCount; }
     // Rows that fit: height / row height, rounded to the nearest integer.
     int VisibleRowCount() const;
@@ -73,6 +78,7 @@ public:
     void SetLibrary(MacroLibrary* library);
     void Rebuild();
     const std::vector<Row>& Rows() const { return m_rows; }
+    QString ItemText(int row) const override;
     // Rebuilds the rows and selects the row of location (none when it is not shown).
     void SelectLocation(const MacroLocation& location);
 
@@ -105,6 +111,7 @@ public:
     // Shows a macro's actions (null: nothing). The list reads the macro at every paint.
     void SetMacro(const MacroRecord* macro);
     QString RowText(int row) const;
+    QString ItemText(int row) const override { return RowText(row); }
     void SelectRow(int row);
 
     void Draw(QPainter& dc, const CRect& clip) override;
