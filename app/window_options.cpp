@@ -40,6 +40,13 @@ QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
                                 "polling, liftoff, debounce, pointer, sensor, pairing, updates)")
                                 .arg(value);
             }
+        } else if (MatchesOption(arg, QStringLiteral("--focus"))) {
+            if (TakeOptionValue(args, i, QStringLiteral("--focus"), value, error)) {
+                bool ok = false;
+                options.focusControl = value.toUInt(&ok);
+                if (!ok || options.focusControl == 0)
+                    error = QStringLiteral("--focus takes a control id");
+            }
         } else if (MatchesOption(arg, QStringLiteral("--dialog"))) {
             TakeOptionValue(args, i, QStringLiteral("--dialog"), options.dialog, error);
         } else if (arg == QLatin1String("--quit-after-first-frame")) {
@@ -59,16 +66,16 @@ QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
     if (error.isEmpty() && !options.traceFile.isEmpty() && !options.simulate)
         error = QStringLiteral("--trace needs --simulate: only the simulated mouse writes a packet trace");
     if (error.isEmpty() && options.screenshot.isEmpty() &&
-        (options.scale != 0 || !options.openSections.empty() ||
+        (options.scale != 0 || !options.openSections.empty() || options.focusControl != 0 ||
          (!options.dialog.isEmpty() && options.dialog != QLatin1String("help"))))
-        error = QStringLiteral("--scale, --section and --dialog go with --screenshot");
+        error = QStringLiteral("--scale, --section, --focus and --dialog go with --screenshot");
     return error;
 }
 
 QString WindowUsage() {
     return QStringLiteral(
         "usage: korvex [--simulate[=KINDS] [--trace FILE]] [--data-dir DIR] [--all-sections] [--hidden]\n"
-        "              [--screenshot FILE [--scale 1|1.5|2] [--section ID]... [--dialog NAME]]\n"
+        "              [--screenshot FILE [--scale 1|1.5|2] [--section ID]... [--focus ID] [--dialog NAME]]\n"
         "              [--quit-after-first-frame] [--version] [--help]\n"
         "\n"
         "Configures the gaming mouse: buttons, macros, DPI, report rate, lighting and power.\n"
@@ -88,6 +95,7 @@ QString WindowUsage() {
         "  --scale S                 the UI scale of the screenshot\n"
         "  --section ID              open a section in the screenshot (dpi, polling, liftoff, pointer,\n"
         "                            sensor, lighting, debounce, pairing, updates, or a header id)\n"
+        "  --focus ID                show the keyboard focus on control ID in the screenshot\n"
         "  --dialog NAME             render a dialog or popup over the window ('--dialog help' lists them)\n"
         "  --quit-after-first-frame  exit once the first frame is painted\n"
         "  --version                 print the version and exit\n");

@@ -23,6 +23,7 @@ struct WindowOptions {
     double scale = 0;                    // the UI scale of the screenshot (0: from the screen)
     std::vector<SectionId> openSections; // sections open in the screenshot
     QString dialog;                      // the dialog or popup rendered over the window
+    unsigned focusControl = 0;           // the control shown with the keyboard focus (0: none)
     bool quitAfterFirstFrame = false;
     // Whether start-up shows the window (a screenshot run renders it unseen).
     bool showWindow = true;

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kTextButtonSettings = 3;
 constexpr int kTextMacroManager = 8;
+// The screen reader's name of a row: "Button 1".
+constexpr int kTextButtonName = 398;
 // Buttons 7 to 9 exist but are not offered.
 constexpr int kOfferedButtons = 6;
 
@@ -38,6 +40,7 @@ void ButtonListArea::CreateControls(CDlgBase& dialog) {
                                                   kComboMessage, DT_LEFT, true, offered);
         combo->LoadImageFile(kSlotNormal, QStringLiteral("skins\\combo2_nr.png"));
         combo->LoadImageFile(kSlotHover, QStringLiteral("skins\\combo2_ov.png"));
+        combo->SetAccessibleName(m_state.texts.Text(kTextButtonName).arg(k + 1));
         m_combos[size_t(k)] = combo;
     }
 

@@ -18,6 +18,11 @@
 
 namespace {
 
+// The screen reader's names of a level's bar, box and swatch.
+constexpr int kTextLevelName = 395;
+constexpr int kTextLevelInUse = 396;
+constexpr int kTextLevelColour = 397;
+
 // Each level's controls, design pixels from the header's top-left corner; level k lies 29 pixels
 // right of level k - 1, so the eight columns fit the 262-pixel panel (a step of 36 from the panel's
 // 28th pixel would put the seventh column across the panel's edge and the eighth outside the window).
@@ -79,6 +84,7 @@ void DpiSection::CreateControls(CDlgBase& dialog) {
         level.slider->SetHitTest(false);
         level.bar = dialog.Create<CDPIValueShowControl>(Layer(), kBarId + id, bar, QString(), steps);
         level.bar->LoadBarImages();
+        level.bar->SetAccessibleName(m_state.texts.Text(kTextLevelName).arg(k + 1));
 
         level.label = dialog.Create<CDPIRadioButton>(Layer(), kLabelId + id,
                                                      PlacedRect(kLabelOffset, k, kHeaderX, kHeaderTop));
@@ -90,9 +96,11 @@ void DpiSection::CreateControls(CDlgBase& dialog) {
         level.onOff->LoadImageFile(kSlotNormal, QStringLiteral("skins\\check_button_dpi_nr.png"));
         level.onOff->LoadImageFile(kSlotHover, QStringLiteral("skins\\check_button_dpi_ov.png"));
         level.onOff->LoadImageFile(kSlotPressed, QStringLiteral("skins\\check_button_dpi_dn.png"));
+        level.onOff->SetAccessibleName(m_state.texts.Text(kTextLevelInUse).arg(k + 1));
 
         const CRect swatch = PlacedRect(kSwatchOffset, k, kHeaderX, kHeaderTop);
         level.swatch = dialog.Create<CColorSelectButton>(Layer(), kColorId + id, swatch, QString(), swatch);
+        level.swatch->SetAccessibleName(m_state.texts.Text(kTextLevelColour).arg(k + 1));
     }
 }
 

@@ -19,6 +19,9 @@
 
 namespace {
 
+// The screen reader's name of a colour slot.
+constexpr int kTextColourSlot = 399;
+
 // Offsets from the header's top-left corner, design pixels. Everything lies in the 110-pixel panel
 // under the 25-pixel header: the effect combo first, then one slider row (speed and brightness are
 // never shown together), then the direction row or the colour caption (never shown together), then
@@ -127,6 +130,7 @@ void LightingSection::CreateControls(CDlgBase& dialog) {
                                      left, kSlotTop, left + kSlotWidth, kSlotTop + kSlotHeight);
         slot->LoadImageFile(kSlotNormal, QStringLiteral("skins\\color_select_nr.png"));
         slot->LoadImageFile(kSlotPressed, QStringLiteral("skins\\color_select_check.png"));
+        slot->SetAccessibleName(m_state.texts.Text(kTextColourSlot).arg(i + 1));
         m_slots[size_t(i)] = slot;
     }
     m_placement.Place(kHeaderX, kHeaderTop);

@@ -22,6 +22,11 @@ constexpr int kTextOk = 4;
 constexpr int kTextReset = 7;
 constexpr int kTextProductPage = 290;
 constexpr int kTextManual = 330;
+constexpr int kTextCloseWindow = 76;
+constexpr int kTextMinimiseWindow = 79;
+
+// The left column ends where the mouse picture's area begins (design pixels).
+constexpr int kLeftColumnEnd = 300;
 
 // The panel picture stretched under the left column's titles and under each open section.
 constexpr const char* kPanelPicture = "skins\\Frame_Lighting_Setting.bmp";
@@ -89,6 +94,8 @@ void CKorvexDlg::Follow(SectionSlot& slot) {
 }
 
 void CKorvexDlg::CreateControls(const CRect&) {
+    // Tab reads the left column, the middle, then the right column's headers and sections.
+    SetFocusColumns({Scaled(kLeftColumnEnd), Scaled(kHeaderX)});
     CreateOwnControls();
     CreateHeaders();
     for (SectionSlot& slot : m_sections)
@@ -107,8 +114,10 @@ void CKorvexDlg::CreateOwnControls() {
 
     auto* close = Create<CImageButton>(0, kCloseId, ::ScaledRect(1092, 12, 1107, 27), QString());
     LoadPair(close, QStringLiteral("exit"));
+    close->SetAccessibleName(texts.Text(kTextCloseWindow));
     auto* minimise = Create<CImageButton>(0, kMinimiseId, ::ScaledRect(1072, 12, 1087, 27), QString());
     LoadPair(minimise, QStringLiteral("min"));
+    minimise->SetAccessibleName(texts.Text(kTextMinimiseWindow));
 
     // The apply button is part of the window but never shown: every change is written by itself.
     auto* apply = Create<CImageButton>(0, kApplyId, ::ScaledRect(913, 611, 982, 631), texts.Text(kTextApply));
@@ -139,6 +148,7 @@ void CKorvexDlg::CreateHeaders() {
         header->LoadImageFile(kSlotPressed, QStringLiteral("skins\\header_dn.png"));
         header->SetCheckedTextWhite();
         header->SetTextMargins(Scaled(12));
+        header->SetRole(ControlRole::Header);
         m_headers.push_back(header);
     }
 }

@@ -61,6 +61,7 @@ void StatusArea::CreateControls(CDlgBase& dialog) {
     // Battery, percentage and legend stay inside the panel (36..266); the legend has the room left of it.
     m_battery = dialog.Create<CBattery>(0, ScaledRect(48, 433, 78, 494));
     m_battery->LoadDefaultImages();
+    m_battery->SetAccessibleName(texts.Text(kTextBattery));
     m_percent = dialog.Create<CStaticText>(0, 3405, ScaledRect(83, 480, 123, 498), QString(), kTextWhite,
                                            DT_LEFT | DT_SINGLELINE | DT_VCENTER, true, false);
     m_percent->SetDisplayText(QStringLiteral("100%"));

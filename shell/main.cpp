@@ -7,6 +7,7 @@
 #include "shell/korvex_app.h"
 #include "shell/screenshots/screenshot_dialogs.h"
 #include "shell/toolkit_messages.h"
+#include "ui/accessible_dialog.h"
 #include "ui/ui_metrics.h"
 
 #include <QApplication>
@@ -31,6 +32,13 @@ int WriteScreenshot(KorvexApp& app, const WindowOptions& options) {
     for (SectionId id : options.openSections) {
         if (!window.Sections().IsOpen(id))
             window.ClickHeader(id);
+    }
+    if (options.focusControl != 0) {
+        CControlBase* control = window.FindControl(options.focusControl);
+        if (!control || !control->TakesFocus())
+            return Fail(
+                QStringLiteral("control %1 is not shown or takes no focus").arg(options.focusControl));
+        window.SetFocusControl(control, true);
     }
     QImage image = window.Render();
     if (!options.dialog.isEmpty()) {
@@ -114,6 +122,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("korvex"));
     QApplication::setApplicationVersion(QStringLiteral(KORVEX_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallAccessibleFactory();
     InitModuleDir();
 
     KorvexApp app(options);

@@ -6,6 +6,8 @@
 // lightning mark, or full with the lightning mark. Created disabled.
 class CBattery : public CSkinnedButton {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::ProgressBar; }
+    std::optional<ControlRange> Range() const override;
     static constexpr unsigned kId = 3406;
     enum Mode : int { kNormal = 0, kCharging = 1, kFull = 2 };
     enum Slot : int { kImageFull = 0, kImageEmpty = 1, kImageCharging = 2, kImageLightning = 3 };

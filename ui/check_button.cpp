@@ -23,3 +23,10 @@ void CCheckButton::Draw(QPainter& dc, const CRect&) {
     const ColorRefValue colors[] = {kTextGrey, kTextWhite, m_checkedColor};
     DrawCaption(dc, m_strText, colors[look]);
 }
+
+ControlStates CCheckButton::States() const {
+    // A header opens its section: it reads as expanded rather than checked.
+    if (Role() == ControlRole::Header)
+        return {.expandable = true, .expanded = m_bChecked};
+    return {.checkable = true, .checked = m_bChecked};
+}

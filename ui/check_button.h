@@ -6,6 +6,11 @@
 // it may show another caption when checked.
 class CCheckButton : public CSkinnedButton {
 public:
+    // A check button that ignores the mouse is a title.
+    ControlRole DefaultRole() const override {
+        return m_bHitTest ? ControlRole::CheckBox : ControlRole::StaticText;
+    }
+    ControlStates States() const override;
     CCheckButton(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text,
                  uint32_t format = DT_LEFT, bool shown = true, bool visible = true, bool disabled = false);
 

@@ -24,6 +24,10 @@ private:
 // A colour slot of a lighting effect: a framed swatch with a selected look; double click reports too.
 class CColorSelectCheckButton : public CSkinnedButton {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::RadioButton; }
+    ControlStates States() const override {
+        return {.checkable = true, .checked = m_bSelected, .selected = m_bSelected};
+    }
     CColorSelectCheckButton(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text,
                             const CRect& swatch, bool shown = true, bool visible = true,
                             bool disabled = false);

@@ -7,6 +7,9 @@
 // and the click that opens the popup. A press still reports under its own id.
 class CComboButton : public CSkinnedButton {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::ComboBox; }
+    ControlStates States() const override;
+    QString ValueText() const override { return m_selectedText; }
     static constexpr int kMaxHoverEnters = 5;
 
     CComboButton(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text, unsigned comboMessage,

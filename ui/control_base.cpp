@@ -44,6 +44,10 @@ int CControlBase::OnLButtonDblClk(unsigned, int, int) {
     return 0;
 }
 
+QPoint CControlBase::ClickPoint() const {
+    return {(m_rect.left + m_rect.right) / 2, (m_rect.top + m_rect.bottom) / 2};
+}
+
 void CControlBase::SetFont(int height, const QString& face) {
     m_font = MakeUiFont(height, face);
 }

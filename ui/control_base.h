@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ui/control_role.h"
 #include "ui/ui_rect.h"
 
 #include <QFont>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class CDlgBase;
 class QPainter;
@@ -84,6 +86,33 @@ public:
     bool IsDrawn() const { return m_bShown && m_bVisible; }
     bool TakesMouse() const { return IsDrawn() && m_bHitTest; }
 
+    // --- keyboard and screen reader -------------------------------------------------------------
+    // The class's role; a section may set another (a check button that opens a section is a header).
+    virtual ControlRole DefaultRole() const { return ControlRole::None; }
+    ControlRole Role() const { return m_role.value_or(DefaultRole()); }
+    void SetRole(ControlRole role) { m_role = role; }
+    // The name a screen reader reads: the one set (a section sets the language text that labels a
+    // control without a caption of its own), else the caption.
+    void SetAccessibleName(const QString& name) { m_accessibleName = name; }
+    QString AccessibleName() const { return m_accessibleName.isEmpty() ? Caption() : m_accessibleName; }
+    virtual QString Caption() const { return m_strText; }
+    // What a combo box shows as chosen; empty for the others.
+    virtual QString ValueText() const { return {}; }
+    virtual ControlStates States() const { return {}; }
+    // The value of a slider or dial.
+    virtual std::optional<ControlRange> Range() const { return std::nullopt; }
+    // Where a click picks value (client coordinates); none when it cannot be picked by a click.
+    virtual std::optional<QPoint> PointOfValue(int) const { return std::nullopt; }
+    // The rows of a list: their count, text, rectangle (empty while scrolled out of view) and selection.
+    virtual int ItemCount() const { return 0; }
+    virtual QString ItemText(int) const { return {}; }
+    virtual CRect ItemRect(int) const { return {}; }
+    virtual int SelectedItem() const { return -1; }
+    // Where a click does the control's default action.
+    virtual QPoint ClickPoint() const;
+    // Shown, enabled, hit-testable and of a role that takes input.
+    bool TakesFocus() const { return TakesMouse() && !m_bDisabled && RoleTakesFocus(Role()); }
+
 protected:
     // Sends message m_nID (or another number) to the parent; returns its answer, 0 without a parent.
     intptr_t Notify(uintptr_t wParam, intptr_t event) const;
@@ -99,4 +128,8 @@ protected:
     QString m_strText;
     CDlgBase* m_hParent;
     QFont m_font;
+
+private:
+    std::optional<ControlRole> m_role;
+    QString m_accessibleName;
 };

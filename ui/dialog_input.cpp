@@ -76,8 +76,14 @@ public:
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            return m_dialog->PreTranslateKey(ToKeyMessage(*static_cast<QKeyEvent*>(event)));
+        case QEvent::KeyRelease: {
+            // The focus keys come first: a dialog's rule that swallows Enter only keeps it open, and
+            // must not keep Enter from the focused control. Keys being recorded never get here.
+            const KeyMessage key = ToKeyMessage(*static_cast<QKeyEvent*>(event));
+            if (m_dialog->HandleFocusKey(key))
+                return true;
+            return m_dialog->PreTranslateKey(key);
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:

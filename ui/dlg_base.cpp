@@ -1,5 +1,6 @@
 #include "ui/dlg_base.h"
 
+#include "ui/accessible_dialog.h"
 #include "ui/control_text.h"
 #include "ui/ui_globals.h"
 #include "ui/ui_metrics.h"
@@ -32,7 +33,10 @@ constexpr qreal kDisabledOpacity = 0.4;
 class SharedWordWatch {
 public:
     explicit SharedWordWatch(CDlgBase& dialog) : m_dialog(dialog) {}
-    ~SharedWordWatch() { m_dialog.InvalidateReaders(SharedWords().ChangedFrom(m_before)); }
+    ~SharedWordWatch() {
+        m_dialog.InvalidateReaders(SharedWords().ChangedFrom(m_before));
+        NotifyAccessibleChanges(m_dialog);
+    }
     SharedWordWatch(const SharedWordWatch&) = delete;
     SharedWordWatch& operator=(const SharedWordWatch&) = delete;
 
@@ -80,6 +84,7 @@ CDlgBase::~CDlgBase() {
     }
     m_hotControl = nullptr;
     m_pressedControl = nullptr;
+    m_focusControl = nullptr;
     for (auto& layer : m_layers)
         layer.clear();
 }
@@ -399,6 +404,7 @@ void CDlgBase::DrawControls(QPainter& dc, const CRect& clip) {
             dc.restore();
         }
     }
+    DrawFocusRing(dc, clip);
 }
 
 void CDlgBase::RenderTo(QImage& target) {
@@ -443,6 +449,9 @@ void CDlgBase::paintEvent(QPaintEvent* event) {
     for (const QRect& part : region)
         screen.drawImage(part, m_offscreen,
                          QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    // Whatever changed the look (a report of the mouse, a timer) may have changed what a screen
+    // reader reads.
+    NotifyAccessibleChanges(*this);
 }
 
 // --- mouse ---------------------------------------------------------------------------------------
@@ -519,6 +528,9 @@ void CDlgBase::HandleLButtonDown(unsigned flags, QPoint point) {
     if (hot && hot->GetRect().Contains(point)) {
         m_bPressed = true;
         m_pressedControl = hot;
+        // A press moves the focus without its ring: the ring shows where the keyboard is.
+        if (hot->TakesFocus() && hot != m_focusControl)
+            SetFocusControl(hot, false);
         m_rcPressed = hot->GetRect();
         if (hot->OnLButtonDown(flags, point.x(), point.y()))
             InvalidateControl(hot);

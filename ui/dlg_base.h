@@ -139,6 +139,31 @@ public:
     // Forgets the hot control (handlers do this when they change the page under the mouse).
     void ClearHotControl() { m_hotControl = nullptr; }
 
+    // --- keyboard focus --------------------------------------------------------------------------
+    // The controls that take the focus, in reading order: column by column (SetFocusColumns), within
+    // a column top to bottom, then left to right.
+    std::vector<CControlBase*> FocusOrder() const;
+    // The drawn controls a screen reader reads (a role other than None), in the same reading order.
+    std::vector<CControlBase*> AccessibleOrder() const;
+    bool OwnsControl(const CControlBase* control) const;
+    // Where each column after the first begins (client pixels).
+    void SetFocusColumns(std::vector<int> columnStarts) { m_focusColumns = std::move(columnStarts); }
+    // The focused control; null when none or when it no longer takes the focus.
+    CControlBase* FocusControl() const;
+    // The ring is drawn while the focus was last moved by the keyboard or a screen reader.
+    bool FocusRingShown() const { return m_bFocusRing && FocusControl(); }
+    void SetFocusControl(CControlBase* control, bool showRing = true);
+    // Moves the focus to the next or previous control, wrapping round; false when none takes it.
+    bool MoveFocus(bool forward);
+    // Tab and Shift+Tab, and Enter, Space and the arrows on the focused control; true when used.
+    bool HandleFocusKey(const KeyMessage& key);
+    // The control's default action: a click at its click point, as the mouse makes it.
+    bool ActivateControl(CControlBase* control);
+    // A click on a row of a list (only while the row is in view).
+    bool ActivateItem(CControlBase* control, int item);
+    // Picks a value of a slider or dial by a click where the value lies; false when it cannot.
+    bool SetControlValue(CControlBase* control, int value);
+
     // Sets the design size (in design pixels); the window becomes int(size x scale).
     void SetDesignSize(int width, int height);
     QSize DesignSize() const { return m_designSize; }
@@ -188,6 +213,13 @@ protected:
 
 private:
     bool LoadFrame(const QImage& frame);
+    // A press and release at point on control, routed as the mouse routes them.
+    void ClickControlAt(CControlBase* control, QPoint point);
+    // An arrow on the focused control: a step of its value, or the next radio of its group.
+    bool StepFocusControl(CControlBase* control, int delta);
+    void DrawFocusRing(QPainter& dc, const CRect& clip);
+    // The controls passing keep, in reading order.
+    std::vector<CControlBase*> ReadingOrder(bool (*keep)(const CControlBase&)) const;
     void ReleasePressedUnlessHot();
     void InvalidateControl(const CControlBase* control);
     // Whether a paint rectangle needs drawing in the paint under way.
@@ -208,4 +240,7 @@ private:
     std::unordered_map<unsigned, std::function<void()>> m_timerHandlers;
     std::map<unsigned, QTimer*> m_timers;
     DialogInputHooks m_inputHooks;
+    CControlBase* m_focusControl = nullptr;
+    bool m_bFocusRing = false;
+    std::vector<int> m_focusColumns;
 };

@@ -115,3 +115,36 @@ void CItemListPopup::DrawWithImages(QPainter& dc, const SkinImage& normal, const
                         DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
     }
 }
+
+bool CItemListPopup::OnItemKey(int key) {
+    const int count = static_cast<int>(m_items.size());
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        const int step = key == Qt::Key_Down ? 1 : -1;
+        int index = m_nHovered;
+        for (int tries = 0; tries < count; ++tries) {
+            index = index < 0 ? (step > 0 ? 0 : count - 1) : (index + step + count) % count;
+            if (!m_items[size_t(index)].separator) {
+                const CRect& r = m_items[size_t(index)].rect;
+                HandleMouseMove({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+                return true;
+            }
+        }
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Right) {
+        if (m_nHovered >= 0)
+            ChooseByKeyboard(m_nHovered);
+        return true;
+    }
+    return false;
+}
+
+void CItemListPopup::ChooseByKeyboard(int index) {
+    if (index < 0 || index >= static_cast<int>(m_items.size()) || m_items[size_t(index)].separator)
+        return;
+    const CRect& r = m_items[size_t(index)].rect;
+    const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    HandleMouseMove(centre);
+    HandleLButtonDown(centre);
+    HandleLButtonUp(centre);
+}

@@ -47,6 +47,11 @@ public:
     int HoveredIndex() const { return m_nHovered; }
     const PopupSelection& Selection() const { return m_selection; }
 
+    // Up and Down move the highlight over the items, Enter, Space and Right choose the highlighted one.
+    bool OnItemKey(int key) override;
+    // Chooses item index as a click on it does.
+    void ChooseByKeyboard(int index);
+
     bool OnItemMouseMove(int x, int y) override;
     bool OnItemLButtonDown(int x, int y) override;
     bool OnItemLButtonUp(int x, int y) override;

@@ -16,6 +16,8 @@ std::optional<RadioGroupBit> FindRadioBit(unsigned id);
 // A picture radio: on a click its bit becomes the only one set of its group in the radio word.
 class CRadioButton : public CSkinnedButton {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::RadioButton; }
+    ControlStates States() const override;
     CRadioButton(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text = {},
                  bool shown = true, bool visible = true, bool disabled = false);
 
@@ -31,6 +33,9 @@ protected:
 // up to its own; it prints its DPI (value x 50) at its top.
 class CDPIRadioButton : public CSkinnedButton {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::RadioButton; }
+    ControlStates States() const override;
+    QString Caption() const override;
     static constexpr unsigned kFirstId = 3290;
     static constexpr unsigned kLastId = 3297;
 

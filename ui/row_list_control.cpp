@@ -118,3 +118,13 @@ void CRowListControl::Draw(QPainter& dc, const CRect&) {
     }
     dc.restore();
 }
+
+QString CRowListControl::ItemText(int row) const {
+    return row >= 0 && row < m_nRowCount ? ShownRow(row).text : QString();
+}
+
+CRect CRowListControl::ItemRect(int row) const {
+    if (row < m_nFirstRow || row >= m_nFirstRow + VisibleRowCount() || row >= m_nRowCount)
+        return {};
+    return RowRect(row);
+}

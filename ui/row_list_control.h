@@ -39,6 +39,13 @@ public:
     int RowAt(int x, int y) const;
     CRect RowRect(int row) const;
 
+    // What a screen reader sees: a list whose items are the rows in view.
+    ControlRole DefaultRole() const override { return ControlRole::List; }
+    int ItemCount() const override { return m_nRowCount; }
+    QString ItemText(int row) const override;
+    CRect ItemRect(int row) const override;
+    int SelectedItem() const override { return m_nSelected; }
+
     void Draw(QPainter& dc, const CRect& clip) override;
     int OnLButtonDown(unsigned flags, int x, int y) override;
     int OnLButtonDblClk(unsigned flags, int x, int y) override;

@@ -12,6 +12,10 @@
 // A release inside a sector selects it; its value is the sector number 1..8.
 class CPowerManageButton : public CSkinnedButton {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::Dial; }
+    std::optional<ControlRange> Range() const override;
+    std::optional<QPoint> PointOfValue(int value) const override;
+    QPoint ClickPoint() const override;
     static constexpr unsigned kId = 3500;
     static constexpr int kSectors = 8;
 
@@ -47,6 +51,12 @@ private:
 // polling-rate index.
 class CPollingRateButton : public CSkinnedButton {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::Dial; }
+    std::optional<ControlRange> Range() const override;
+    std::optional<QPoint> PointOfValue(int value) const override;
+    QPoint ClickPoint() const override;
+    // The chosen rate, "1000 Hz".
+    QString ValueText() const override;
     // Fixed ids of the five dials, by top rate 250, 1000, 2000, 4000, 8000 Hz.
     static constexpr unsigned kId250 = 3041, kId1000 = 3042, kId2000 = 3043, kId4000 = 3044, kId8000 = 3045;
 

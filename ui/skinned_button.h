@@ -22,6 +22,7 @@ enum ButtonImageSlot : int {
 // CtrlEvent_Clicked, a release outside only resets the state.
 class CSkinnedButton : public CControlBase {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::PushButton; }
     CSkinnedButton(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text, uint32_t format,
                    bool shown, bool visible, bool disabled);
 

@@ -10,6 +10,10 @@
 // track filled from the left up to the thumb.
 class CSliderControl : public CSkinnedButton {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::Slider; }
+    std::optional<ControlRange> Range() const override;
+    std::optional<QPoint> PointOfValue(int value) const override;
+    QPoint ClickPoint() const override;
     CSliderControl(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text, int stops,
                    int leftMargin, int rightMargin, bool shown = true, bool visible = true,
                    bool disabled = false);
@@ -55,6 +59,8 @@ private:
 // (value + 1) / n of the height.
 class CLevelBarControl : public CSkinnedButton {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::ProgressBar; }
+    std::optional<ControlRange> Range() const override;
     CLevelBarControl(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text, int steps,
                      bool shown, bool visible, bool disabled);
 
@@ -76,6 +82,9 @@ protected:
 // A level bar that follows the pointer while dragged.
 class CVerticalSliderControl : public CLevelBarControl {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::Slider; }
+    std::optional<QPoint> PointOfValue(int value) const override;
+    QPoint ClickPoint() const override;
     CVerticalSliderControl(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text, int steps,
                            int topMargin = 0, int bottomMargin = 0, bool shown = true, bool visible = true,
                            bool disabled = false);
@@ -94,6 +103,7 @@ private:
 // The DPI level bar of the DPI section: shows a step index, reports a click.
 class CDPIValueShowControl : public CLevelBarControl {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::Slider; }
     CDPIValueShowControl(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text, int steps,
                          bool shown = true, bool visible = true, bool disabled = false);
 

@@ -5,6 +5,7 @@
 // A picture stretched over its rectangle. It is created disabled and takes the mouse only when enabled.
 class CStaticImage : public CSkinnedButton {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::None; }
     CStaticImage(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text = {},
                  bool shown = true, bool visible = true);
 
@@ -15,6 +16,8 @@ public:
 // A label: draws its display text in its colour. Created disabled.
 class CStaticText : public CControlBase {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::StaticText; }
+    QString Caption() const override { return m_displayText.isEmpty() ? m_strText : m_displayText; }
     CStaticText(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text, ColorRefValue color,
                 uint32_t format, bool shown = true, bool visible = true);
 
@@ -32,6 +35,8 @@ private:
 // A bar that fills from the left in proportion to value / maximum. Created disabled.
 class CStaticProgressBar : public CControlBase {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::ProgressBar; }
+    std::optional<ControlRange> Range() const override { return ControlRange{m_nValue, 0, m_nMaximum}; }
     CStaticProgressBar(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text = {},
                        bool shown = true, bool visible = true);
 

@@ -6,6 +6,8 @@
 // 3001..3009); it is drawn selected while its variable holds its index. A right click reports its id.
 class CTabControl : public CSkinnedButton {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::PageTab; }
+    ControlStates States() const override;
     CTabControl(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text,
                 uint32_t format = DT_LEFT, bool shown = true, bool visible = true, bool disabled = false);
 

@@ -8,6 +8,7 @@
 // drags); dragging reports each new position.
 class CVScrollBar : public CControlBase {
 public:
+    ControlRole DefaultRole() const override { return ControlRole::ScrollBar; }
     enum Part : uintptr_t { kPartThumb = 0, kPartUp = 6, kPartDown = 7, kPartPageUp = 8, kPartPageDown = 9 };
 
     CVScrollBar(CDlgBase* parent, unsigned id, const CRect& rect, const QString& text = {}, bool shown = true,

@@ -301,6 +301,8 @@ void CWndPopup::keyPressEvent(QKeyEvent* event) {
         Dismiss();
         return;
     }
+    if (OnItemKey(event->key()))
+        return;
     event->ignore();
 }
 

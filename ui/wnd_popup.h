@@ -56,6 +56,8 @@ public:
     virtual bool OnItemLButtonDown(int x, int y);
     virtual bool OnItemLButtonUp(int x, int y);
     virtual bool OnItemRButtonUp(int x, int y);
+    // A key other than Escape; true when used.
+    virtual bool OnItemKey(int) { return false; }
 
     // Window events, callable directly (tests, offscreen use). Points are in popup coordinates.
     void HandleMouseMove(QPoint point);

@@ -1,0 +1,294 @@
+// Keyboard-only use of the window with the simulated mouse: each walk presses keys as a user does
+// (Tab until a control has the focus, then the keys that act) and checks what reached the mouse or
+// the model.
+#include "app/app_state.h"
+#include "macros/gui/macro_manager_dlg.h"
+#include "pages/button_list_area.h"
+#include "pages/dpi_section.h"
+#include "pages/lighting_section.h"
+#include "pages/main_window.h"
+#include "pages/performance_sections.h"
+#include "settings/gui/pointer_section.h"
+#include "shell/korvex_app.h"
+#include "sim/sim_hid_backend.h"
+#include "tests/support/case_name.h"
+#include "tests/support/run_events.h"
+#include "ui/accessible_dialog.h"
+#include "ui/check_button.h"
+#include "ui/combo_popup_opening.h"
+#include "ui/ui_globals.h"
+#include "ui/ui_metrics.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kMaxTabs = 300;
+
+// Where keys go: the open popup, else the modal dialog, else the window.
+QWidget* KeyTarget(CKorvexDlg& window) {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return &window;
+}
+
+// A key press and release through the window system's path (the dialog's window first).
+void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              const QString& text = {}) {
+    widget->winId();
+    QObject* receiver = widget;
+    if (QWindow* window = widget->windowHandle())
+        receiver = window;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(receiver, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(receiver, &release);
+}
+
+struct WalkCase {
+    const char* name;
+    // Steps, space separated: "Tab>ID" presses Tab until control ID of the dialog in front has the
+    // focus; "Act>ID" runs its default action as a screen reader does; a key name presses that key;
+    // "Type:X" types the letter X; "Popup?" checks that a popup is open.
+    const char* keys;
+    std::function<bool(const SimMouseState& now, const SimMouseState& before, AppState&)> expected;
+};
+
+// The pointer acceleration option when the walk began.
+int g_accelerationBefore = 0;
+
+const std::map<QString, int> kKeyNames = {
+    {QStringLiteral("Space"), Qt::Key_Space},      {QStringLiteral("Enter"), Qt::Key_Return},
+    {QStringLiteral("Escape"), Qt::Key_Escape},    {QStringLiteral("Left"), Qt::Key_Left},
+    {QStringLiteral("Right"), Qt::Key_Right},      {QStringLiteral("Up"), Qt::Key_Up},
+    {QStringLiteral("Down"), Qt::Key_Down},        {QStringLiteral("Tab"), Qt::Key_Tab},
+    {QStringLiteral("ShiftTab"), Qt::Key_Backtab},
+};
+
+const MacroRecord* MacroNamed(const AppState& state, const QString& name) {
+    const MacroRecord* found = nullptr;
+    state.macros.ForEach([&](const MacroLocation&, const MacroLibraryItem& item) {
+        if (item.name == name && item.macro)
+            found = item.macro.get();
+    });
+    return found;
+}
+
+using Sim = SimMouseState;
+
+const WalkCase kWalkCases[] = {
+    {"dpi level made current", "Tab>3001 Tab>3292 Space",
+     [](const Sim& now, const Sim&, AppState&) { return now.dpiLevel == 2; }},
+    {"dpi level moved by arrows", "Tab>3001 Tab>3290 Space Right Right Right",
+     [](const Sim& now, const Sim&, AppState&) { return now.dpiLevel == 3; }},
+    {"dpi level switched off", "Tab>3001 Tab>3265 Space",
+     [](const Sim& now, const Sim& before, AppState&) {
+         return (before.dpiEnabledMask & 0x20) && !(now.dpiEnabledMask & 0x20);
+     }},
+    {"lighting effect menu", "Tab>3002 Space Tab>3120 Space Popup? Down Down Enter",
+     [](const Sim& now, const Sim& before, AppState&) { return now.lighting != before.lighting; }},
+    {"polling rate dial", "Tab>3004 Space Tab>3041|3042|3043|3044|3045 Left",
+     [](const Sim& now, const Sim& before, AppState&) { return now.rateCode != before.rateCode; }},
+    {"lift-off radio", "Tab>3011 Space Tab>3510 Space Right",
+     [](const Sim&, const Sim&, AppState& a) {
+         return CurrentProfileOf(a).OptionInt(kOptLiftDetectionHeight) == 2 && (g_radioWord & 0x200000);
+     }},
+    {"debounce slider", "Tab>3012 Space Tab>3530 Right Right",
+     [](const Sim& now, const Sim& before, AppState&) { return now.debounce != before.debounce; }},
+    {"pointer acceleration", "Tab>3003 Space Tab>2030 Space",
+     [](const Sim&, const Sim&, AppState& a) {
+         return CurrentProfileOf(a).OptionInt(kOptAccelerationEnable) != g_accelerationBefore;
+     }},
+    {"sensor option", "Tab>3014 Space Tab>3540 Space",
+     [](const Sim& now, const Sim& before, AppState&) { return now.sensorOptions != before.sensorOptions; }},
+    {"power saving dial", "Tab>3500 Right Right",
+     [](const Sim& now, const Sim& before, AppState&) { return now.power[0] != before.power[0]; }},
+    {"power saving option", "Tab>3501|3504 Space",
+     [](const Sim& now, const Sim& before, AppState&) { return now.power != before.power; }},
+    {"button menu", "Tab>2014 Space Down Down Down Enter",
+     [](const Sim& now, const Sim& before, AppState&) { return now.buttons[1] != before.buttons[1]; }},
+    {"button menu closed by Escape", "Tab>2014 Space Popup? Escape",
+     [](const Sim& now, const Sim& before, AppState&) {
+         return QApplication::activePopupWidget() == nullptr && now.buttons == before.buttons;
+     }},
+    {"macro manager records until its record button is pressed",
+     "Tab>2062 Space Tab>2012 Space Type:A Enter Tab>2018 Space Type:B Act>2018 Tab>2004 Space",
+     [](const Sim&, const Sim&, AppState& a) {
+         const MacroRecord* macro = MacroNamed(a, QStringLiteral("A"));
+         return macro && macro->ValidCount() >= 2;
+     }},
+};
+
+class KeyboardWalkTest : public ::testing::TestWithParam<WalkCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        InstallAccessibleFactory();
+        savedModuleDir = g_moduleDir;
+        g_moduleDir = QStringLiteral(KORVEX_SKIN_DIR) + QStringLiteral("/../");
+        WindowOptions options;
+        options.dataDir = dir.path();
+        options.showWindow = false;
+        options.scale = 1;
+        options.simulate = true;
+        options.allSections = true;
+        options.simKinds = {ConnectionKind::Wired};
+        app = std::make_unique<KorvexApp>(options);
+        app->SetQuitHandler([] {});
+        ASSERT_TRUE(app->Start().isEmpty());
+        ASSERT_TRUE(app->WaitForLink(3000));
+        // The first pass after the link has reached the mouse: what follows is the walk's.
+        ASSERT_TRUE(RunEventsUntil([&] { return app->Simulator()->State().dpiEnabledMask != 0; }));
+        before = app->Simulator()->State();
+        g_accelerationBefore = CurrentProfileOf(app->State()).OptionInt(kOptAccelerationEnable);
+    }
+    void TearDown() override {
+        if (app)
+            app->Shutdown();
+        app.reset();
+        g_moduleDir = savedModuleDir;
+    }
+
+    CDlgBase* Front() {
+        auto* dialog = dynamic_cast<CDlgBase*>(KeyTarget(app->Window()));
+        return dialog ? dialog : &app->Window();
+    }
+
+    // One step; false (with a note) when it cannot be done.
+    bool Step(const QString& step) {
+        if (step.startsWith(QLatin1String("Tab>"))) {
+            // One of several ids: the control the window shows (the polling dial of the mouse's rate).
+            const QStringList ids = step.mid(4).split(QLatin1Char('|'));
+            CDlgBase* dialog = Front();
+            for (int i = 0; i < kMaxTabs; ++i) {
+                if (dialog->FocusControl() && ids.contains(QString::number(dialog->FocusControl()->ID())))
+                    return true;
+                PressKey(dialog, Qt::Key_Tab);
+            }
+            failure = "Tab never reached control " + step.toStdString();
+            return false;
+        }
+        if (step.startsWith(QLatin1String("Act>"))) {
+            CDlgBase* dialog = Front();
+            CControlBase* control = dialog->FindControl(step.mid(4).toUInt());
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(dialog);
+            const QRect wanted =
+                control ? QRect(dialog->mapToGlobal(QPoint(control->GetRect().left, control->GetRect().top)),
+                                control->GetRect().ToQRect().size())
+                        : QRect();
+            for (int i = 0; control && iface && i < iface->childCount(); ++i) {
+                QAccessibleInterface* child = iface->child(i);
+                if (child && !child->object() && child->rect() == wanted && child->actionInterface()) {
+                    const QStringList names = child->actionInterface()->actionNames();
+                    child->actionInterface()->doAction(names.first());
+                    return true;
+                }
+            }
+            failure = "no accessible action for " + step.toStdString();
+            return false;
+        }
+        if (step == QLatin1String("Popup?")) {
+            if (QApplication::activePopupWidget())
+                return true;
+            failure = "no popup is open";
+            return false;
+        }
+        if (step.startsWith(QLatin1String("Type:"))) {
+            const QChar letter = step.at(5);
+            PressKey(KeyTarget(app->Window()), Qt::Key_A + (letter.unicode() - 'A'), Qt::NoModifier,
+                     QString(letter));
+            return true;
+        }
+        const auto key = kKeyNames.find(step);
+        if (key == kKeyNames.end()) {
+            failure = "unknown step " + step.toStdString();
+            return false;
+        }
+        PressKey(KeyTarget(app->Window()), key->second);
+        return true;
+    }
+
+    // Runs the steps from the event loop: each next step is queued before the current one runs, so a
+    // step that opens a modal dialog is followed inside that dialog's own loop.
+    void Walk(const QStringList& steps) {
+        auto index = std::make_shared<int>(0);
+        auto next = std::make_shared<std::function<void()>>();
+        std::weak_ptr<std::function<void()>> weakNext = next;
+        *next = [this, steps, index, weakNext] {
+            if (*index >= steps.size() || !failure.empty()) {
+                walked = true;
+                return;
+            }
+            const QString step = steps.at((*index)++);
+            QTimer::singleShot(0, [weakNext] {
+                if (auto again = weakNext.lock())
+                    (*again)();
+            });
+            Step(step);
+        };
+        QTimer::singleShot(0, [next] { (*next)(); });
+        RunEventsUntil([this] { return walked; }, 20000);
+    }
+
+    QTemporaryDir dir;
+    QString savedModuleDir;
+    std::unique_ptr<KorvexApp> app;
+    SimMouseState before;
+    bool walked = false;
+    std::string failure;
+};
+
+TEST_P(KeyboardWalkTest, KeysReachTheMouseOrTheModel) {
+    const WalkCase& c = GetParam();
+    Walk(QString::fromLatin1(c.keys).split(QLatin1Char(' ')));
+    ASSERT_TRUE(walked);
+    ASSERT_TRUE(failure.empty()) << failure;
+    SimHidBackend& sim = *app->Simulator();
+    const CControlBase* focus = app->Window().FocusControl();
+    EXPECT_TRUE(RunEventsUntil([&] { return c.expected(sim.State(), before, app->State()); }))
+        << "focus on " << (focus ? focus->ID() : 0u) << ", radio word " << std::hex << g_radioWord;
+    EXPECT_EQ(sim.RejectedPackets(), 0);
+    // Nothing modal is left open.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+using MainWindowReadingOrder = KeyboardWalkTest;
+
+TEST_F(MainWindowReadingOrder, LeftColumnThenEachHeaderFollowedByItsOpenSection) {
+    const std::vector<CControlBase*> order = app->Window().FocusOrder();
+    const auto at = [&order](unsigned id) {
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (order[i]->ID() == id)
+                return int(i);
+        }
+        return -1;
+    };
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front()->ID(), ButtonListArea::kFirstComboId) << "the first button row";
+    EXPECT_LT(at(ButtonListArea::kFirstComboId + 5), at(ButtonListArea::kMacroManagerId));
+    EXPECT_LT(at(ButtonListArea::kMacroManagerId), at(3500)) << "the power dial below";
+    EXPECT_LT(at(3500), at(unsigned(SectionId::Dpi))) << "the left column before the right";
+    // The open DPI section lies between its header and the next one; a closed section is left out.
+    ASSERT_TRUE(app->Window().Sections().IsOpen(SectionId::Dpi));
+    EXPECT_LT(at(unsigned(SectionId::Dpi)), at(DpiSection::kLabelId));
+    EXPECT_LT(at(DpiSection::kLabelId), at(DpiSection::kOnOffId));
+    EXPECT_LT(at(DpiSection::kOnOffId + 5), at(unsigned(SectionId::Lighting)));
+    EXPECT_EQ(at(LightingSection::kBrightnessSliderId), -1);
+    EXPECT_LT(at(unsigned(SectionId::Lighting)), at(unsigned(SectionId::PollingRate)));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPart, KeyboardWalkTest, ::testing::ValuesIn(kWalkCases), CaseName{});
+
+} // namespace

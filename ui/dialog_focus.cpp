@@ -1,0 +1,242 @@
+// The keyboard focus of a skinned dialog: the reading order of its controls, the keys that move and
+// use the focus, and the ring that shows it.
+#include "ui/accessible_dialog.h"
+#include "ui/dlg_base.h"
+#include "ui/focus_ring.h"
+#include "ui/radio_buttons.h"
+#include "ui/ui_metrics.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace {
+
+// The ring lies around the control, one design pixel off its edge.
+CRect RingRect(const CControlBase& control) {
+    const int out = FocusRingWidth() + std::max(1, Scaled(1));
+    return control.GetRect().Inset(-out, -out);
+}
+
+// Radios of one group: the same bit group of the radio word, or else the same class.
+bool SameRadioGroup(const CControlBase& a, const CControlBase& b) {
+    const auto bitA = FindRadioBit(a.ID());
+    const auto bitB = FindRadioBit(b.ID());
+    if (bitA || bitB)
+        return bitA && bitB && bitA->groupMask == bitB->groupMask;
+    return typeid(a) == typeid(b);
+}
+
+} // namespace
+
+std::vector<CControlBase*> CDlgBase::FocusOrder() const {
+    return ReadingOrder([](const CControlBase& c) { return c.TakesFocus(); });
+}
+
+std::vector<CControlBase*> CDlgBase::AccessibleOrder() const {
+    // A control of an input role that ignores the mouse only mirrors another (a slider drawn under
+    // the bar that takes its clicks): it is left out.
+    return ReadingOrder([](const CControlBase& c) {
+        return c.IsDrawn() && c.Role() != ControlRole::None && (c.IsHitTest() || !RoleTakesFocus(c.Role()));
+    });
+}
+
+std::vector<CControlBase*> CDlgBase::ReadingOrder(bool (*keep)(const CControlBase&)) const {
+    struct Entry {
+        int column;
+        CRect rect;
+        CControlBase* control;
+    };
+    std::vector<Entry> entries;
+    for (const auto& layer : m_layers) {
+        for (const auto& control : layer) {
+            if (!keep(*control))
+                continue;
+            const CRect rect = control->GetRect();
+            const int column = int(std::count_if(m_focusColumns.begin(), m_focusColumns.end(),
+                                                 [&rect](int start) { return rect.left >= start; }));
+            entries.push_back({column, rect, control.get()});
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.column != b.column)
+            return a.column < b.column;
+        if (a.rect.top != b.rect.top)
+            return a.rect.top < b.rect.top;
+        return a.rect.left < b.rect.left;
+    });
+    std::vector<CControlBase*> order;
+    order.reserve(entries.size());
+    for (const Entry& e : entries)
+        order.push_back(e.control);
+    return order;
+}
+
+bool CDlgBase::OwnsControl(const CControlBase* control) const {
+    if (!control)
+        return false;
+    for (const auto& layer : m_layers) {
+        for (const auto& c : layer) {
+            if (c.get() == control)
+                return true;
+        }
+    }
+    return false;
+}
+
+CControlBase* CDlgBase::FocusControl() const {
+    return m_focusControl && m_focusControl->TakesFocus() ? m_focusControl : nullptr;
+}
+
+void CDlgBase::SetFocusControl(CControlBase* control, bool showRing) {
+    if (control && !OwnsControl(control))
+        return;
+    if (control == m_focusControl && showRing == m_bFocusRing)
+        return;
+    if (m_focusControl && m_bFocusRing)
+        InvalidateRect(RingRect(*m_focusControl));
+    const bool moved = control != m_focusControl || !m_bFocusRing;
+    m_focusControl = control;
+    m_bFocusRing = showRing && control;
+    if (control && m_bFocusRing)
+        InvalidateRect(RingRect(*control));
+    // The reader follows the keyboard's focus, not a click.
+    if (moved && m_bFocusRing)
+        NotifyAccessibleFocus(*this, *control);
+}
+
+bool CDlgBase::MoveFocus(bool forward) {
+    const std::vector<CControlBase*> order = FocusOrder();
+    if (order.empty())
+        return false;
+    const auto it = std::find(order.begin(), order.end(), FocusControl());
+    const int count = int(order.size());
+    int index = 0;
+    if (it == order.end())
+        index = forward ? 0 : count - 1;
+    else
+        index = (int(it - order.begin()) + (forward ? 1 : count - 1)) % count;
+    SetFocusControl(order[size_t(index)], true);
+    return true;
+}
+
+bool CDlgBase::HandleFocusKey(const KeyMessage& key) {
+    if (!key.down)
+        return false;
+    if (key.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key.key == Qt::Key_Tab || key.key == Qt::Key_Backtab) {
+        const bool forward = key.key == Qt::Key_Tab && !(key.modifiers & Qt::ShiftModifier);
+        if (!MoveFocus(forward))
+            return false;
+        // Leaving an edit box: the dialog takes the keys.
+        if (key.target && key.target != this)
+            setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    // The other keys act only on a control the keyboard has focused, and never in an edit box.
+    CControlBase* control = FocusControl();
+    if (!control || !m_bFocusRing || (key.target && key.target != this))
+        return false;
+    switch (key.key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        // A held key repeats; only its first press acts.
+        if (!key.autoRepeat)
+            ActivateControl(control);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        return StepFocusControl(control, -1);
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        return StepFocusControl(control, +1);
+    default:
+        return false;
+    }
+}
+
+bool CDlgBase::StepFocusControl(CControlBase* control, int delta) {
+    if (const std::optional<ControlRange> range = control->Range()) {
+        if (!control->PointOfValue(range->value))
+            return false;
+        const int value = std::clamp(range->value + delta, range->minimum, range->maximum);
+        if (value != range->value)
+            SetControlValue(control, value);
+        return true;
+    }
+    if (control->Role() == ControlRole::List) {
+        // Down is the next row.
+        const int row = control->SelectedItem() - delta;
+        if (row < 0 || row >= control->ItemCount())
+            return true;
+        ActivateItem(control, row);
+        return true;
+    }
+    if (control->Role() != ControlRole::RadioButton)
+        return false;
+    std::vector<CControlBase*> group;
+    for (CControlBase* c : FocusOrder()) {
+        if (c->Role() == ControlRole::RadioButton && SameRadioGroup(*c, *control))
+            group.push_back(c);
+    }
+    const auto it = std::find(group.begin(), group.end(), control);
+    if (it == group.end())
+        return false;
+    const int count = int(group.size());
+    CControlBase* next = group[size_t((int(it - group.begin()) + delta + count) % count)];
+    SetFocusControl(next, true);
+    ActivateControl(next);
+    return true;
+}
+
+bool CDlgBase::ActivateControl(CControlBase* control) {
+    if (!OwnsControl(control) || !control->TakesMouse() || control->IsDisabled())
+        return false;
+    ClickControlAt(control, control->ClickPoint());
+    return true;
+}
+
+bool CDlgBase::ActivateItem(CControlBase* control, int item) {
+    if (!OwnsControl(control) || !control->TakesMouse() || control->IsDisabled())
+        return false;
+    const CRect rect = control->ItemRect(item);
+    if (rect.IsEmpty())
+        return false;
+    ClickControlAt(control, {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    return true;
+}
+
+bool CDlgBase::SetControlValue(CControlBase* control, int value) {
+    if (!OwnsControl(control) || !control->TakesMouse() || control->IsDisabled())
+        return false;
+    const std::optional<QPoint> point = control->PointOfValue(value);
+    if (!point)
+        return false;
+    ClickControlAt(control, *point);
+    return true;
+}
+
+void CDlgBase::ClickControlAt(CControlBase* control, QPoint point) {
+    // The pointer moves onto the point (a dial hovers its sector there), then presses and releases.
+    if (control->OnMouseMove(0, point.x(), point.y()))
+        InvalidateRect(control->PaintRect());
+    if (m_hotControl && m_hotControl != control)
+        InvalidateRect(m_hotControl->PaintRect());
+    m_hotControl = control;
+    m_ptLastMouse = point;
+    HandleLButtonDown(MK_LBUTTON, point);
+    HandleLButtonUp(0, point);
+    NotifyAccessibleChanges(*this);
+}
+
+void CDlgBase::DrawFocusRing(QPainter& dc, const CRect& clip) {
+    if (!FocusRingShown() || !m_focusControl->IsDrawn())
+        return;
+    const CRect ring = RingRect(*m_focusControl);
+    if (!NeedsPainting(ring, clip))
+        return;
+    ::DrawFocusRing(dc, ring);
+}
