@@ -84,7 +84,7 @@ void DpiSection::CreateControls(CDlgBase& dialog) {
         level.slider->SetHitTest(false);
         level.bar = dialog.Create<CDPIValueShowControl>(Layer(), kBarId + id, bar, QString(), steps);
         level.bar->LoadBarImages();
-        level.bar->SetAccessibleName(m_state.texts.Text(kTextLevelName).arg(k + 1));
+        level.bar->SetAccessibleName(m_state.texts.Text(kTextLevelName), QString::number(k + 1));
 
         level.label = dialog.Create<CDPIRadioButton>(Layer(), kLabelId + id,
                                                      PlacedRect(kLabelOffset, k, kHeaderX, kHeaderTop));
@@ -96,11 +96,11 @@ void DpiSection::CreateControls(CDlgBase& dialog) {
         level.onOff->LoadImageFile(kSlotNormal, QStringLiteral("skins\\check_button_dpi_nr.png"));
         level.onOff->LoadImageFile(kSlotHover, QStringLiteral("skins\\check_button_dpi_ov.png"));
         level.onOff->LoadImageFile(kSlotPressed, QStringLiteral("skins\\check_button_dpi_dn.png"));
-        level.onOff->SetAccessibleName(m_state.texts.Text(kTextLevelInUse).arg(k + 1));
+        level.onOff->SetAccessibleName(m_state.texts.Text(kTextLevelInUse), QString::number(k + 1));
 
         const CRect swatch = PlacedRect(kSwatchOffset, k, kHeaderX, kHeaderTop);
         level.swatch = dialog.Create<CColorSelectButton>(Layer(), kColorId + id, swatch, QString(), swatch);
-        level.swatch->SetAccessibleName(m_state.texts.Text(kTextLevelColour).arg(k + 1));
+        level.swatch->SetAccessibleName(m_state.texts.Text(kTextLevelColour), QString::number(k + 1));
     }
 }
 

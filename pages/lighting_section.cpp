@@ -130,7 +130,7 @@ void LightingSection::CreateControls(CDlgBase& dialog) {
                                      left, kSlotTop, left + kSlotWidth, kSlotTop + kSlotHeight);
         slot->LoadImageFile(kSlotNormal, QStringLiteral("skins\\color_select_nr.png"));
         slot->LoadImageFile(kSlotPressed, QStringLiteral("skins\\color_select_check.png"));
-        slot->SetAccessibleName(m_state.texts.Text(kTextColourSlot).arg(i + 1));
+        slot->SetAccessibleName(m_state.texts.Text(kTextColourSlot), QString::number(i + 1));
         m_slots[size_t(i)] = slot;
     }
     m_placement.Place(kHeaderX, kHeaderTop);

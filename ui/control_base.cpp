@@ -44,6 +44,12 @@ int CControlBase::OnLButtonDblClk(unsigned, int, int) {
     return 0;
 }
 
+QString CControlBase::AccessibleName() const {
+    if (m_accessibleName.isEmpty())
+        return Caption();
+    return m_accessibleArgument.isEmpty() ? m_accessibleName : m_accessibleName.arg(m_accessibleArgument);
+}
+
 QPoint CControlBase::ClickPoint() const {
     return {(m_rect.left + m_rect.right) / 2, (m_rect.top + m_rect.bottom) / 2};
 }

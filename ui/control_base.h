@@ -92,9 +92,15 @@ public:
     ControlRole Role() const { return m_role.value_or(DefaultRole()); }
     void SetRole(ControlRole role) { m_role = role; }
     // The name a screen reader reads: the one set (a section sets the language text that labels a
-    // control without a caption of its own), else the caption.
-    void SetAccessibleName(const QString& name) { m_accessibleName = name; }
-    QString AccessibleName() const { return m_accessibleName.isEmpty() ? Caption() : m_accessibleName; }
+    // control without a caption of its own; argument fills its %1), else the caption. The text is
+    // kept apart from the argument so that a language switch can put the text into the new language.
+    void SetAccessibleName(const QString& name, const QString& argument = {}) {
+        m_accessibleName = name;
+        m_accessibleArgument = argument;
+    }
+    const QString& AccessibleNameText() const { return m_accessibleName; }
+    const QString& AccessibleNameArgument() const { return m_accessibleArgument; }
+    QString AccessibleName() const;
     virtual QString Caption() const { return m_strText; }
     // What a combo box shows as chosen; empty for the others.
     virtual QString ValueText() const { return {}; }
@@ -132,4 +138,5 @@ protected:
 private:
     std::optional<ControlRole> m_role;
     QString m_accessibleName;
+    QString m_accessibleArgument;
 };

@@ -24,6 +24,9 @@ void RetextControls(CDlgBase& dialog, const QStringList& before, const QStringLi
         for (const auto& control : dialog.Layer(layer)) {
             if (!control->GetText().isEmpty())
                 control->SetText(translated(control->GetText()));
+            if (!control->AccessibleNameText().isEmpty())
+                control->SetAccessibleName(translated(control->AccessibleNameText()),
+                                           control->AccessibleNameArgument());
             if (auto* label = dynamic_cast<CStaticText*>(control.get());
                 label && !label->DisplayText().isEmpty())
                 label->SetDisplayText(translated(label->DisplayText()));

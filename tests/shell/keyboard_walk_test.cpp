@@ -61,7 +61,7 @@ struct WalkCase {
     const char* name;
     // Steps, space separated: "Tab>ID" presses Tab until control ID of the dialog in front has the
     // focus; "Act>ID" runs its default action as a screen reader does; a key name presses that key;
-    // "Type:X" types the letter X; "Popup?" checks that a popup is open.
+    // "Type:X" types the letter X; "Popup?" and "Modal?" check that a popup or a modal dialog is open.
     const char* keys;
     std::function<bool(const SimMouseState& now, const SimMouseState& before, AppState&)> expected;
 };
@@ -123,6 +123,8 @@ const WalkCase kWalkCases[] = {
      [](const Sim& now, const Sim& before, AppState&) {
          return QApplication::activePopupWidget() == nullptr && now.buttons == before.buttons;
      }},
+    {"pairing dialog opened and closed", "Tab>3013 Space Tab>2054 Space Modal? Escape",
+     [](const Sim&, const Sim&, AppState&) { return QApplication::activeModalWidget() == nullptr; }},
     {"macro manager records until its record button is pressed",
      "Tab>2062 Space Tab>2012 Space Type:A Enter Tab>2018 Space Type:B Act>2018 Tab>2004 Space",
      [](const Sim&, const Sim&, AppState& a) {
@@ -203,6 +205,12 @@ protected:
             if (QApplication::activePopupWidget())
                 return true;
             failure = "no popup is open";
+            return false;
+        }
+        if (step == QLatin1String("Modal?")) {
+            if (QApplication::activeModalWidget())
+                return true;
+            failure = "no modal dialog is open";
             return false;
         }
         if (step.startsWith(QLatin1String("Type:"))) {

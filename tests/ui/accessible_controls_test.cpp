@@ -1,10 +1,12 @@
 // What a screen reader reads of each control class, and what its actions do.
+#include "settings/text_table.h"
 #include "test_dialog.h"
 #include "tests/support/case_name.h"
 #include "ui/accessible_dialog.h"
 #include "ui/check_button.h"
 #include "ui/color_select_buttons.h"
 #include "ui/combo_button.h"
+#include "ui/control_retext.h"
 #include "ui/image_button.h"
 #include "ui/link_button.h"
 #include "ui/radio_buttons.h"
@@ -282,6 +284,28 @@ TEST(AccessibleControls, OnlyDrawnControlsAreChildrenInReadingOrder) {
     hidden->SetShown(true);
     ASSERT_EQ(iface->childCount(), 3);
     EXPECT_EQ(iface->child(1)->text(QAccessible::Name), QStringLiteral("Hidden"));
+}
+
+TEST(AccessibleControls, SetNamesFollowALanguageSwitch) {
+    TextTable english;
+    english.SetText(398, QStringLiteral("Button %1"));
+    english.SetText(76, QStringLiteral("Close Window"));
+    TextTable russian;
+    russian.SetText(398, QStringLiteral("Кнопка %1"));
+    russian.SetText(76, QStringLiteral("Закрыть окно"));
+    CControlBase* row = nullptr;
+    CControlBase* close = nullptr;
+    TestDialog dialog([&](TestDialog& d) {
+        row = d.Create<CComboButton>(0, 901, CRect{10, 10, 150, 30}, QString(), 1026);
+        row->SetAccessibleName(english.Text(398), QStringLiteral("2"));
+        close = d.Create<CImageButton>(0, 902, CRect{200, 10, 215, 25}, QString());
+        close->SetAccessibleName(english.Text(76));
+    });
+    dialog.EnsureControlsCreated();
+    EXPECT_EQ(row->AccessibleName(), QStringLiteral("Button 2"));
+    RetextControls(dialog, english, russian, row->Font());
+    EXPECT_EQ(row->AccessibleName(), QStringLiteral("Кнопка 2"));
+    EXPECT_EQ(close->AccessibleName(), QStringLiteral("Закрыть окно"));
 }
 
 // The events a screen reader gets, recorded through the update handler.
