@@ -1,5 +1,4 @@
 // What a screen reader reads of each control class, and what its actions do.
-#include "settings/text_table.h"
 #include "test_dialog.h"
 #include "tests/support/case_name.h"
 #include "ui/accessible_dialog.h"
@@ -287,19 +286,20 @@ TEST(AccessibleControls, OnlyDrawnControlsAreChildrenInReadingOrder) {
 }
 
 TEST(AccessibleControls, SetNamesFollowALanguageSwitch) {
-    TextTable english;
-    english.SetText(398, QStringLiteral("Button %1"));
-    english.SetText(76, QStringLiteral("Close Window"));
-    TextTable russian;
-    russian.SetText(398, QStringLiteral("Кнопка %1"));
-    russian.SetText(76, QStringLiteral("Закрыть окно"));
+    // Two languages' texts by number, as the window hands them over.
+    QStringList english(400);
+    english[398] = QStringLiteral("Button %1");
+    english[76] = QStringLiteral("Close Window");
+    QStringList russian(400);
+    russian[398] = QStringLiteral("Кнопка %1");
+    russian[76] = QStringLiteral("Закрыть окно");
     CControlBase* row = nullptr;
     CControlBase* close = nullptr;
     TestDialog dialog([&](TestDialog& d) {
         row = d.Create<CComboButton>(0, 901, CRect{10, 10, 150, 30}, QString(), 1026);
-        row->SetAccessibleName(english.Text(398), QStringLiteral("2"));
+        row->SetAccessibleName(english[398], QStringLiteral("2"));
         close = d.Create<CImageButton>(0, 902, CRect{200, 10, 215, 25}, QString());
-        close->SetAccessibleName(english.Text(76));
+        close->SetAccessibleName(english[76]);
     });
     dialog.EnsureControlsCreated();
     EXPECT_EQ(row->AccessibleName(), QStringLiteral("Button 2"));
