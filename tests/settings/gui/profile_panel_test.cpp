@@ -1,7 +1,7 @@
-#include "pages/profile_area.h"
-#include "pages/profile_name_dlg.h"
-#include "pages/profile_panel.h"
-#include "pages/profile_popups.h"
+#include "settings/gui/profile_area.h"
+#include "settings/gui/profile_name_dlg.h"
+#include "settings/gui/profile_panel.h"
+#include "settings/gui/profile_popups.h"
 #include "settings/profile_show_list.h"
 #include "tests/doubles/manual_timer.h"
 #include "tests/pages/section_fixture.h"
@@ -69,10 +69,11 @@ protected:
         for (int i = 0; i < 5; ++i)
             state.settings.profiles[size_t(i)].SetProfileName(QStringLiteral("P%1").arg(i));
         auto panelObject = std::make_unique<ProfilePanel>(
-            ProfilePanelParts{state, store, scheduler, timer, prompts,
+            ProfilePanelParts{state.settings, state.texts, state.folder, store, scheduler, timer, prompts,
                               [this] { window.RefreshAll(), ++refreshes; }, [this] { ++skips; }});
         panel = panelObject.get();
-        area = Add(std::make_unique<ProfileArea>(state, std::move(panelObject)), std::nullopt);
+        area = Add(std::make_unique<ProfileArea>(state.settings, state.texts, std::move(panelObject)),
+                   std::nullopt);
         Build();
         window.move(100, 100);
         window.show();
@@ -421,7 +422,7 @@ TEST_F(ProfilePanelTest, ALongProfileNameIsElidedToFitTheListButtonAtEveryScale)
     for (const float scale : {1.0f, 1.5f, 2.0f}) {
         SetUiScale(scale);
         CKorvexDlg scaled{state, {}, {}};
-        auto* scaledArea = new ProfileArea(state);
+        auto* scaledArea = new ProfileArea(state.settings, state.texts);
         scaled.AddSection(std::unique_ptr<ProfileArea>(scaledArea), std::nullopt);
         scaled.EnsureControlsCreated();
         scaled.RefreshAll();
