@@ -17,8 +17,6 @@
 #include "pages/main_window.h"
 #include "pages/on_screen_display.h"
 #include "pages/power_area.h"
-#include "pages/profile_area.h"
-#include "pages/profile_panel.h"
 #include "pages/program_icon.h"
 #include "pages/status_area.h"
 #include "pages/tray_icon.h"
@@ -26,6 +24,8 @@
 #include "platform/detached_program_launcher.h"
 #include "settings/data_folder_lock.h"
 #include "settings/gui/language_font.h"
+#include "settings/gui/profile_area.h"
+#include "settings/gui/profile_panel.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
 #include "shell/help_links.h"
@@ -161,7 +161,7 @@ struct KorvexApp::Parts : StartupSteps {
     ChangeHub changes;
 
     CKorvexDlg window;
-    DialogProfilePrompts profilePrompts{state};
+    DialogProfilePrompts profilePrompts{state.texts};
     std::unique_ptr<TrayIcon> tray;
     std::unique_ptr<OnScreenDisplay> osd;
     StatusArea* statusArea = nullptr;
@@ -412,15 +412,16 @@ QString KorvexApp::Start() {
     p.profilePrompts.SetOwner(&p.window);
     auto profilePanel = std::make_unique<ProfilePanel>(ProfilePanelParts{
         // A profile switch, import or edit of the profiles: everything shown may have changed.
-        p.state, p.store, p.scheduler, p.profileTimer, p.profilePrompts,
-        [&p] { p.changes.Announce(ModelGroups::All()); },
+        p.state.settings, p.state.texts, p.state.folder, p.store, p.scheduler, p.profileTimer,
+        p.profilePrompts, [&p] { p.changes.Announce(ModelGroups::All()); },
         [&p] {
             if (p.device)
                 p.device->Monitor().SkipReports();
         }});
     p.profilePanel = profilePanel.get();
-    p.window.AddSection(std::make_unique<ProfileArea>(p.state, std::move(profilePanel)), std::nullopt,
-                        ModelGroup::Profiles);
+    p.window.AddSection(
+        std::make_unique<ProfileArea>(p.state.settings, p.state.texts, std::move(profilePanel)), std::nullopt,
+        ModelGroup::Profiles);
     auto powerArea = std::make_unique<PowerArea>(p.state, p.scheduler, p.sectionHost);
     p.powerArea = powerArea.get();
     p.window.AddSection(std::move(powerArea), std::nullopt, ModelGroup::Power);

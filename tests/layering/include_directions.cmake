@@ -32,7 +32,8 @@ set(KORVEX_INCLUDE_RULES
     "ui|"
     # Dialog parts of a subsystem sit on the windowless controls.
     "macros/gui|macros,settings,ui,device/roles/write_scheduler.h,platform/key_codes.h"
-    "settings/gui|settings,ui,device/roles/write_scheduler.h"
+    # Profile management runs its chosen action on a timer, a moment after the popups have gone.
+    "settings/gui|settings,ui,device/roles/write_scheduler.h,timing/timer.h"
     "device/gui|device,settings,macros,timing,ui"
     # The window's sections and hosts sit on the skin framework and the model.
     "pages|app,device,settings,macros,timing,ui"

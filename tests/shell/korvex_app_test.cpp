@@ -5,9 +5,9 @@
 #include "device/write/device_writer.h"
 #include "pages/main_window.h"
 #include "pages/on_screen_display.h"
-#include "pages/profile_panel.h"
 #include "pages/tray_icon.h"
 #include "pages/window_hosts.h"
+#include "settings/gui/profile_panel.h"
 #include "shell/korvex_app.h"
 
 #include "sim/sim_hid_backend.h"

@@ -1,9 +1,12 @@
 #include "firmware/gui/pairing_section.h"
 #include "firmware/gui/paring_dlg.h"
 #include "firmware/gui/updates_section.h"
+#include "settings/text_table.h"
 #include "tests/doubles/manual_timer.h"
-#include "tests/pages/section_fixture.h"
+#include "tests/ui/section_dialog.h"
 #include "ui/static_controls.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -72,29 +75,31 @@ TEST_F(ParingDlgTest, FailsAfterTwentySixTicksAndClosingStopsTheTimer) {
     EXPECT_FALSE(timer->active);
 }
 
-using PairingSectionTest = SectionFixture;
+// A section of the firmware folder alone on a test dialog.
+class PairingSectionTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetUiScale(1); }
+
+    TextTable texts;
+    SectionDialog window;
+};
 
 TEST_F(PairingSectionTest, ButtonOpensThePairingDialog) {
     int opened = 0;
-    Add(std::make_unique<PairingSection>(state.texts, [&opened] { ++opened; }), SectionId::Pairing);
-    Build();
+    window.Add(std::make_unique<PairingSection>(texts, [&opened] { ++opened; }));
     window.SendMessage(PairingSection::kPairingButtonId, 0, CtrlEvent_Clicked);
     EXPECT_EQ(opened, 1);
-    EXPECT_TRUE(scheduler.groups.empty());
 }
 
 TEST_F(PairingSectionTest, UpdatesSectionDisablesTheFirmwareButtonUntilItIsGiven) {
-    state.texts.SetText(UpdatesSection::kTextChecking, QStringLiteral("Checking…"));
+    texts.SetText(UpdatesSection::kTextChecking, QStringLiteral("Checking…"));
     int checks = 0, firmware = 0;
     std::function<void()> finished;
-    auto* section = Add(std::make_unique<UpdatesSection>(
-                            state.texts, UpdatesSection::Actions{{},
-                                                                 [&](std::function<void()> done) {
-                                                                     ++checks;
-                                                                     finished = std::move(done);
-                                                                 }}),
-                        SectionId::Updates);
-    Build();
+    auto* section = window.Add(
+        std::make_unique<UpdatesSection>(texts, UpdatesSection::Actions{{}, [&](std::function<void()> done) {
+                                                                            ++checks;
+                                                                            finished = std::move(done);
+                                                                        }}));
     EXPECT_TRUE(window.FindControl(UpdatesSection::kFirmwareButtonId)->IsDisabled());
     CControlBase* check = window.FindControl(UpdatesSection::kSoftwareUpdateButtonId);
     const QString caption = check->GetText();

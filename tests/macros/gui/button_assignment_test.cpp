@@ -1,52 +1,57 @@
 #include "macros/gui/button_assignment.h"
 
+#include "app/app_state.h"
 #include "macros/gui/function_menus.h"
 #include "macros/gui/key_dialogs.h"
 #include "macros/gui/macro_select_dlg.h"
 #include "macros/gui/show_lists.h"
 #include "pages/button_list_area.h"
-#include "tests/pages/section_fixture.h"
+#include "tests/doubles/recording_scheduler.h"
 #include "tests/support/case_name.h"
+#include "tests/ui/section_dialog.h"
 #include "ui/check_button.h"
 #include "ui/combo_button.h"
 #include "ui/combo_popup_opening.h"
 #include "ui/edit_box.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
 constexpr unsigned kButton1 = 2013; // left click by default, the only one
 constexpr unsigned kButton2 = 2014; // right click by default
 
-// The button list with the assignment handler on the main window; every text reads "t<number>".
-class ButtonAssignmentTest : public SectionFixture {
+// The button list with the assignment handler on a test dialog; every text reads "t<number>".
+class ButtonAssignmentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SectionFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        SetUiScale(1);
+        state.settings.config = AppConfig::Defaults(state.folder);
         for (int n = 0; n < TextTable::kSize; ++n)
             state.texts.SetText(n, QStringLiteral("t%1").arg(n));
         for (int i = 0; i < 5; ++i)
             SetDefaults(state.settings.profiles[size_t(i)], i, state.texts, 0x3311);
-        Add(std::make_unique<ButtonListArea>(state), std::nullopt);
-        handler = Add(std::make_unique<ButtonAssignmentHandler>(
-                          ButtonAssignmentModel{state.settings, state.texts, state.macros, macrosChanged, {}},
-                          scheduler,
-                          ButtonAssignmentHooks{[this](int button) { highlights.push_back(button); },
-                                                [this](CDlgBase& dialog) {
-                                                    ++dialogsRun;
-                                                    if (driveDialog)
-                                                        driveDialog(dialog);
-                                                },
-                                                [this](const QString& title, const QString& message) {
-                                                    notices.push_back(title + QLatin1Char('|') + message);
-                                                }}),
-                      std::nullopt);
-        Build();
+        window.Add(std::make_unique<ButtonListArea>(state));
+        handler = window.Add(std::make_unique<ButtonAssignmentHandler>(
+            ButtonAssignmentModel{state.settings, state.texts, state.macros, macrosChanged, {}}, scheduler,
+            ButtonAssignmentHooks{[this](int button) { highlights.push_back(button); },
+                                  [this](CDlgBase& dialog) {
+                                      ++dialogsRun;
+                                      if (driveDialog)
+                                          driveDialog(dialog);
+                                  },
+                                  [this](const QString& title, const QString& message) {
+                                      notices.push_back(title + QLatin1Char('|') + message);
+                                  }}));
+        scheduler.Clear();
     }
 
     ButtonMenu* OpenMenu(unsigned combo) {
@@ -77,6 +82,12 @@ protected:
     const ButtonAssignment& Button(unsigned combo) { return *Profile().Button(int(combo - kButton1)); }
     QString ComboText(unsigned combo) { return window.FindControlAs<CComboButton>(combo)->SelectedText(); }
 
+    ProfileRecord& Profile() { return CurrentProfileOf(state); }
+
+    QTemporaryDir dir;
+    AppState state{DataFolder::At(dir.path())};
+    RecordingScheduler scheduler;
+    SectionDialog window;
     ButtonAssignmentHandler* handler = nullptr;
     bool macrosChanged = false;
     std::vector<int> highlights;

@@ -1,23 +1,42 @@
 #include "settings/gui/pointer_section.h"
-#include "tests/pages/section_fixture.h"
+#include "settings/settings_store.h"
+#include "settings/text_table.h"
+#include "tests/doubles/recording_scheduler.h"
+#include "tests/ui/section_dialog.h"
 #include "ui/check_button.h"
 #include "ui/radio_buttons.h"
 #include "ui/slider_controls.h"
 #include "ui/static_controls.h"
+#include "ui/ui_globals.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace {
 
-class PointerSectionTest : public SectionFixture {
+// The pointer section alone on a test dialog, open under its header, over a model of factory profiles,
+// with a scheduler that records what was asked to be sent.
+class PointerSectionTest : public ::testing::Test {
 protected:
+    // Where the section's header lies when it is open.
+    static constexpr int kHeaderLeft = 846;
+    static constexpr int kHeaderTop = 120;
+
     void SetUp() override {
-        SectionFixture::SetUp();
-        section = Add(
-            std::make_unique<PointerSection>(state.settings, state.texts, scheduler, [this] { ++opened; }),
-            SectionId::Pointer);
-        Build();
-        window.ClickHeader(SectionId::Pointer);
+        ASSERT_TRUE(dir.isValid());
+        SetUiScale(1);
+        g_radioWord = 0;
+        settings.config = AppConfig::Defaults(folder);
+        for (int i = 0; i < 5; ++i)
+            SetDefaults(settings.profiles[size_t(i)], i, texts, 0x3311);
+        section =
+            window.Add(std::make_unique<PointerSection>(settings, texts, scheduler, [this] { ++opened; }));
+        window.Open(*section, kHeaderLeft, kHeaderTop);
         scheduler.Clear();
     }
+    ProfileRecord& Profile() { return settings.Current(); }
+    void ClickCentreOf(unsigned id) { window.ClickCentreOf(id); }
     CSliderControl* Slider(unsigned id) { return section->Slider(id); }
     QString Label(unsigned id) { return section->ValueLabel(id)->DisplayText(); }
     // Drags the slider's thumb to the last pixel of its track at the left or right and lets go.
@@ -32,6 +51,12 @@ protected:
         window.HandleLButtonUp(0, end);
     }
 
+    QTemporaryDir dir;
+    DataFolder folder = DataFolder::At(dir.path());
+    TextTable texts;
+    SettingsModel settings;
+    RecordingScheduler scheduler;
+    SectionDialog window;
     PointerSection* section = nullptr;
     int opened = 0;
 };
@@ -46,7 +71,7 @@ class PointerSliderTest : public PointerSectionTest, public ::testing::WithParam
 TEST_P(PointerSliderTest, ShowsStopPlusOneAndStoresTheStop) {
     const SliderCase& c = GetParam();
     Profile().SetOptionInt(c.option, c.lastStop);
-    window.RefreshAll();
+    window.Refresh();
     EXPECT_EQ(Slider(c.slider)->Index(), c.lastStop);
     EXPECT_EQ(Label(c.slider), QString::number(c.lastStop + 1));
 
@@ -68,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PointerSectionTest, TheTiltSpeedFollowsTheWheelSpeed) {
     Profile().SetOptionInt(kOptTiltSpeed, 7);
-    window.RefreshAll();
+    window.Refresh();
     DragToEnd(PointerSection::kWheelSliderId, true);
     EXPECT_EQ(Profile().OptionInt(kOptScrollWheelSpeed), 9);
     EXPECT_EQ(Profile().OptionInt(kOptTiltSpeed), 9);
@@ -76,7 +101,7 @@ TEST_F(PointerSectionTest, TheTiltSpeedFollowsTheWheelSpeed) {
 
 TEST_F(PointerSectionTest, ThePageRadioDisablesTheWheelSliderAndKeepsTheWheelSpeed) {
     Profile().SetOptionInt(kOptScrollWheelSpeed, 4);
-    window.RefreshAll();
+    window.Refresh();
     EXPECT_FALSE(Slider(PointerSection::kWheelSliderId)->IsDisabled()); // lines: the slider is used
 
     ClickCentreOf(PointerSection::kPageRadioId);
@@ -98,7 +123,7 @@ struct PageCase {
 class PointerRefreshPageTest : public PointerSectionTest, public ::testing::WithParamInterface<PageCase> {};
 TEST_P(PointerRefreshPageTest, TheWheelSliderIsDisabledExactlyWhenScrollingByPages) {
     Profile().SetOptionInt(kOptScrollWheelPageEnable, GetParam().stored);
-    window.RefreshAll();
+    window.Refresh();
     EXPECT_EQ(window.FindControlAs<CRadioButton>(PointerSection::kPageRadioId)->IsOn(), GetParam().pageOn);
     EXPECT_EQ(window.FindControlAs<CRadioButton>(PointerSection::kLinesRadioId)->IsOn(), !GetParam().pageOn);
     EXPECT_EQ(Slider(PointerSection::kWheelSliderId)->IsDisabled(), GetParam().pageOn);
@@ -109,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, PointerRefreshPageTest,
 
 TEST_F(PointerSectionTest, ThePrecisionBoxStoresItsState) {
     Profile().SetOptionInt(kOptAccelerationEnable, 1);
-    window.RefreshAll();
+    window.Refresh();
     EXPECT_TRUE(window.FindControlAs<CCheckButton>(PointerSection::kAccelerationId)->IsChecked());
     ClickCentreOf(PointerSection::kAccelerationId);
     EXPECT_EQ(Profile().OptionInt(kOptAccelerationEnable), 0);

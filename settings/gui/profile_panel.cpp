@@ -1,12 +1,13 @@
-#include "pages/profile_panel.h"
+#include "settings/gui/profile_panel.h"
 
-#include "app/app_state.h"
 #include "device/roles/write_scheduler.h"
-#include "pages/profile_name_dlg.h"
-#include "pages/profile_popups.h"
-#include "pages/profile_programs_dlg.h"
+#include "settings/gui/profile_name_dlg.h"
+#include "settings/gui/profile_popups.h"
+#include "settings/gui/profile_programs_dlg.h"
 #include "settings/profile_changes.h"
 #include "settings/profile_show_list.h"
+#include "settings/settings_store.h"
+#include "settings/text_table.h"
 #include "timing/timer.h"
 #include "ui/attention_dlg.h"
 #include "ui/combo_popup_opening.h"
@@ -52,16 +53,16 @@ bool ValidProfile(int profile) {
 std::optional<QString> DialogProfilePrompts::AskName(bool adding, const QString& name) {
     std::unique_ptr<CProfileNameDlg> dialog;
     if (adding)
-        dialog = std::make_unique<CAddProfileDlg>(m_state.texts, m_owner);
+        dialog = std::make_unique<CAddProfileDlg>(m_texts, m_owner);
     else
-        dialog = std::make_unique<CEditProfileDlg>(name, m_state.texts, m_owner);
+        dialog = std::make_unique<CEditProfileDlg>(name, m_texts, m_owner);
     if (dialog->DoModal() != IDOK)
         return std::nullopt;
     return dialog->Name();
 }
 
 void DialogProfilePrompts::Tell(const QString& title, const QString& message) {
-    CAttentionDlg(title, message, m_owner, m_state.texts.Text(kTextOk)).DoModal();
+    CAttentionDlg(title, message, m_owner, m_texts.Text(kTextOk)).DoModal();
 }
 
 QString DialogProfilePrompts::AskOpenPath(const QString& title) {
@@ -81,7 +82,7 @@ QString DialogProfilePrompts::AskSavePath(const QString& title) {
 
 std::optional<std::array<QString, 3>>
 DialogProfilePrompts::AskPrograms(const QString& profileName, const std::array<QString, 3>& programs) {
-    CProfileProgramsDlg dialog(profileName, programs, m_state.texts, m_owner);
+    CProfileProgramsDlg dialog(profileName, programs, m_texts, m_owner);
     if (dialog.DoModal() != IDOK)
         return std::nullopt;
     return dialog.Entries();
@@ -121,15 +122,15 @@ CComboProfilePopup* ProfilePanel::OpenList(CDlgBase& dialog) {
     const CControlBase* button = dialog.FindControl(kListButtonId);
     if (!button)
         return nullptr;
-    const AppState& state = m_parts.state;
-    const std::vector<int> shown = ShownProfiles(state.settings.config);
+    const SettingsModel& settings = m_parts.settings;
+    const std::vector<int> shown = ShownProfiles(settings.config);
     std::array<ProfileRow, 5> rows;
     for (size_t k = 0; k < rows.size(); ++k) {
         m_rowProfiles[k] = k < shown.size() ? shown[k] : -1;
         if (m_rowProfiles[k] >= 0)
-            rows[k] = {state.settings.profiles[size_t(m_rowProfiles[k])].ProfileName(), m_rowProfiles[k]};
+            rows[k] = {settings.profiles[size_t(m_rowProfiles[k])].ProfileName(), m_rowProfiles[k]};
     }
-    auto* popup = new CComboProfilePopup(&dialog, state.texts, rows, state.settings.currentProfile);
+    auto* popup = new CComboProfilePopup(&dialog, m_parts.texts, rows, settings.currentProfile);
     popup->LoadBackground();
     const CRect rect = button->GetRect();
     const QPoint topLeft = dialog.mapToGlobal(QPoint(rect.left, rect.top - Scaled(kListRise)));
@@ -142,10 +143,10 @@ CComboProfilePopup* ProfilePanel::OpenList(CDlgBase& dialog) {
 void ProfilePanel::Select(int profile, bool fromList) {
     if (!ValidProfile(profile))
         return;
-    AppState& state = m_parts.state;
-    state.settings.currentProfile = profile;
+    SettingsModel& settings = m_parts.settings;
+    settings.currentProfile = profile;
     // Stored as text only; the deferred save after the write pass writes it.
-    state.settings.config.SetCurrentProfile(profile);
+    settings.config.SetCurrentProfile(profile);
     if (m_parts.refreshAll)
         m_parts.refreshAll();
     if (fromList && m_parts.skipReports)
@@ -162,13 +163,13 @@ void ProfilePanel::OnListEvent(CDlgBase& dialog, intptr_t event, int code) {
         Select(profile, true);
     } else if (event == CComboProfilePopup::kChosen && code == CComboProfilePopup::kAddCode) {
         CloseAll(dialog);
-        Defer(FirstHiddenProfile(m_parts.state.settings.config) < 0 ? Action::NoFreeSlot : Action::Add, -1);
+        Defer(FirstHiddenProfile(m_parts.settings.config) < 0 ? Action::NoFreeSlot : Action::Add, -1);
     } else if (event == CComboProfilePopup::kRightClicked && profile >= 0) {
         auto* list = dynamic_cast<CComboProfilePopup*>(dialog.Popup(kListSlot));
         if (!list)
             return;
         OpenSubmenuPopup(dialog, kMenuSlot, *list, list->IndexOfCode(code),
-                         new CProfileRKeyPopup(&dialog, m_parts.state.texts), kMenuMessage,
+                         new CProfileRKeyPopup(&dialog, m_parts.texts), kMenuMessage,
                          kFirstSlotId + unsigned(profile));
     }
 }
@@ -211,7 +212,7 @@ void ProfilePanel::RunPending() {
 }
 
 void ProfilePanel::Import(int target) {
-    const TextTable& texts = m_parts.state.texts;
+    const TextTable& texts = m_parts.texts;
     const QString path = m_parts.prompts.AskOpenPath(texts.Text(kTextImportTitle));
     if (path.isEmpty())
         return;
@@ -221,11 +222,11 @@ void ProfilePanel::Import(int target) {
         m_parts.prompts.Tell(texts.Text(kTextNotice),
                              texts.Text(kTextUnreadableProfile)
                                  .arg(QDir::toNativeSeparators(path),
-                                      m_parts.state.settings.profiles[size_t(target)].ProfileName()));
+                                      m_parts.settings.profiles[size_t(target)].ProfileName()));
 }
 
 void ProfilePanel::Export(int target) {
-    const TextTable& texts = m_parts.state.texts;
+    const TextTable& texts = m_parts.texts;
     const QString path = m_parts.prompts.AskSavePath(texts.Text(kTextExportTitle));
     if (path.isEmpty())
         return;
@@ -235,19 +236,19 @@ void ProfilePanel::Export(int target) {
 }
 
 void ProfilePanel::Rename(int target) {
-    AppState& state = m_parts.state;
+    SettingsModel& settings = m_parts.settings;
     const std::optional<QString> name =
-        m_parts.prompts.AskName(false, state.settings.profiles[size_t(target)].ProfileName());
-    if (!name || RenameProfile(state.settings, target, *name) != ProfileChange::Done)
+        m_parts.prompts.AskName(false, settings.profiles[size_t(target)].ProfileName());
+    if (!name || RenameProfile(settings, target, *name) != ProfileChange::Done)
         return;
     SaveAndRefresh();
 }
 
 void ProfilePanel::Remove(int target) {
-    AppState& state = m_parts.state;
-    switch (RemoveProfile(state.settings, target)) {
+    const TextTable& texts = m_parts.texts;
+    switch (RemoveProfile(m_parts.settings, target)) {
     case ProfileChange::Current:
-        m_parts.prompts.Tell(state.texts.Text(kTextNotice), state.texts.Text(kTextRemoveCurrent));
+        m_parts.prompts.Tell(texts.Text(kTextNotice), texts.Text(kTextRemoveCurrent));
         return;
     case ProfileChange::Done:
         SaveAndRefresh();
@@ -258,22 +259,22 @@ void ProfilePanel::Remove(int target) {
 }
 
 void ProfilePanel::Add() {
-    AppState& state = m_parts.state;
-    if (FirstHiddenProfile(state.settings.config) < 0)
+    SettingsModel& settings = m_parts.settings;
+    if (FirstHiddenProfile(settings.config) < 0)
         return NoFreeSlot();
     const std::optional<QString> name = m_parts.prompts.AskName(true, QString());
-    if (!name || AddProfile(state.settings, state.texts, *name) != ProfileChange::Done)
+    if (!name || AddProfile(settings, m_parts.texts, *name) != ProfileChange::Done)
         return;
     SaveAndRefresh();
 }
 
 void ProfilePanel::NoFreeSlot() {
-    const TextTable& texts = m_parts.state.texts;
+    const TextTable& texts = m_parts.texts;
     m_parts.prompts.Tell(texts.Text(kTextNotice), texts.Text(kTextNoFreeSlot));
 }
 
 void ProfilePanel::Programs(int target) {
-    ProfileRecord& profile = m_parts.state.settings.profiles[size_t(target)];
+    ProfileRecord& profile = m_parts.settings.profiles[size_t(target)];
     std::array<QString, 3> programs;
     for (size_t i = 0; i < programs.size(); ++i)
         programs[i] = profile.OptionValue(kProgramOptions[i]);
@@ -287,14 +288,14 @@ void ProfilePanel::Programs(int target) {
 }
 
 void ProfilePanel::SaveAndRefresh() {
-    AppState& state = m_parts.state;
+    const TextTable& texts = m_parts.texts;
     const bool saved = m_parts.store.SaveCurrentProfileIndex() && m_parts.store.SaveAllProfiles();
     if (m_parts.refreshAll)
         m_parts.refreshAll();
     if (!saved)
-        m_parts.prompts.Tell(state.texts.Text(kTextNotice),
-                             state.texts.Text(kTextProfilesNotSaved)
-                                 .arg(QDir::toNativeSeparators(state.folder.ConfigFolder())));
+        m_parts.prompts.Tell(
+            texts.Text(kTextNotice),
+            texts.Text(kTextProfilesNotSaved).arg(QDir::toNativeSeparators(m_parts.folder.ConfigFolder())));
 }
 
 void ProfilePanel::CloseAll(CDlgBase& dialog) {

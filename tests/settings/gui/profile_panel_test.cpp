@@ -1,11 +1,14 @@
-#include "pages/profile_area.h"
-#include "pages/profile_name_dlg.h"
-#include "pages/profile_panel.h"
-#include "pages/profile_popups.h"
+#include "settings/gui/profile_area.h"
+#include "settings/gui/profile_name_dlg.h"
+#include "settings/gui/profile_panel.h"
+#include "settings/gui/profile_popups.h"
 #include "settings/profile_show_list.h"
+#include "settings/settings_store.h"
+#include "settings/text_table.h"
 #include "tests/doubles/manual_timer.h"
-#include "tests/pages/section_fixture.h"
+#include "tests/doubles/recording_scheduler.h"
 #include "tests/support/run_events.h"
+#include "tests/ui/section_dialog.h"
 #include "ui/edit_box.h"
 #include "ui/image_button.h"
 
@@ -14,8 +17,11 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 
 #include <deque>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -57,23 +63,29 @@ public:
     std::optional<std::array<QString, 3>> programsAnswer;
 };
 
-class ProfilePanelTest : public SectionFixture {
+// The profile area with its panel alone on a test dialog, over a model of factory profiles, with a scheduler
+// that records what was asked to be sent.
+class ProfilePanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SectionFixture::SetUp();
-        ASSERT_TRUE(state.folder.Create());
-        state.texts.SetText(145, QStringLiteral("no free slot"));
-        state.texts.SetText(150, QStringLiteral("Notice"));
-        state.texts.SetText(152, QStringLiteral("cannot remove the current profile"));
-        state.texts.SetText(345, QStringLiteral("%1 unreadable; %2 reset"));
+        ASSERT_TRUE(dir.isValid());
+        SetUiScale(1);
+        settings.config = AppConfig::Defaults(folder);
         for (int i = 0; i < 5; ++i)
-            state.settings.profiles[size_t(i)].SetProfileName(QStringLiteral("P%1").arg(i));
+            SetDefaults(settings.profiles[size_t(i)], i, texts, 0x3311);
+        ASSERT_TRUE(folder.Create());
+        texts.SetText(145, QStringLiteral("no free slot"));
+        texts.SetText(150, QStringLiteral("Notice"));
+        texts.SetText(152, QStringLiteral("cannot remove the current profile"));
+        texts.SetText(345, QStringLiteral("%1 unreadable; %2 reset"));
+        for (int i = 0; i < 5; ++i)
+            settings.profiles[size_t(i)].SetProfileName(QStringLiteral("P%1").arg(i));
         auto panelObject = std::make_unique<ProfilePanel>(
-            ProfilePanelParts{state, store, scheduler, timer, prompts,
-                              [this] { window.RefreshAll(), ++refreshes; }, [this] { ++skips; }});
+            ProfilePanelParts{settings, texts, folder, store, scheduler, timer, prompts,
+                              [this] { area->Refresh(), ++refreshes; }, [this] { ++skips; }});
         panel = panelObject.get();
-        area = Add(std::make_unique<ProfileArea>(state, std::move(panelObject)), std::nullopt);
-        Build();
+        area = window.Add(std::make_unique<ProfileArea>(settings, texts, std::move(panelObject)));
+        scheduler.Clear();
         window.move(100, 100);
         window.show();
     }
@@ -83,6 +95,7 @@ protected:
         ProcessDeferred();
     }
 
+    void ClickCentreOf(unsigned id) { window.ClickCentreOf(id); }
     // The list as button 3502 opens it.
     CComboProfilePopup* List() {
         ClickCentreOf(ProfilePanel::kListButtonId);
@@ -118,32 +131,37 @@ protected:
     std::vector<int> ShowList() const {
         std::vector<int> list;
         for (int p = 0; p < 5; ++p)
-            list.push_back(state.settings.config.ProfileShowList(p));
+            list.push_back(settings.config.ProfileShowList(p));
         return list;
     }
     // The settings as a fresh start would read them from the data folder.
     SettingsModel Reloaded() {
         SettingsModel model;
-        SettingsStore(state.folder, model, state.texts).LoadAppConfig();
+        SettingsStore(folder, model, texts).LoadAppConfig();
         return model;
     }
 
-    SettingsStore store{state.folder, state.settings, state.texts};
+    QTemporaryDir dir;
+    DataFolder folder = DataFolder::At(dir.path());
+    TextTable texts;
+    SettingsModel settings;
+    SettingsStore store{folder, settings, texts};
+    RecordingScheduler scheduler;
     ManualTimer timer;
     ScriptedPrompts prompts;
     ProfilePanel* panel = nullptr;
+    SectionDialog window;
     ProfileArea* area = nullptr;
     int refreshes = 0;
     int skips = 0;
 };
 
 TEST_F(ProfilePanelTest, ListShowsTheShownProfilesInShowListOrderAndTheAddRow) {
-    state.settings.config.SetProfileShowList(0, 2);
-    state.settings.config.SetProfileShowList(2, 0);
+    settings.config.SetProfileShowList(0, 2);
+    settings.config.SetProfileShowList(2, 0);
     CComboProfilePopup* list = List();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(Texts(*list),
-              (std::vector<QString>{state.texts.Text(10), "P2", "P1", "P0", state.texts.Text(200)}));
+    EXPECT_EQ(Texts(*list), (std::vector<QString>{texts.Text(10), "P2", "P1", "P0", texts.Text(200)}));
     EXPECT_EQ(list->ProfileOfCode(2), 2);
     EXPECT_EQ(list->ProfileOfCode(4), 0);
     EXPECT_EQ(list->ProfileOfCode(5), -1);
@@ -160,12 +178,12 @@ TEST_F(ProfilePanelTest, ListOpensAboveTheButtonAndASecondClickOpensNoOther) {
 
 TEST_F(ProfilePanelTest, ChoosingARowSelectsThatProfileAndSendsIt) {
     // Profile 1 hidden: the second row is profile 2.
-    ASSERT_TRUE(HideProfile(state.settings.config, 1));
+    ASSERT_TRUE(HideProfile(settings.config, 1));
     CComboProfilePopup* list = List();
     ASSERT_NE(list, nullptr);
     ChooseRow(*list, 3);
-    EXPECT_EQ(state.settings.currentProfile, 2);
-    EXPECT_EQ(state.settings.config.CurrentProfile(), 2);
+    EXPECT_EQ(settings.currentProfile, 2);
+    EXPECT_EQ(settings.config.CurrentProfile(), 2);
     EXPECT_EQ(scheduler.groups, (std::vector<WriteGroup>{WriteGroup::Buttons, WriteGroup::Performance}));
     EXPECT_EQ(skips, 1);
     EXPECT_EQ(refreshes, 1);
@@ -174,7 +192,7 @@ TEST_F(ProfilePanelTest, ChoosingARowSelectsThatProfileAndSendsIt) {
 }
 
 TEST_F(ProfilePanelTest, AddingNamesTheFirstHiddenProfileWithFactorySettings) {
-    state.settings.profiles[3].SetOptionInt(kOptKeyDebounce, 9);
+    settings.profiles[3].SetOptionInt(kOptKeyDebounce, 9);
     CComboProfilePopup* list = List();
     ASSERT_NE(list, nullptr);
     ChooseRow(*list, CComboProfilePopup::kAddCode);
@@ -185,13 +203,13 @@ TEST_F(ProfilePanelTest, AddingNamesTheFirstHiddenProfileWithFactorySettings) {
     timer.Fire();
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_TRUE(prompts.asked[0].first);
-    EXPECT_EQ(ShownProfiles(state.settings.config), (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_EQ(state.settings.profiles[3].ProfileName(), "X");
+    EXPECT_EQ(ShownProfiles(settings.config), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(settings.profiles[3].ProfileName(), "X");
     ProfileRecord factory;
-    SetDefaults(factory, 0, state.texts, state.settings.sensorId);
+    SetDefaults(factory, 0, texts, settings.sensorId);
     EXPECT_NE(factory.OptionInt(kOptKeyDebounce), 9);
-    EXPECT_EQ(state.settings.profiles[3].OptionInt(kOptKeyDebounce), factory.OptionInt(kOptKeyDebounce));
-    EXPECT_EQ(state.settings.currentProfile, 0) << "a new profile is not made current";
+    EXPECT_EQ(settings.profiles[3].OptionInt(kOptKeyDebounce), factory.OptionInt(kOptKeyDebounce));
+    EXPECT_EQ(settings.currentProfile, 0) << "a new profile is not made current";
     const SettingsModel saved = Reloaded();
     EXPECT_EQ(saved.config.ProfileShowCount(), 4);
     EXPECT_EQ(saved.profiles[3].ProfileName(), "X");
@@ -201,12 +219,12 @@ TEST_F(ProfilePanelTest, AddingNamesTheFirstHiddenProfileWithFactorySettings) {
 TEST_F(ProfilePanelTest, CancelledAddChangesNothing) {
     panel->Defer(ProfilePanel::Action::Add, -1);
     timer.Fire();
-    EXPECT_EQ(state.settings.config.ProfileShowCount(), 3);
-    EXPECT_FALSE(QFile::exists(state.settings.config.ProfileSlotPath(3)));
+    EXPECT_EQ(settings.config.ProfileShowCount(), 3);
+    EXPECT_FALSE(QFile::exists(settings.config.ProfileSlotPath(3)));
 }
 
 TEST_F(ProfilePanelTest, AddingWithFiveShownIsRefused) {
-    state.settings.config.SetProfileShowCount(5);
+    settings.config.SetProfileShowCount(5);
     CComboProfilePopup* list = List();
     ASSERT_NE(list, nullptr);
     ChooseRow(*list, CComboProfilePopup::kAddCode);
@@ -233,7 +251,7 @@ class ProfileRemoveTest : public ProfilePanelTest, public ::testing::WithParamIn
 
 TEST_P(ProfileRemoveTest, RemovingMovesTheProfileLastUnlessItIsCurrent) {
     const RemoveCase& c = GetParam();
-    state.settings.currentProfile = c.current;
+    settings.currentProfile = c.current;
     CComboProfilePopup* list = List();
     ASSERT_NE(list, nullptr);
     int code = -1;
@@ -246,7 +264,7 @@ TEST_P(ProfileRemoveTest, RemovingMovesTheProfileLastUnlessItIsCurrent) {
     EXPECT_EQ(panel->PendingTarget(), c.target);
     timer.Fire();
     EXPECT_EQ(ShowList(), c.list);
-    EXPECT_EQ(state.settings.config.ProfileShowCount(), c.count);
+    EXPECT_EQ(settings.config.ProfileShowCount(), c.count);
     EXPECT_EQ(prompts.told, c.told);
     EXPECT_TRUE(scheduler.groups.empty());
 }
@@ -269,9 +287,9 @@ TEST_F(ProfilePanelTest, RemovedThenAddedBackComesWithFactorySettingsAndTheListI
     prompts.names.push_back(QStringLiteral("Back"));
     panel->Defer(ProfilePanel::Action::Add, -1);
     timer.Fire();
-    EXPECT_EQ(ShownProfiles(state.settings.config), (std::vector<int>{0, 2, 3}));
-    EXPECT_EQ(state.settings.profiles[3].ProfileName(), "Back");
-    EXPECT_EQ(state.settings.profiles[1].ProfileName(), "P1") << "a removed profile keeps its settings";
+    EXPECT_EQ(ShownProfiles(settings.config), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(settings.profiles[3].ProfileName(), "Back");
+    EXPECT_EQ(settings.profiles[1].ProfileName(), "P1") << "a removed profile keeps its settings";
 }
 
 TEST_F(ProfilePanelTest, ExportFromARowsMenuWritesThatRowsProfile) {
@@ -283,11 +301,11 @@ TEST_F(ProfilePanelTest, ExportFromARowsMenuWritesThatRowsProfile) {
     timer.Fire();
     ASSERT_TRUE(QFile::exists(path));
     ASSERT_TRUE(store.LoadProfileFile(0, path));
-    EXPECT_EQ(state.settings.profiles[0].ProfileName(), "P2");
+    EXPECT_EQ(settings.profiles[0].ProfileName(), "P2");
 }
 
 TEST_F(ProfilePanelTest, ProgramsFromARowsMenuEditThatProfilesEntries) {
-    state.settings.profiles[2].SetOptionText(kOptGameFile1, QStringLiteral("old.exe"));
+    settings.profiles[2].SetOptionText(kOptGameFile1, QStringLiteral("old.exe"));
     CComboProfilePopup* list = List();
     ASSERT_NE(list, nullptr);
     ChooseMenu(*list, 3, CProfileRKeyPopup::kPrograms);
@@ -313,12 +331,12 @@ TEST_F(ProfilePanelTest, ProgramsFromARowsMenuEditThatProfilesEntries) {
 
 TEST_F(ProfilePanelTest, ImportReadsIntoTheTargetSavesAndRefreshes) {
     const QString path = dir.filePath(QStringLiteral("in.psf"));
-    state.settings.profiles[4].SetProfileName(QStringLiteral("Imported"));
+    settings.profiles[4].SetProfileName(QStringLiteral("Imported"));
     ASSERT_TRUE(store.SaveProfileFile(4, path));
     prompts.openPath = path;
     panel->Defer(ProfilePanel::Action::Import, 1);
     timer.Fire();
-    EXPECT_EQ(state.settings.profiles[1].ProfileName(), "Imported");
+    EXPECT_EQ(settings.profiles[1].ProfileName(), "Imported");
     EXPECT_EQ(Reloaded().profiles[1].ProfileName(), "Imported");
     EXPECT_EQ(refreshes, 1);
     EXPECT_TRUE(prompts.told.empty());
@@ -336,19 +354,19 @@ TEST_F(ProfilePanelTest, ImportOfAnUnreadableFileTellsTheUser) {
     timer.Fire();
     ASSERT_EQ(prompts.told.size(), 1u);
     EXPECT_EQ(prompts.told[0], QStringLiteral("Notice|") + QDir::toNativeSeparators(path) +
-                                   QStringLiteral(" unreadable; ") +
-                                   state.settings.profiles[1].ProfileName() + QStringLiteral(" reset"));
+                                   QStringLiteral(" unreadable; ") + settings.profiles[1].ProfileName() +
+                                   QStringLiteral(" reset"));
 }
 
 TEST_F(ProfilePanelTest, RenameSetsTheNameOrKeepsItWhenCancelled) {
     panel->Defer(ProfilePanel::Action::Rename, 2);
     timer.Fire();
     EXPECT_EQ(prompts.asked.at(0), (std::pair<bool, QString>{false, "P2"}));
-    EXPECT_EQ(state.settings.profiles[2].ProfileName(), "P2");
+    EXPECT_EQ(settings.profiles[2].ProfileName(), "P2");
     prompts.names.push_back(QStringLiteral("Renamed"));
     panel->Defer(ProfilePanel::Action::Rename, 2);
     timer.Fire();
-    EXPECT_EQ(state.settings.profiles[2].ProfileName(), "Renamed");
+    EXPECT_EQ(settings.profiles[2].ProfileName(), "Renamed");
     EXPECT_EQ(Reloaded().profiles[2].ProfileName(), "Renamed");
 }
 
@@ -411,20 +429,17 @@ TEST_F(ProfilePanelTest, TheListButtonIsCaptionedWithTheCurrentProfileThroughEve
     timer.Fire();
     EXPECT_EQ(caption(), "Sniper" + arrow);
     // A start or a reload that finds another current profile shows it at the next refresh.
-    state.settings.currentProfile = 0;
-    window.RefreshAll();
+    settings.currentProfile = 0;
+    area->Refresh();
     EXPECT_EQ(caption(), "P0" + arrow);
 }
 
 TEST_F(ProfilePanelTest, ALongProfileNameIsElidedToFitTheListButtonAtEveryScale) {
-    state.settings.profiles[0].SetProfileName(QStringLiteral("A profile name far too long for the button"));
+    settings.profiles[0].SetProfileName(QStringLiteral("A profile name far too long for the button"));
     for (const float scale : {1.0f, 1.5f, 2.0f}) {
         SetUiScale(scale);
-        CKorvexDlg scaled{state, {}, {}};
-        auto* scaledArea = new ProfileArea(state);
-        scaled.AddSection(std::unique_ptr<ProfileArea>(scaledArea), std::nullopt);
-        scaled.EnsureControlsCreated();
-        scaled.RefreshAll();
+        SectionDialog scaled;
+        const ProfileArea* scaledArea = scaled.Add(std::make_unique<ProfileArea>(settings, texts));
         const CImageButton* button = scaledArea->ListButton();
         const QString text = button->GetText();
         EXPECT_TRUE(text.endsWith(QStringLiteral("\u2026 \u25BE"))) << scale << " " << text.toStdString();

@@ -1,4 +1,4 @@
-#include "pages/profile_programs_dlg.h"
+#include "settings/gui/profile_programs_dlg.h"
 #include "settings/text_table.h"
 #include "ui/control_base.h"
 #include "ui/edit_box.h"

@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <memory>
 
-struct AppState;
 class CComboButton;
 class CImageButton;
 class CTabControl;
 class ProfilePanel;
+class TextTable;
+struct SettingsModel;
 
 // The left column's profile area: the five profile slots (those of the show list are shown), the
 // profile buttons and the profile popup button, captioned with the current profile's name. The refresh shows
@@ -22,7 +23,8 @@ public:
     static constexpr int kSlots = 5;
     static constexpr unsigned kPopupButtonId = 3502;
 
-    explicit ProfileArea(const AppState& state, std::unique_ptr<ProfilePanel> panel = nullptr);
+    ProfileArea(const SettingsModel& settings, const TextTable& texts,
+                std::unique_ptr<ProfilePanel> panel = nullptr);
     ~ProfileArea() override;
 
     int Layer() const override { return 0; }
@@ -38,7 +40,8 @@ public:
     CImageButton* ListButton() const { return m_listButton; }
 
 private:
-    const AppState& m_state;
+    const SettingsModel& m_settings;
+    const TextTable& m_texts;
     std::unique_ptr<ProfilePanel> m_panel;
     CComboButton* m_combo = nullptr;
     CImageButton* m_listButton = nullptr;

@@ -1,4 +1,4 @@
-#include "pages/profile_caption.h"
+#include "settings/gui/profile_caption.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -8,12 +8,14 @@
 #include <functional>
 #include <optional>
 
-struct AppState;
 class CDlgBase;
 class CComboProfilePopup;
+class DataFolder;
 class SettingsStore;
+class TextTable;
 class Timer;
 class WriteScheduler;
+struct SettingsModel;
 
 // What profile management asks of the user; the dialogs are apart so tests can answer them.
 class ProfilePrompts {
@@ -36,7 +38,7 @@ public:
 // file dialogs for profile files (*.psf), all owned by the window.
 class DialogProfilePrompts final : public ProfilePrompts {
 public:
-    explicit DialogProfilePrompts(const AppState& state) : m_state(state) {}
+    explicit DialogProfilePrompts(const TextTable& texts) : m_texts(texts) {}
     // The window the dialogs belong to; set once it exists.
     void SetOwner(CDlgBase* owner) { m_owner = owner; }
 
@@ -48,12 +50,15 @@ public:
                                                       const std::array<QString, 3>& programs) override;
 
 private:
-    const AppState& m_state;
+    const TextTable& m_texts;
     CDlgBase* m_owner = nullptr;
 };
 
 struct ProfilePanelParts {
-    AppState& state;
+    SettingsModel& settings;
+    const TextTable& texts;
+    // The data folder, named when the profiles could not be saved.
+    const DataFolder& folder;
     SettingsStore& store;
     WriteScheduler& scheduler;
     // Runs the chosen profile action a moment after the popups have gone.

@@ -1,8 +1,9 @@
-#include "pages/profile_area.h"
+#include "settings/gui/profile_area.h"
 
-#include "app/app_state.h"
-#include "pages/profile_caption.h"
-#include "pages/profile_panel.h"
+#include "settings/gui/profile_caption.h"
+#include "settings/gui/profile_panel.h"
+#include "settings/settings_store.h"
+#include "settings/text_table.h"
 #include "ui/check_button.h"
 #include "ui/combo_button.h"
 #include "ui/dlg_base.h"
@@ -25,8 +26,9 @@ void LoadPair(CSkinnedButton* button, const QString& stem) {
 
 } // namespace
 
-ProfileArea::ProfileArea(const AppState& state, std::unique_ptr<ProfilePanel> panel)
-    : m_state(state), m_panel(std::move(panel)) {}
+ProfileArea::ProfileArea(const SettingsModel& settings, const TextTable& texts,
+                         std::unique_ptr<ProfilePanel> panel)
+    : m_settings(settings), m_texts(texts), m_panel(std::move(panel)) {}
 
 ProfileArea::~ProfileArea() = default;
 
@@ -37,7 +39,7 @@ void ProfileArea::MapMessages(CDlgBase& dialog) {
 
 void ProfileArea::CreateControls(CDlgBase& dialog) {
     auto* title = dialog.Create<CCheckButton>(0, 3009, ScaledRect(36, 448, 266, 473),
-                                              m_state.texts.Text(kTextProfiles), DT_LEFT, true, false);
+                                              m_texts.Text(kTextProfiles), DT_LEFT, true, false);
     LoadPair(title, QStringLiteral("header2"));
     title->SetHitTest(false);
 
@@ -73,7 +75,7 @@ void ProfileArea::CreateControls(CDlgBase& dialog) {
 void ProfileArea::Refresh() {
     // The slots follow the profiles (name, listed or not) but are not shown: at their places they
     // would cover the battery legend and the power title. The profile list opens from button 3502.
-    const AppConfig& config = m_state.settings.config;
+    const AppConfig& config = m_settings.config;
     const int count = std::clamp(config.ProfileShowCount(), 0, kSlots);
     std::array<bool, kSlots>& listed = m_listed;
     listed.fill(false);
@@ -83,10 +85,9 @@ void ProfileArea::Refresh() {
             listed[size_t(profile)] = true;
     }
     for (int k = 0; k < kSlots; ++k) {
-        m_slots[size_t(k)]->SetText(QStringLiteral("  ") +
-                                    m_state.settings.profiles[size_t(k)].ProfileName());
+        m_slots[size_t(k)]->SetText(QStringLiteral("  ") + m_settings.profiles[size_t(k)].ProfileName());
     }
-    const QString name = CurrentProfileOf(m_state).ProfileName();
+    const QString name = m_settings.Current().ProfileName();
     m_combo->SetSelectedText(name);
     const QString caption =
         ProfileButtonCaption(name, QFontMetrics(m_listButton->Font()),

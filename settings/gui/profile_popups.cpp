@@ -1,4 +1,4 @@
-#include "pages/profile_popups.h"
+#include "settings/gui/profile_popups.h"
 
 #include "settings/text_table.h"
 #include "ui/control_text.h"

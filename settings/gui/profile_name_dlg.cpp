@@ -1,4 +1,4 @@
-#include "pages/profile_name_dlg.h"
+#include "settings/gui/profile_name_dlg.h"
 
 #include "settings/text_table.h"
 #include "ui/attention_dlg.h"
