@@ -163,7 +163,8 @@ std::unique_ptr<Section> MakeSection(SectionId id, SectionContext& context) {
 WindowSectionAreas AddWindowSections(WindowSectionParts& p) {
     p.window.FollowChanges(p.changes);
     auto status = std::make_unique<StatusArea>(
-        p.state, StatusArea::Listeners{[&p](std::optional<ConnectionKind> link, int level, int chargeState) {
+        p.state.settings, p.state.texts,
+        StatusArea::Listeners{[&p](std::optional<ConnectionKind> link, int level, int chargeState) {
             p.traySettings.ShowStatus(link, level, chargeState);
         }});
     WindowSectionAreas areas;
