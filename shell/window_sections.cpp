@@ -196,7 +196,7 @@ WindowSectionAreas AddWindowSections(WindowSectionParts& p) {
     areas.profilePanel = profilePanel.get();
     p.window.AddSection(std::make_unique<ProfileArea>(p.state, std::move(profilePanel)), std::nullopt,
                         ModelGroup::Profiles);
-    auto powerArea = std::make_unique<PowerArea>(p.state, p.scheduler, p.sectionHost);
+    auto powerArea = std::make_unique<PowerArea>(p.state.settings, p.state.texts, p.scheduler, p.sectionHost);
     areas.powerArea = powerArea.get();
     p.window.AddSection(std::move(powerArea), std::nullopt, ModelGroup::Power);
     SectionContext context{p.state,   p.scheduler,     p.window,      p.sectionHost,

@@ -186,7 +186,7 @@ TEST_F(MainWindowTest, CloseMinimiseRestoreAndLinksRunTheirActions) {
 TEST_F(MainWindowTest, LeftColumnAreasShowTheCurrentProfile) {
     auto buttons = std::make_unique<ButtonListArea>(state);
     ButtonListArea* list = buttons.get();
-    auto power = std::make_unique<PowerArea>(state, scheduler, host);
+    auto power = std::make_unique<PowerArea>(state.settings, state.texts, scheduler, host);
     window.AddSection(std::move(buttons));
     window.AddSection(std::move(power));
     window.EnsureControlsCreated();
