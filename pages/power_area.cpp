@@ -1,8 +1,9 @@
 #include "pages/power_area.h"
 
-#include "app/app_state.h"
 #include "device/roles/section_host.h"
 #include "device/roles/write_scheduler.h"
+#include "settings/settings_store.h"
+#include "settings/text_table.h"
 #include "ui/check_button.h"
 #include "ui/dlg_base.h"
 #include "ui/sector_controls.h"
@@ -21,21 +22,22 @@ constexpr int kMinutesOfFirstSector = 3;
 
 } // namespace
 
-PowerArea::PowerArea(AppState& state, WriteScheduler& scheduler, SectionHost& host)
-    : m_state(state), m_scheduler(scheduler), m_host(host) {}
+PowerArea::PowerArea(SettingsModel& settings, const TextTable& texts, WriteScheduler& scheduler,
+                     SectionHost& host)
+    : m_settings(settings), m_texts(texts), m_scheduler(scheduler), m_host(host) {}
 
-QString PowerArea::Caption(const AppState& state, int value) {
+QString PowerArea::Caption(const TextTable& texts, int value) {
     // The caption names the minutes the selected sector shows, not the stored sector number.
     return QStringLiteral("%1 %2 %3")
-        .arg(state.texts.Text(kTextSleepAfter))
+        .arg(texts.Text(kTextSleepAfter))
         .arg(value + kMinutesOfFirstSector - 1)
-        .arg(state.texts.Text(kTextMinutes));
+        .arg(texts.Text(kTextMinutes));
 }
 
 void PowerArea::CreateControls(CDlgBase& dialog) {
     m_dialog = &dialog;
-    auto* title = dialog.Create<CCheckButton>(0, 3010, ScaledRect(36, 525, 266, 550),
-                                              m_state.texts.Text(kTextPowerSaving));
+    auto* title =
+        dialog.Create<CCheckButton>(0, 3010, ScaledRect(36, 525, 266, 550), m_texts.Text(kTextPowerSaving));
     title->LoadImageFile(kSlotNormal, QStringLiteral("skins\\header2_nr.png"));
     title->LoadImageFile(kSlotHover, QStringLiteral("skins\\header2_nr.png"));
     title->SetTextMargins(Scaled(12));
@@ -54,7 +56,7 @@ void PowerArea::CreateControls(CDlgBase& dialog) {
         box->LoadImageFile(kSlotPressed, QStringLiteral("skins\\check_dn.png"));
         label = dialog.Create<CStaticText>(0, 3402, ScaledRect(70, top, 270, top + 18), QString(), kTextGrey,
                                            DT_LEFT | DT_SINGLELINE | DT_VCENTER, true, false);
-        label->SetDisplayText(m_state.texts.Text(text));
+        label->SetDisplayText(m_texts.Text(text));
         return box;
     };
     m_moveLighting = option(kMoveLightingId, 658, kTextMoveLighting, m_moveLightingLabel);
@@ -73,7 +75,7 @@ void PowerArea::SetOptionsShown(bool shown) {
 
 void PowerArea::MapMessages(CDlgBase& dialog) {
     const auto store = [this](int option, int value) {
-        CurrentProfileOf(m_state).SetOptionInt(option, value);
+        m_settings.Current().SetOptionInt(option, value);
         m_scheduler.ScheduleWrite(WriteGroup::Power);
         m_host.Changed(ModelGroup::Power);
     };
@@ -96,11 +98,11 @@ void PowerArea::MapMessages(CDlgBase& dialog) {
 }
 
 void PowerArea::Refresh() {
-    const ProfileRecord& profile = CurrentProfileOf(m_state);
+    const ProfileRecord& profile = m_settings.Current();
     const int value = profile.OptionInt(kOptPowerDownTime);
     m_gauge->SetValue(value);
     // A stored value outside 1..8 keeps the sector shown before (none at first).
-    m_caption->SetDisplayText(m_gauge->Value() >= 1 ? Caption(m_state, m_gauge->Value()) : QString());
+    m_caption->SetDisplayText(m_gauge->Value() >= 1 ? Caption(m_texts, m_gauge->Value()) : QString());
     m_moveLighting->SetChecked(profile.OptionInt(kOptMoveLightingOnOffMode) == 1);
     m_motionWakeup->SetChecked(profile.OptionInt(kOptMotionWakeup) == 1);
 }

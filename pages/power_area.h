@@ -4,7 +4,8 @@
 
 #include <QString>
 
-struct AppState;
+struct SettingsModel;
+class TextTable;
 class CCheckButton;
 class CDlgBase;
 class SectionHost;
@@ -22,7 +23,7 @@ public:
     static constexpr unsigned kMoveLightingId = 3501;
     static constexpr unsigned kMotionWakeupId = 3504;
 
-    PowerArea(AppState& state, WriteScheduler& scheduler, SectionHost& host);
+    PowerArea(SettingsModel& settings, const TextTable& texts, WriteScheduler& scheduler, SectionHost& host);
 
     int Layer() const override { return 0; }
     void CreateControls(CDlgBase& dialog) override;
@@ -33,10 +34,11 @@ public:
     void SetOptionsShown(bool shown);
 
     // The caption under the gauge for a stored power-down value 1..8 (3..10 minutes).
-    static QString Caption(const AppState& state, int value);
+    static QString Caption(const TextTable& texts, int value);
 
 private:
-    AppState& m_state;
+    SettingsModel& m_settings;
+    const TextTable& m_texts;
     WriteScheduler& m_scheduler;
     SectionHost& m_host;
     CDlgBase* m_dialog = nullptr;

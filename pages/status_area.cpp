@@ -1,6 +1,7 @@
 #include "pages/status_area.h"
 
-#include "app/app_state.h"
+#include "settings/settings_store.h"
+#include "settings/text_table.h"
 #include "ui/battery.h"
 #include "ui/check_button.h"
 #include "ui/dlg_base.h"
@@ -22,12 +23,12 @@ constexpr int kIconSize = 24;
 
 } // namespace
 
-StatusArea::StatusArea(AppState& state, Listeners listeners)
-    : m_state(state), m_listeners(std::move(listeners)) {}
+StatusArea::StatusArea(const SettingsModel& settings, const TextTable& texts, Listeners listeners)
+    : m_settings(settings), m_texts(texts), m_listeners(std::move(listeners)) {}
 
 void StatusArea::CreateControls(CDlgBase& dialog) {
     m_dialog = &dialog;
-    const TextTable& texts = m_state.texts;
+    const TextTable& texts = m_texts;
 
     m_bodyBlack = dialog.Create<CStaticImage>(0, 3391, ScaledRect(457, 171, 672, 569));
     m_bodyBlack->LoadImageFile(kSlotNormal, QStringLiteral("skins\\mouse\\mouse_nr.png"));
@@ -81,7 +82,7 @@ void StatusArea::CreateControls(CDlgBase& dialog) {
 
 void StatusArea::Refresh() {
     // Colour 0 shows the white body, colour 1 the black one (as the mouse reports it).
-    const uint8_t colour = m_state.settings.mouseColor;
+    const uint8_t colour = m_settings.mouseColor;
     ShowBodyPictures(colour == 0, colour == 1);
 }
 

@@ -5,7 +5,8 @@
 
 #include <functional>
 
-struct AppState;
+struct SettingsModel;
+class TextTable;
 class CBattery;
 class CStaticImage;
 class CStaticText;
@@ -21,7 +22,7 @@ public:
         std::function<void(std::optional<ConnectionKind>, int, int)> battery;
     };
 
-    StatusArea(AppState& state, Listeners listeners);
+    StatusArea(const SettingsModel& settings, const TextTable& texts, Listeners listeners);
 
     int Layer() const override { return 0; }
     void CreateControls(CDlgBase& dialog) override;
@@ -35,7 +36,8 @@ public:
     void ShowBodyPictures(bool white, bool black) override;
 
 private:
-    AppState& m_state;
+    const SettingsModel& m_settings;
+    const TextTable& m_texts;
     Listeners m_listeners;
     CDlgBase* m_dialog = nullptr;
     CStaticImage* m_bodyBlack = nullptr; // 3391

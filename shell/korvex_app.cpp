@@ -11,9 +11,6 @@
 #include "firmware/gui/open_firmware_dialog.h"
 #include "firmware/gui/pair_request_route.h"
 #include "firmware/update_endpoints.h"
-#include "macros/gui/button_assignment.h"
-#include "macros/gui/macro_manager_opener.h"
-#include "pages/button_list_area.h"
 #include "pages/main_window.h"
 #include "pages/on_screen_display.h"
 #include "pages/power_area.h"
@@ -160,6 +157,20 @@ struct KorvexApp::Parts : StartupSteps {
     // Model changes, announced to the sections that show them.
     ChangeHub changes;
 
+    // What the window's sections are built from; their callbacks hold it, so it outlives the window.
+    WindowSectionParts sectionParts{state,
+                                    store,
+                                    writeModel,
+                                    scheduler,
+                                    window,
+                                    sectionHost,
+                                    changes,
+                                    subscriptions,
+                                    profileTimer,
+                                    profilePrompts,
+                                    traySettings,
+                                    device,
+                                    [this] { OpenFirmware(); }};
     CKorvexDlg window;
     DialogProfilePrompts profilePrompts{state.texts};
     std::unique_ptr<TrayIcon> tray;
@@ -386,54 +397,10 @@ QString KorvexApp::Start() {
                          [&p](const QString& address) { OpenLink(address, p.state.texts, p.notices); },
                          [&p] { p.device->Writer().Apply(); }});
 
-    // The left column's areas, then the right column's sections in column order.
-    // Each section refreshes on the model groups it shows.
-    p.window.FollowChanges(p.changes);
-    auto status = std::make_unique<StatusArea>(
-        p.state, StatusArea::Listeners{[&p](std::optional<ConnectionKind> link, int level, int chargeState) {
-            p.traySettings.ShowStatus(link, level, chargeState);
-        }});
-    p.statusArea = status.get();
-    p.window.AddSection(std::make_unique<ButtonListArea>(p.state), std::nullopt, ModelGroup::Buttons);
-    p.window.AddSection(
-        std::make_unique<ButtonAssignmentHandler>(
-            ButtonAssignmentModel{p.state.settings, p.state.texts, p.state.macros,
-                                  p.writeModel.MacrosChanged(), [&p] { p.state.macroLoader.Wait(); }},
-            p.scheduler,
-            ButtonAssignmentHooks{[&p](int button) { p.window.SetHighlightedButton(button); }, {}, {}}),
-        std::nullopt, ModelGroup::Buttons);
-    p.window.AddSection(std::make_unique<MacroManagerOpener>(MacroManagerOpenerParts{
-                            p.state.macros, p.state.folder, p.state.texts,
-                            [&p]() -> ProfileRecord& { return CurrentProfileOf(p.state); }, p.scheduler,
-                            p.writeModel.MacrosChanged(), [&p] { p.changes.Announce(ModelGroup::Buttons); },
-                            [&p] { p.state.macroLoader.Wait(); }}),
-                        std::nullopt, ModelGroup::Buttons);
-    p.window.AddSection(std::move(status), std::nullopt, ModelGroup::Status);
-    p.profilePrompts.SetOwner(&p.window);
-    auto profilePanel = std::make_unique<ProfilePanel>(ProfilePanelParts{
-        // A profile switch, import or edit of the profiles: everything shown may have changed.
-        p.state.settings, p.state.texts, p.state.folder, p.store, p.scheduler, p.profileTimer,
-        p.profilePrompts, [&p] { p.changes.Announce(ModelGroups::All()); },
-        [&p] {
-            if (p.device)
-                p.device->Monitor().SkipReports();
-        }});
-    p.profilePanel = profilePanel.get();
-    p.window.AddSection(
-        std::make_unique<ProfileArea>(p.state.settings, p.state.texts, std::move(profilePanel)), std::nullopt,
-        ModelGroup::Profiles);
-    auto powerArea = std::make_unique<PowerArea>(p.state, p.scheduler, p.sectionHost);
-    p.powerArea = powerArea.get();
-    p.window.AddSection(std::move(powerArea), std::nullopt, ModelGroup::Power);
-    SectionContext context{p.state,
-                           p.scheduler,
-                           p.window,
-                           p.sectionHost,
-                           p.changes,
-                           p.subscriptions,
-                           [&p] { p.OpenFirmware(); }};
-    for (const SectionInfo& info : kSections)
-        p.window.AddSection(MakeSection(info.id, context), info.id, SectionGroups(info.id));
+    const WindowSectionAreas areas = AddWindowSections(p.sectionParts);
+    p.statusArea = areas.statusArea;
+    p.profilePanel = areas.profilePanel;
+    p.powerArea = areas.powerArea;
 
     if (const QString problem = p.mouse.Open(m_options); !problem.isEmpty())
         return problem;

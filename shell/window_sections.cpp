@@ -1,12 +1,17 @@
 #include "shell/window_sections.h"
 
 #include "app/app_state.h"
+#include "app/app_state_write_model.h"
+#include "app/device_stack.h"
 #include "app/polling_rate_rules.h"
 #include "device/roles/section_host.h"
 #include "firmware/gui/pairing_section.h"
 #include "firmware/gui/paring_dlg.h"
 #include "firmware/gui/software_update_check.h"
 #include "firmware/gui/updates_section.h"
+#include "macros/gui/button_assignment.h"
+#include "macros/gui/macro_manager_opener.h"
+#include "pages/button_list_area.h"
 #include "pages/color_palette_dlg.h"
 #include "pages/dpi_section.h"
 #include "pages/empty_section.h"
@@ -14,9 +19,14 @@
 #include "pages/main_window.h"
 #include "pages/performance_sections.h"
 #include "pages/polling_section.h"
+#include "pages/power_area.h"
+#include "pages/status_area.h"
 #include "platform/desktop_services.h"
 #include "settings/gui/pointer_section.h"
+#include "settings/gui/profile_area.h"
+#include "settings/gui/profile_panel.h"
 #include "settings/sensor_dpi_table.h"
+#include "shell/tray_settings.h"
 #include "timing/qt_timer.h"
 #include "ui/attention_dlg.h"
 
@@ -148,4 +158,51 @@ std::unique_ptr<Section> MakeSection(SectionId id, SectionContext& context) {
     }
     // A section whose controls are not built yet: its header and panel only.
     return std::make_unique<EmptySection>(SectionInfoOf(id).layer);
+}
+
+WindowSectionAreas AddWindowSections(WindowSectionParts& p) {
+    p.window.FollowChanges(p.changes);
+    auto status = std::make_unique<StatusArea>(
+        p.state.settings, p.state.texts,
+        StatusArea::Listeners{[&p](std::optional<ConnectionKind> link, int level, int chargeState) {
+            p.traySettings.ShowStatus(link, level, chargeState);
+        }});
+    WindowSectionAreas areas;
+    areas.statusArea = status.get();
+    p.window.AddSection(std::make_unique<ButtonListArea>(p.state), std::nullopt, ModelGroup::Buttons);
+    p.window.AddSection(
+        std::make_unique<ButtonAssignmentHandler>(
+            ButtonAssignmentModel{p.state.settings, p.state.texts, p.state.macros,
+                                  p.writeModel.MacrosChanged(), [&p] { p.state.macroLoader.Wait(); }},
+            p.scheduler,
+            ButtonAssignmentHooks{[&p](int button) { p.window.SetHighlightedButton(button); }, {}, {}}),
+        std::nullopt, ModelGroup::Buttons);
+    p.window.AddSection(std::make_unique<MacroManagerOpener>(MacroManagerOpenerParts{
+                            p.state.macros, p.state.folder, p.state.texts,
+                            [&p]() -> ProfileRecord& { return CurrentProfileOf(p.state); }, p.scheduler,
+                            p.writeModel.MacrosChanged(), [&p] { p.changes.Announce(ModelGroup::Buttons); },
+                            [&p] { p.state.macroLoader.Wait(); }}),
+                        std::nullopt, ModelGroup::Buttons);
+    p.window.AddSection(std::move(status), std::nullopt, ModelGroup::Status);
+    p.profilePrompts.SetOwner(&p.window);
+    auto profilePanel = std::make_unique<ProfilePanel>(ProfilePanelParts{
+        // A profile switch, import or edit of the profiles: everything shown may have changed.
+        p.state.settings, p.state.texts, p.state.folder, p.store, p.scheduler, p.profileTimer,
+        p.profilePrompts, [&p] { p.changes.Announce(ModelGroups::All()); },
+        [&p] {
+            if (p.device)
+                p.device->Monitor().SkipReports();
+        }});
+    areas.profilePanel = profilePanel.get();
+    p.window.AddSection(
+        std::make_unique<ProfileArea>(p.state.settings, p.state.texts, std::move(profilePanel)), std::nullopt,
+        ModelGroup::Profiles);
+    auto powerArea = std::make_unique<PowerArea>(p.state.settings, p.state.texts, p.scheduler, p.sectionHost);
+    areas.powerArea = powerArea.get();
+    p.window.AddSection(std::move(powerArea), std::nullopt, ModelGroup::Power);
+    SectionContext context{p.state,   p.scheduler,     p.window,      p.sectionHost,
+                           p.changes, p.subscriptions, p.openFirmware};
+    for (const SectionInfo& info : kSections)
+        p.window.AddSection(MakeSection(info.id, context), info.id, SectionGroups(info.id));
+    return areas;
 }

@@ -8,9 +8,18 @@
 #include <vector>
 
 struct AppState;
+class AppStateWriteModel;
 class CKorvexDlg;
+class DeviceStack;
+class DialogProfilePrompts;
+class PowerArea;
+class ProfilePanel;
 class Section;
 class SectionHost;
+class SettingsStore;
+class StatusArea;
+class Timer;
+class TraySettings;
 class WriteScheduler;
 
 // What a section of the main window may use.
@@ -32,3 +41,32 @@ struct SectionContext {
 std::unique_ptr<Section> MakeSection(SectionId id, SectionContext& context);
 // The model groups the right column's section of header id shows (none: it shows no model).
 ModelGroups SectionGroups(SectionId id);
+
+// What the window's areas and sections are built from: the shell's parts they use.
+struct WindowSectionParts {
+    AppState& state;
+    SettingsStore& store;
+    AppStateWriteModel& writeModel;
+    WriteScheduler& scheduler;
+    CKorvexDlg& window;
+    SectionHost& sectionHost;
+    ChangeHub& changes;
+    std::vector<ChangeHub::Subscription>& subscriptions;
+    Timer& profileTimer;
+    DialogProfilePrompts& profilePrompts;
+    TraySettings& traySettings;
+    // Made after the sections; empty until then.
+    const std::unique_ptr<DeviceStack>& device;
+    std::function<void()> openFirmware;
+};
+
+// The areas the shell keeps talking to after start-up.
+struct WindowSectionAreas {
+    StatusArea* statusArea = nullptr;
+    ProfilePanel* profilePanel = nullptr;
+    PowerArea* powerArea = nullptr;
+};
+
+// Adds the left column's areas, then the right column's sections in column order, each following
+// the model groups it shows.
+WindowSectionAreas AddWindowSections(WindowSectionParts& p);

@@ -186,7 +186,7 @@ TEST_F(MainWindowTest, CloseMinimiseRestoreAndLinksRunTheirActions) {
 TEST_F(MainWindowTest, LeftColumnAreasShowTheCurrentProfile) {
     auto buttons = std::make_unique<ButtonListArea>(state);
     ButtonListArea* list = buttons.get();
-    auto power = std::make_unique<PowerArea>(state, scheduler, host);
+    auto power = std::make_unique<PowerArea>(state.settings, state.texts, scheduler, host);
     window.AddSection(std::move(buttons));
     window.AddSection(std::move(power));
     window.EnsureControlsCreated();
@@ -212,7 +212,7 @@ TEST_F(MainWindowTest, LeftColumnAreasShowTheCurrentProfile) {
 }
 
 TEST_F(MainWindowTest, StatusAreaShowsOneConnectionIconAndTheBodyOfTheStoredColour) {
-    auto area = std::make_unique<StatusArea>(state, StatusArea::Listeners{});
+    auto area = std::make_unique<StatusArea>(state.settings, state.texts, StatusArea::Listeners{});
     StatusArea* status = area.get();
     window.AddSection(std::move(area));
     window.EnsureControlsCreated();
@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, TheBatteryLegendFitsItsPanel) {
         for (int line = 0; line < 3; ++line)
             state.texts.SetText(120 + line, legend[line]);
         CKorvexDlg dialog{state, {}, {}};
-        dialog.AddSection(std::make_unique<StatusArea>(state, StatusArea::Listeners{}));
+        dialog.AddSection(std::make_unique<StatusArea>(state.settings, state.texts, StatusArea::Listeners{}));
         dialog.EnsureControlsCreated();
         int lines = 0;
         for (const auto& control : dialog.Layer(0)) {

@@ -276,7 +276,7 @@ class PowerAreaTest : public SectionFixture {
 protected:
     void SetUp() override {
         SectionFixture::SetUp();
-        Add(std::make_unique<PowerArea>(state, scheduler, host), std::nullopt);
+        Add(std::make_unique<PowerArea>(state.settings, state.texts, scheduler, host), std::nullopt);
         Build();
     }
     CPowerManageButton* Gauge() { return window.FindControlAs<CPowerManageButton>(PowerArea::kGaugeId); }
@@ -295,7 +295,7 @@ TEST_P(PowerGaugeRefreshTest, SelectsTheStoredSectorOrKeepsThePreviousOne) {
     window.RefreshAll();
     EXPECT_EQ(Gauge()->Value(), GetParam().shownValue);
     EXPECT_EQ(window.FindControlAs<CStaticText>(PowerArea::kCaptionId)->DisplayText(),
-              PowerArea::Caption(state, GetParam().shownValue));
+              PowerArea::Caption(state.texts, GetParam().shownValue));
 }
 INSTANTIATE_TEST_SUITE_P(Values, PowerGaugeRefreshTest,
                          ::testing::Values(GaugeCase{"first_sector", 1, 1}, GaugeCase{"last_sector", 8, 8},
