@@ -1,6 +1,7 @@
 #include "pages/button_list_area.h"
 
-#include "app/app_state.h"
+#include "settings/settings_store.h"
+#include "settings/text_table.h"
 #include "ui/check_button.h"
 #include "ui/combo_button.h"
 #include "ui/dlg_base.h"
@@ -19,11 +20,12 @@ constexpr int kOfferedButtons = 6;
 
 } // namespace
 
-ButtonListArea::ButtonListArea(const AppState& state) : m_state(state) {}
+ButtonListArea::ButtonListArea(const SettingsModel& settings, const TextTable& texts)
+    : m_settings(settings), m_texts(texts) {}
 
 void ButtonListArea::CreateControls(CDlgBase& dialog) {
-    auto* title = dialog.Create<CCheckButton>(0, 3008, ScaledRect(36, 37, 266, 62),
-                                              m_state.texts.Text(kTextButtonSettings));
+    auto* title =
+        dialog.Create<CCheckButton>(0, 3008, ScaledRect(36, 37, 266, 62), m_texts.Text(kTextButtonSettings));
     title->LoadImageFile(kSlotNormal, QStringLiteral("skins\\header2_nr.png"));
     title->LoadImageFile(kSlotHover, QStringLiteral("skins\\header2_nr.png"));
     title->SetTextMargins(Scaled(12));
@@ -45,13 +47,13 @@ void ButtonListArea::CreateControls(CDlgBase& dialog) {
     }
 
     auto* macroManager = dialog.Create<CImageButton>(0, kMacroManagerId, ScaledRect(36, 320, 266, 345),
-                                                     m_state.texts.Text(kTextMacroManager));
+                                                     m_texts.Text(kTextMacroManager));
     macroManager->LoadImageFile(kSlotNormal, QStringLiteral("skins\\button1_nr.png"));
     macroManager->LoadImageFile(kSlotHover, QStringLiteral("skins\\button1_ov.png"));
 }
 
 void ButtonListArea::Refresh() {
-    const ProfileRecord& profile = CurrentProfileOf(m_state);
+    const ProfileRecord& profile = m_settings.Current();
     for (int k = 0; k < kCombos; ++k) {
         const ButtonAssignment* button = profile.Button(k);
         m_combos[size_t(k)]->SetSelectedText(button ? button->name : QString());

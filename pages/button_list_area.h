@@ -5,7 +5,8 @@
 #include <array>
 #include <cstddef>
 
-struct AppState;
+struct SettingsModel;
+class TextTable;
 class CComboButton;
 
 // The left column's button list: the number badges and the function combo of each mouse button (six
@@ -18,7 +19,7 @@ public:
     static constexpr unsigned kComboMessage = 1028;
     static constexpr unsigned kMacroManagerId = 2062;
 
-    explicit ButtonListArea(const AppState& state);
+    ButtonListArea(const SettingsModel& settings, const TextTable& texts);
 
     int Layer() const override { return 0; }
     void CreateControls(CDlgBase& dialog) override;
@@ -28,6 +29,7 @@ public:
     CComboButton* Combo(int button) const { return m_combos.at(size_t(button)); }
 
 private:
-    const AppState& m_state;
+    const SettingsModel& m_settings;
+    const TextTable& m_texts;
     std::array<CComboButton*, kCombos> m_combos{};
 };

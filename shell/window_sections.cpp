@@ -169,7 +169,8 @@ WindowSectionAreas AddWindowSections(WindowSectionParts& p) {
         }});
     WindowSectionAreas areas;
     areas.statusArea = status.get();
-    p.window.AddSection(std::make_unique<ButtonListArea>(p.state), std::nullopt, ModelGroup::Buttons);
+    p.window.AddSection(std::make_unique<ButtonListArea>(p.state.settings, p.state.texts), std::nullopt,
+                        ModelGroup::Buttons);
     p.window.AddSection(
         std::make_unique<ButtonAssignmentHandler>(
             ButtonAssignmentModel{p.state.settings, p.state.texts, p.state.macros,

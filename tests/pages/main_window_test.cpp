@@ -184,7 +184,7 @@ TEST_F(MainWindowTest, CloseMinimiseRestoreAndLinksRunTheirActions) {
 }
 
 TEST_F(MainWindowTest, LeftColumnAreasShowTheCurrentProfile) {
-    auto buttons = std::make_unique<ButtonListArea>(state);
+    auto buttons = std::make_unique<ButtonListArea>(state.settings, state.texts);
     ButtonListArea* list = buttons.get();
     auto power = std::make_unique<PowerArea>(state.settings, state.texts, scheduler, host);
     window.AddSection(std::move(buttons));

@@ -39,7 +39,7 @@ protected:
             state.texts.SetText(n, QStringLiteral("t%1").arg(n));
         for (int i = 0; i < 5; ++i)
             SetDefaults(state.settings.profiles[size_t(i)], i, state.texts, 0x3311);
-        window.Add(std::make_unique<ButtonListArea>(state));
+        window.Add(std::make_unique<ButtonListArea>(state.settings, state.texts));
         handler = window.Add(std::make_unique<ButtonAssignmentHandler>(
             ButtonAssignmentModel{state.settings, state.texts, state.macros, macrosChanged, {}}, scheduler,
             ButtonAssignmentHooks{[this](int button) { highlights.push_back(button); },
