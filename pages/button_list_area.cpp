@@ -42,7 +42,7 @@ void ButtonListArea::CreateControls(CDlgBase& dialog) {
                                                   kComboMessage, DT_LEFT, true, offered);
         combo->LoadImageFile(kSlotNormal, QStringLiteral("skins\\combo2_nr.png"));
         combo->LoadImageFile(kSlotHover, QStringLiteral("skins\\combo2_ov.png"));
-        combo->SetAccessibleName(m_state.texts.Text(kTextButtonName), QString::number(k + 1));
+        combo->SetAccessibleName(m_texts.Text(kTextButtonName), QString::number(k + 1));
         m_combos[size_t(k)] = combo;
     }
 
