@@ -1,10 +1,10 @@
 #include "pages/polling_section.h"
 
-#include "app/app_state.h"
 #include "app/polling_rate_rules.h"
 #include "app/section_layout.h"
 #include "device/roles/section_host.h"
 #include "device/roles/write_scheduler.h"
+#include "settings/settings_store.h"
 #include "ui/combo_button.h"
 #include "ui/combo_popup_opening.h"
 #include "ui/combo_popups.h"
@@ -50,8 +50,8 @@ CPollingRateButton* MakeDial(CDlgBase& dialog, unsigned id, const CRect& rect) {
 
 } // namespace
 
-PollingSection::PollingSection(AppState& state, WriteScheduler& scheduler, SectionHost& host)
-    : m_state(state), m_scheduler(scheduler), m_host(host) {}
+PollingSection::PollingSection(SettingsModel& settings, WriteScheduler& scheduler, SectionHost& host)
+    : m_settings(settings), m_scheduler(scheduler), m_host(host) {}
 
 void PollingSection::CreateControls(CDlgBase& dialog) {
     m_dialog = &dialog;
@@ -149,7 +149,7 @@ void PollingSection::MapMessages(CDlgBase& dialog) {
 }
 
 void PollingSection::StoreRate(int index) {
-    PollingRateSetting& rate = CurrentProfileOf(m_state).m_pollingRate;
+    PollingRateSetting& rate = m_settings.Current().m_pollingRate;
     rate.value = {uint8_t(index), 0, 0};
     // The profile keeps the canonical name of the index, whichever control chose it.
     rate.name = RateName(index);
@@ -169,7 +169,7 @@ void PollingSection::SetRateCapability(int capability) {
 void PollingSection::Refresh() {
     if (!m_dialog)
         return;
-    const int index = CurrentProfileOf(m_state).m_pollingRate.value[0];
+    const int index = m_settings.Current().m_pollingRate.value[0];
     g_pollingRateIndex = index;
     constexpr uint32_t kRateRadioMask = 0xF0000 | 0x7F;
     g_radioWord = (g_radioWord & ~kRateRadioMask) | RateRadioBits(m_rateCapability, index);

@@ -5,11 +5,11 @@
 
 #include <array>
 
-struct AppState;
 class CComboButton;
 class CControlBase;
-class SectionHost;
 class CPollingRateButton;
+class SectionHost;
+struct SettingsModel;
 class WriteScheduler;
 
 // The polling-rate section (layer 4): one rate dial for the connection's capability, the rate radios
@@ -25,7 +25,7 @@ public:
     static constexpr unsigned kFirstPictureRadio = 3030; // 3030..3033, 125..1000 Hz
     static constexpr unsigned kFirstTextRadio = 3034;    // 3034..3040, 125..8000 Hz
 
-    PollingSection(AppState& state, WriteScheduler& scheduler, SectionHost& host);
+    PollingSection(SettingsModel& settings, WriteScheduler& scheduler, SectionHost& host);
 
     int Layer() const override { return kLayer; }
     void CreateControls(CDlgBase& dialog) override;
@@ -43,7 +43,7 @@ private:
     void StoreRate(int index);
     void ApplyCapability();
 
-    AppState& m_state;
+    SettingsModel& m_settings;
     WriteScheduler& m_scheduler;
     SectionHost& m_host;
     CDlgBase* m_dialog = nullptr;

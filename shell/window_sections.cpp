@@ -41,7 +41,7 @@ std::unique_ptr<Section> MakeDpiSection(SectionContext& context) {
 }
 
 std::unique_ptr<Section> MakePollingSection(SectionContext& context) {
-    auto section = std::make_unique<PollingSection>(context.state, context.scheduler, context.host);
+    auto section = std::make_unique<PollingSection>(context.state.settings, context.scheduler, context.host);
     const AppState& state = context.state;
     context.subscriptions.push_back(context.changes.Subscribe(
         ModelGroup::Capabilities, [raw = section.get(), &state](const ModelChange&) {

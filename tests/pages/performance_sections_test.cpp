@@ -22,7 +22,8 @@ class PollingSectionTest : public SectionFixture {
 protected:
     void SetUp() override {
         SectionFixture::SetUp();
-        section = Add(std::make_unique<PollingSection>(state, scheduler, host), SectionId::PollingRate);
+        section =
+            Add(std::make_unique<PollingSection>(state.settings, scheduler, host), SectionId::PollingRate);
         Build();
     }
     CPollingRateButton* Dial(unsigned id) { return window.FindControlAs<CPollingRateButton>(id); }
