@@ -1,8 +1,9 @@
 #include "pages/performance_sections.h"
 
-#include "app/app_state.h"
 #include "app/section_layout.h"
 #include "device/roles/write_scheduler.h"
+#include "settings/settings_store.h"
+#include "settings/text_table.h"
 #include "ui/check_button.h"
 #include "ui/dlg_base.h"
 #include "ui/radio_buttons.h"
@@ -53,8 +54,8 @@ constexpr std::array<SensorOption, 3> kSensorOptions{{
 
 // --- lift-off ---------------------------------------------------------------------------------------
 
-LiftOffSection::LiftOffSection(AppState& state, WriteScheduler& scheduler)
-    : m_state(state), m_scheduler(scheduler) {}
+LiftOffSection::LiftOffSection(SettingsModel& settings, const TextTable& texts, WriteScheduler& scheduler)
+    : m_settings(settings), m_texts(texts), m_scheduler(scheduler) {}
 
 int LiftOffSection::ValueOfRadios(uint32_t radioWord) {
     for (const LiftChoice& choice : kLiftChoices)
@@ -79,7 +80,7 @@ void LiftOffSection::CreateControls(CDlgBase& dialog) {
         LoadRadioLook(m_radios[i], "radio");
         m_labels[i] = dialog.Create<CStaticText>(kLayer, kLiftChoices[i].label, CRect{}, QString(), kTextGrey,
                                                  DT_LEFT | DT_SINGLELINE | DT_VCENTER, true, shown);
-        m_labels[i]->SetDisplayText(m_state.texts.Text(kLiftChoices[i].textNumber));
+        m_labels[i]->SetDisplayText(m_texts.Text(kLiftChoices[i].textNumber));
     }
     Place(kHeaderX, kHeaderTop);
 }
@@ -115,7 +116,7 @@ void LiftOffSection::MapMessages(CDlgBase& dialog) {
         dialog.MapMessage(choice.radio, [this, &dialog](uintptr_t, intptr_t event) -> intptr_t {
             if (event != CtrlEvent_Clicked)
                 return 0;
-            CurrentProfileOf(m_state).SetOptionInt(kOptLiftDetectionHeight, ValueOfRadios(g_radioWord));
+            m_settings.Current().SetOptionInt(kOptLiftDetectionHeight, ValueOfRadios(g_radioWord));
             m_scheduler.ScheduleWrite(WriteGroup::Performance);
             dialog.InvalidateReaders(kWordRadio);
             return 0;
@@ -124,14 +125,14 @@ void LiftOffSection::MapMessages(CDlgBase& dialog) {
 }
 
 void LiftOffSection::Refresh() {
-    const int value = CurrentProfileOf(m_state).OptionInt(kOptLiftDetectionHeight);
+    const int value = m_settings.Current().OptionInt(kOptLiftDetectionHeight);
     g_radioWord = (g_radioWord & ~kLiftBits) | RadioBitOfValue(value);
 }
 
 // --- debounce --------------------------------------------------------------------------------------
 
-DebounceSection::DebounceSection(AppState& state, WriteScheduler& scheduler)
-    : m_state(state), m_scheduler(scheduler) {}
+DebounceSection::DebounceSection(SettingsModel& settings, WriteScheduler& scheduler)
+    : m_settings(settings), m_scheduler(scheduler) {}
 
 QString DebounceSection::Caption(int stop) {
     return QStringLiteral("%1ms").arg(stop);
@@ -155,7 +156,7 @@ void DebounceSection::CreateControls(CDlgBase& dialog) {
 
 void DebounceSection::Store(int stop) {
     m_text->SetDisplayText(Caption(stop));
-    CurrentProfileOf(m_state).SetOptionInt(kOptKeyDebounce, stop);
+    m_settings.Current().SetOptionInt(kOptKeyDebounce, stop);
 }
 
 void DebounceSection::MapMessages(CDlgBase& dialog) {
@@ -174,15 +175,16 @@ void DebounceSection::MapMessages(CDlgBase& dialog) {
 void DebounceSection::Refresh() {
     if (!m_slider)
         return;
-    const int value = CurrentProfileOf(m_state).OptionInt(kOptKeyDebounce);
+    const int value = m_settings.Current().OptionInt(kOptKeyDebounce);
     m_slider->SetIndex(value);
     m_text->SetDisplayText(Caption(m_slider->Index()));
 }
 
 // --- sensor options --------------------------------------------------------------------------------
 
-SensorOptionsSection::SensorOptionsSection(AppState& state, WriteScheduler& scheduler)
-    : m_state(state), m_scheduler(scheduler) {}
+SensorOptionsSection::SensorOptionsSection(SettingsModel& settings, const TextTable& texts,
+                                           WriteScheduler& scheduler)
+    : m_settings(settings), m_texts(texts), m_scheduler(scheduler) {}
 
 void SensorOptionsSection::CreateControls(CDlgBase& dialog) {
     m_dialog = &dialog;
@@ -196,7 +198,7 @@ void SensorOptionsSection::CreateControls(CDlgBase& dialog) {
             .Add(dialog.Create<CStaticText>(kLayer, kFirstLabelId + unsigned(i), CRect{}, QString(),
                                             kTextGrey, DT_LEFT | DT_SINGLELINE | DT_VCENTER),
                  42, top - 2, 255, top + 17)
-            ->SetDisplayText(m_state.texts.Text(kSensorOptions[i].textNumber));
+            ->SetDisplayText(m_texts.Text(kSensorOptions[i].textNumber));
     }
     m_placement.Place(kHeaderX, kHeaderTop);
 }
@@ -206,7 +208,7 @@ void SensorOptionsSection::MapMessages(CDlgBase& dialog) {
         dialog.MapMessage(kFirstBoxId + unsigned(i), [this, i](uintptr_t, intptr_t event) -> intptr_t {
             if (event != CtrlEvent_Clicked)
                 return 0;
-            CurrentProfileOf(m_state).SetOptionInt(kSensorOptions[i].option, m_boxes[i]->IsChecked() ? 1 : 0);
+            m_settings.Current().SetOptionInt(kSensorOptions[i].option, m_boxes[i]->IsChecked() ? 1 : 0);
             m_scheduler.ScheduleWrite(WriteGroup::SensorOptions);
             Refresh();
             return 0;
@@ -218,6 +220,6 @@ void SensorOptionsSection::Refresh() {
     if (!m_dialog)
         return;
     for (size_t i = 0; i < kSensorOptions.size(); ++i)
-        m_boxes[i]->SetChecked(CurrentProfileOf(m_state).OptionInt(kSensorOptions[i].option) == 1);
+        m_boxes[i]->SetChecked(m_settings.Current().OptionInt(kSensorOptions[i].option) == 1);
     m_dialog->InvalidateAll();
 }

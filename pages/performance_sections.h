@@ -5,12 +5,13 @@
 
 #include <array>
 
-struct AppState;
 class CCheckButton;
 class CDlgBase;
 class CRadioButton;
 class CSliderControl;
 class CStaticText;
+struct SettingsModel;
+class TextTable;
 class WriteScheduler;
 
 // The lift-off section (layer 5): three distance radios. The mouse takes 1, 2 or 7, so every other
@@ -21,7 +22,7 @@ public:
     static constexpr int kLayer = 5;
     static constexpr unsigned kThirdId = 3509, kLowId = 3510, kHighId = 3511;
 
-    LiftOffSection(AppState& state, WriteScheduler& scheduler);
+    LiftOffSection(SettingsModel& settings, const TextTable& texts, WriteScheduler& scheduler);
 
     int Layer() const override { return kLayer; }
     void CreateControls(CDlgBase& dialog) override;
@@ -39,7 +40,8 @@ public:
     static uint32_t RadioBitOfValue(int value);
 
 private:
-    AppState& m_state;
+    SettingsModel& m_settings;
+    const TextTable& m_texts;
     WriteScheduler& m_scheduler;
     CDlgBase* m_dialog = nullptr;
     bool m_thirdChoice = false;
@@ -56,7 +58,7 @@ public:
     static constexpr unsigned kSliderId = 3530, kBarId = 3531, kTextId = 3532;
     static constexpr int kStops = 31;
 
-    DebounceSection(AppState& state, WriteScheduler& scheduler);
+    DebounceSection(SettingsModel& settings, WriteScheduler& scheduler);
 
     int Layer() const override { return kLayer; }
     void CreateControls(CDlgBase& dialog) override;
@@ -70,7 +72,7 @@ public:
 private:
     void Store(int stop);
 
-    AppState& m_state;
+    SettingsModel& m_settings;
     WriteScheduler& m_scheduler;
     CSliderControl* m_slider = nullptr;
     CStaticText* m_text = nullptr;
@@ -83,7 +85,7 @@ public:
     static constexpr int kLayer = 8;
     static constexpr unsigned kFirstBoxId = 3540, kFirstLabelId = 3543;
 
-    SensorOptionsSection(AppState& state, WriteScheduler& scheduler);
+    SensorOptionsSection(SettingsModel& settings, const TextTable& texts, WriteScheduler& scheduler);
 
     int Layer() const override { return kLayer; }
     void CreateControls(CDlgBase& dialog) override;
@@ -92,7 +94,8 @@ public:
     void Place(int x, int y) override { m_placement.Place(x, y); }
 
 private:
-    AppState& m_state;
+    SettingsModel& m_settings;
+    const TextTable& m_texts;
     WriteScheduler& m_scheduler;
     CDlgBase* m_dialog = nullptr;
     std::array<CCheckButton*, 3> m_boxes{};

@@ -51,7 +51,8 @@ std::unique_ptr<Section> MakePollingSection(SectionContext& context) {
 }
 
 std::unique_ptr<Section> MakeLiftOffSection(SectionContext& context) {
-    auto section = std::make_unique<LiftOffSection>(context.state, context.scheduler);
+    auto section =
+        std::make_unique<LiftOffSection>(context.state.settings, context.state.texts, context.scheduler);
     // A sensor table built from the mouse's report decides the third choice and whether the header
     // is offered.
     const AppState& state = context.state;
@@ -144,9 +145,10 @@ std::unique_ptr<Section> MakeSection(SectionId id, SectionContext& context) {
     case SectionId::LiftOff:
         return MakeLiftOffSection(context);
     case SectionId::Debounce:
-        return std::make_unique<DebounceSection>(context.state, context.scheduler);
+        return std::make_unique<DebounceSection>(context.state.settings, context.scheduler);
     case SectionId::SensorOptions:
-        return std::make_unique<SensorOptionsSection>(context.state, context.scheduler);
+        return std::make_unique<SensorOptionsSection>(context.state.settings, context.state.texts,
+                                                      context.scheduler);
     case SectionId::Pointer:
         return MakePointerSection(context);
     case SectionId::Lighting:

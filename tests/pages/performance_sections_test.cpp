@@ -145,7 +145,8 @@ class LiftOffSectionTest : public SectionFixture {
 protected:
     void SetUp() override {
         SectionFixture::SetUp();
-        section = Add(std::make_unique<LiftOffSection>(state, scheduler), SectionId::LiftOff);
+        section =
+            Add(std::make_unique<LiftOffSection>(state.settings, state.texts, scheduler), SectionId::LiftOff);
         Build();
     }
     LiftOffSection* section = nullptr;
@@ -192,7 +193,7 @@ class DebounceSectionTest : public SectionFixture {
 protected:
     void SetUp() override {
         SectionFixture::SetUp();
-        Add(std::make_unique<DebounceSection>(state, scheduler), SectionId::Debounce);
+        Add(std::make_unique<DebounceSection>(state.settings, scheduler), SectionId::Debounce);
         window.SetConfig(WindowConfig{true, {}, {}, {}, {}});
         Build();
         window.ClickHeader(SectionId::Debounce);
@@ -242,7 +243,8 @@ class SensorOptionsSectionTest : public SectionFixture {
 protected:
     void SetUp() override {
         SectionFixture::SetUp();
-        Add(std::make_unique<SensorOptionsSection>(state, scheduler), SectionId::SensorOptions);
+        Add(std::make_unique<SensorOptionsSection>(state.settings, state.texts, scheduler),
+            SectionId::SensorOptions);
         Build();
         window.ClickHeader(SectionId::SensorOptions);
         scheduler.Clear();
