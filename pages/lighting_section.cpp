@@ -1,11 +1,13 @@
 #include "pages/lighting_section.h"
 
-#include "app/app_state.h"
 #include "app/lighting_rules.h"
 #include "app/section_layout.h"
+#include "device/roles/section_host.h"
 #include "device/roles/write_scheduler.h"
 #include "pages/color_palette_dlg.h"
 #include "pages/lighting_effect_menu.h"
+#include "settings/settings_store.h"
+#include "settings/text_table.h"
 #include "ui/color_select_buttons.h"
 #include "ui/combo_button.h"
 #include "ui/combo_popup_opening.h"
@@ -51,16 +53,17 @@ void LoadRadioLook(CSkinnedButton* radio, const char* stem) {
     radio->LoadImageFile(kSlotPressed, QStringLiteral("skins\\%1_check.png").arg(QLatin1String(stem)));
 }
 
-LightingSetting& LightingOf(AppState& state) {
-    return CurrentProfileOf(state).m_lighting;
+LightingSetting& LightingOf(SettingsModel& settings) {
+    return settings.Current().m_lighting;
 }
 
 } // namespace
 
-LightingSection::LightingSection(AppState& state, WriteScheduler& scheduler,
+LightingSection::LightingSection(SettingsModel& settings, const TextTable& texts, WriteScheduler& scheduler,
                                  std::unique_ptr<ColorEditor> colors, const TimerFactory& makeTimer,
-                                 Notice notice)
-    : m_state(state), m_scheduler(scheduler), m_colors(std::move(colors)), m_notice(std::move(notice)) {
+                                 SectionHost& host)
+    : m_settings(settings), m_texts(texts), m_scheduler(scheduler), m_colors(std::move(colors)),
+      m_host(host) {
     for (int i = 0; i < kSlots; ++i)
         m_timers[size_t(i)] = makeTimer(WindowTimerId(int(WindowTimerId::kColourSlotFirst) + i));
 }
@@ -69,7 +72,7 @@ LightingSection::~LightingSection() = default;
 
 void LightingSection::CreateControls(CDlgBase& dialog) {
     m_dialog = &dialog;
-    const TextTable& texts = m_state.texts;
+    const TextTable& texts = m_texts;
     const auto label = [&](unsigned id, const CRect& offset, int textNumber, uint32_t format) {
         auto* text =
             Put(m_placement, dialog.Create<CStaticText>(kLayer, id, CRect{}, QString(), kTextGrey, format),
@@ -130,14 +133,14 @@ void LightingSection::CreateControls(CDlgBase& dialog) {
                                      left, kSlotTop, left + kSlotWidth, kSlotTop + kSlotHeight);
         slot->LoadImageFile(kSlotNormal, QStringLiteral("skins\\color_select_nr.png"));
         slot->LoadImageFile(kSlotPressed, QStringLiteral("skins\\color_select_check.png"));
-        slot->SetAccessibleName(m_state.texts.Text(kTextColourSlot), QString::number(i + 1));
+        slot->SetAccessibleName(m_texts.Text(kTextColourSlot), QString::number(i + 1));
         m_slots[size_t(i)] = slot;
     }
     m_placement.Place(kHeaderX, kHeaderTop);
 }
 
 void LightingSection::MapMessages(CDlgBase& dialog) {
-    const TextTable& texts = m_state.texts;
+    const TextTable& texts = m_texts;
     dialog.MapMessage(kComboMessage, [&dialog, &texts](uintptr_t comboId, intptr_t event) -> intptr_t {
         if (event == CtrlEvent_Clicked)
             OpenComboPopup(dialog, comboId, kChoiceMessage,
@@ -191,13 +194,13 @@ void LightingSection::MapMessages(CDlgBase& dialog) {
 }
 
 QString LightingSection::BrightnessText(int stop) const {
-    return m_state.texts.Text(kTextFirstBrightnessLevel + stop % kLightingBrightnessStops);
+    return m_texts.Text(kTextFirstBrightnessLevel + stop % kLightingBrightnessStops);
 }
 
 void LightingSection::Refresh() {
     if (!m_combo)
         return;
-    const LightingSetting& lighting = LightingOf(m_state);
+    const LightingSetting& lighting = LightingOf(m_settings);
     const int e = lighting.EffectRow();
     m_combo->SetSelectedText(lighting.lighting1Name);
     for (int i = 0; i < kSlots; ++i) {
@@ -234,12 +237,12 @@ void LightingSection::Commit() {
 }
 
 void LightingSection::EffectChosen(uint8_t code, const QString& name) {
-    ChooseLightingEffect(LightingOf(m_state), code, name);
+    ChooseLightingEffect(LightingOf(m_settings), code, name);
     Commit();
 }
 
 void LightingSection::SpeedChanged(int stop, bool released) {
-    LightingSetting& lighting = LightingOf(m_state);
+    LightingSetting& lighting = LightingOf(m_settings);
     lighting.lighting1Speed[size_t(lighting.EffectRow())] = uint8_t(stop);
     m_speedText->SetDisplayText(QString::number(stop + 1));
     if (m_dialog)
@@ -249,7 +252,7 @@ void LightingSection::SpeedChanged(int stop, bool released) {
 }
 
 void LightingSection::BrightnessChanged(int stop, bool released) {
-    LightingSetting& lighting = LightingOf(m_state);
+    LightingSetting& lighting = LightingOf(m_settings);
     lighting.lighting1Brightness[size_t(lighting.EffectRow())] = uint8_t(stop);
     m_brightnessText->SetDisplayText(BrightnessText(stop));
     if (m_dialog)
@@ -259,7 +262,7 @@ void LightingSection::BrightnessChanged(int stop, bool released) {
 }
 
 void LightingSection::DirectionClicked() {
-    LightingSetting& lighting = LightingOf(m_state);
+    LightingSetting& lighting = LightingOf(m_settings);
     lighting.lighting1Direction[size_t(lighting.EffectRow())] = (g_radioWord & kUpBit) != 0 ? 1 : 0;
     if (m_dialog)
         m_dialog->InvalidateReaders(kWordRadio);
@@ -272,16 +275,16 @@ void LightingSection::SlotClicked(int slot) {
 
 void LightingSection::SlotDoubleClicked(int slot) {
     m_timers[size_t(slot)]->Stop();
-    ProfileRecord& profile = CurrentProfileOf(m_state);
+    ProfileRecord& profile = m_settings.Current();
     if (!m_colors->EditColor(profile, PaletteMode::Lighting, profile.m_lighting.EffectRow(), slot))
         return;
     Commit();
 }
 
 void LightingSection::ToggleSlot(int slot) {
-    LightingSetting& lighting = LightingOf(m_state);
+    LightingSetting& lighting = LightingOf(m_settings);
     if (ToggleLightingSlot(lighting, lighting.EffectRow(), slot) == SlotToggle::Refused) {
-        m_notice(m_state.texts.Text(kTextSlotKept));
+        m_host.Tell(m_texts.Text(kTextSlotKept));
         return;
     }
     Commit();

@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-struct AppState;
 class CColorSelectCheckButton;
 class CComboButton;
 class CControlBase;
@@ -19,6 +18,9 @@ class CRadioButton;
 class CSliderControl;
 class CStaticText;
 class ColorEditor;
+class SectionHost;
+struct SettingsModel;
+class TextTable;
 class WriteScheduler;
 
 // The lighting section (layer 2): the effect of zone 1 with its speed, brightness, direction and
@@ -59,11 +61,9 @@ public:
 
     // Makes the one-shot timer of a colour slot; id is its window timer id.
     using TimerFactory = std::function<std::unique_ptr<Timer>(WindowTimerId id)>;
-    // Shows a notice the user must confirm.
-    using Notice = std::function<void(const QString& message)>;
 
-    LightingSection(AppState& state, WriteScheduler& scheduler, std::unique_ptr<ColorEditor> colors,
-                    const TimerFactory& makeTimer, Notice notice);
+    LightingSection(SettingsModel& settings, const TextTable& texts, WriteScheduler& scheduler,
+                    std::unique_ptr<ColorEditor> colors, const TimerFactory& makeTimer, SectionHost& host);
     ~LightingSection() override;
 
     int Layer() const override { return kLayer; }
@@ -93,10 +93,11 @@ private:
     void Commit();
     void ShowBlocks(int effect);
 
-    AppState& m_state;
+    SettingsModel& m_settings;
+    const TextTable& m_texts;
     WriteScheduler& m_scheduler;
     std::unique_ptr<ColorEditor> m_colors;
-    Notice m_notice;
+    SectionHost& m_host;
     CDlgBase* m_dialog = nullptr;
     CComboButton* m_combo = nullptr;
     CSliderControl* m_speed = nullptr;

@@ -84,9 +84,9 @@ std::unique_ptr<Section> MakeLightingSection(SectionContext& context) {
     AppState& state = context.state;
     CKorvexDlg& window = context.window;
     return std::make_unique<LightingSection>(
-        state, context.scheduler, std::make_unique<PaletteColorEditor>(state.texts, &window),
-        [](WindowTimerId) { return std::make_unique<QtTimer>(); },
-        [&host = context.host](const QString& message) { host.Tell(message); });
+        state.settings, state.texts, context.scheduler,
+        std::make_unique<PaletteColorEditor>(state.texts, &window),
+        [](WindowTimerId) { return std::make_unique<QtTimer>(); }, context.host);
 }
 
 std::unique_ptr<Section> MakePairingSection(SectionContext& context) {

@@ -47,13 +47,13 @@ protected:
         auto owned = std::make_unique<ScriptedPalette>();
         palette = owned.get();
         section = Add(std::make_unique<LightingSection>(
-                          state, scheduler, std::move(owned),
+                          state.settings, state.texts, scheduler, std::move(owned),
                           [this](WindowTimerId id) {
                               auto timer = std::make_unique<ManualTimer>();
                               timers[int(id)] = timer.get();
                               return timer;
                           },
-                          [this](const QString& message) { notices.push_back(message); }),
+                          host),
                       SectionId::Lighting);
         Build();
     }
@@ -80,7 +80,6 @@ protected:
     LightingSection* section = nullptr;
     ScriptedPalette* palette = nullptr;
     std::map<int, ManualTimer*> timers;
-    std::vector<QString> notices;
 };
 
 // --- effect choice -----------------------------------------------------------------------------------
@@ -268,7 +267,7 @@ TEST_P(LightingRefusalTest, ARefusedDeselectKeepsTheSlotTellsTheUserAndSendsNoth
 
     EXPECT_EQ(Lighting().lighting1ColorSelected[size_t(c.effect)][size_t(c.slot)] != 0, c.refused);
     EXPECT_EQ(section->Slot(c.slot)->IsSelected(), c.refused);
-    EXPECT_EQ(notices, c.refused ? std::vector<QString>{QStringLiteral("kept")} : std::vector<QString>{});
+    EXPECT_EQ(host.told, c.refused ? std::vector<QString>{QStringLiteral("kept")} : std::vector<QString>{});
     EXPECT_EQ(scheduler.groups, c.refused ? Groups{} : kPerformance);
 }
 INSTANTIATE_TEST_SUITE_P(Rules, LightingRefusalTest,
