@@ -1,11 +1,13 @@
 #include "pages/dpi_section.h"
 
-#include "app/app_state.h"
 #include "app/dpi_levels.h"
 #include "app/section_layout.h"
 #include "device/roles/write_scheduler.h"
 #include "pages/color_palette_dlg.h"
 #include "pages/dpi_dialogs.h"
+#include "settings/sensor_dpi_table.h"
+#include "settings/settings_store.h"
+#include "settings/text_table.h"
 #include "ui/check_button.h"
 #include "ui/color_select_buttons.h"
 #include "ui/dlg_base.h"
@@ -53,26 +55,28 @@ int StepsOf(const SensorDpiTable& table) {
 std::optional<DpiValueChoice> ModalDpiValueEditor::EditValue(const SensorDpiTable& table, uint32_t x,
                                                              uint32_t y) {
     if (table.xyFlag) {
-        CDPIValueSyncSettingDlg dialog(table, x, y, m_state.texts, &m_owner);
+        CDPIValueSyncSettingDlg dialog(table, x, y, m_texts, &m_owner);
         if (dialog.DoModal() != IDOK)
             return std::nullopt;
         return DpiValueChoice{dialog.IndexX(), dialog.IndexY()};
     }
-    CDPIValueSettingDlg dialog(table, x, m_state.texts, &m_owner);
+    CDPIValueSettingDlg dialog(table, x, m_texts, &m_owner);
     if (dialog.DoModal() != IDOK)
         return std::nullopt;
     return DpiValueChoice{dialog.IndexX(), dialog.IndexX()};
 }
 
-DpiSection::DpiSection(AppState& state, WriteScheduler& scheduler, std::unique_ptr<DpiValueEditor> values,
+DpiSection::DpiSection(SettingsModel& settings, const SensorDpiTable& dpiTable, const TextTable& texts,
+                       WriteScheduler& scheduler, std::unique_ptr<DpiValueEditor> values,
                        std::unique_ptr<ColorEditor> colors)
-    : m_state(state), m_scheduler(scheduler), m_values(std::move(values)), m_colors(std::move(colors)) {}
+    : m_settings(settings), m_dpiTable(dpiTable), m_texts(texts), m_scheduler(scheduler),
+      m_values(std::move(values)), m_colors(std::move(colors)) {}
 
 DpiSection::~DpiSection() = default;
 
 void DpiSection::CreateControls(CDlgBase& dialog) {
     m_dialog = &dialog;
-    const int steps = StepsOf(m_state.dpiTable);
+    const int steps = StepsOf(m_dpiTable);
     for (int k = 0; k < kLevels; ++k) {
         Level& level = m_levels[size_t(k)];
         const unsigned id = unsigned(k);
@@ -84,7 +88,7 @@ void DpiSection::CreateControls(CDlgBase& dialog) {
         level.slider->SetHitTest(false);
         level.bar = dialog.Create<CDPIValueShowControl>(Layer(), kBarId + id, bar, QString(), steps);
         level.bar->LoadBarImages();
-        level.bar->SetAccessibleName(m_state.texts.Text(kTextLevelName), QString::number(k + 1));
+        level.bar->SetAccessibleName(m_texts.Text(kTextLevelName), QString::number(k + 1));
 
         level.label = dialog.Create<CDPIRadioButton>(Layer(), kLabelId + id,
                                                      PlacedRect(kLabelOffset, k, kHeaderX, kHeaderTop));
@@ -96,11 +100,11 @@ void DpiSection::CreateControls(CDlgBase& dialog) {
         level.onOff->LoadImageFile(kSlotNormal, QStringLiteral("skins\\check_button_dpi_nr.png"));
         level.onOff->LoadImageFile(kSlotHover, QStringLiteral("skins\\check_button_dpi_ov.png"));
         level.onOff->LoadImageFile(kSlotPressed, QStringLiteral("skins\\check_button_dpi_dn.png"));
-        level.onOff->SetAccessibleName(m_state.texts.Text(kTextLevelInUse), QString::number(k + 1));
+        level.onOff->SetAccessibleName(m_texts.Text(kTextLevelInUse), QString::number(k + 1));
 
         const CRect swatch = PlacedRect(kSwatchOffset, k, kHeaderX, kHeaderTop);
         level.swatch = dialog.Create<CColorSelectButton>(Layer(), kColorId + id, swatch, QString(), swatch);
-        level.swatch->SetAccessibleName(m_state.texts.Text(kTextLevelColour), QString::number(k + 1));
+        level.swatch->SetAccessibleName(m_texts.Text(kTextLevelColour), QString::number(k + 1));
     }
 }
 
@@ -152,8 +156,8 @@ void DpiSection::SensorTableChanged(const SensorDpiTable& table) {
 void DpiSection::Refresh() {
     if (!m_levels[0].bar)
         return;
-    const ProfileRecord& profile = CurrentProfileOf(m_state);
-    const SensorDpiTable& table = m_state.dpiTable;
+    const ProfileRecord& profile = m_settings.Current();
+    const SensorDpiTable& table = m_dpiTable;
     m_currentDpiLevel = profile.CurrentDpiLevel();
     SetStepCount(StepsOf(table));
     for (int k = 0; k < kLevels; ++k) {
@@ -175,7 +179,7 @@ void DpiSection::Refresh() {
 }
 
 void DpiSection::StoreControlsToProfile() {
-    ProfileRecord& profile = CurrentProfileOf(m_state);
+    ProfileRecord& profile = m_settings.Current();
     uint8_t mask = 0;
     for (int k = 0; k < kLevels; ++k) {
         if (m_levels[size_t(k)].onOff->IsChecked())
@@ -194,10 +198,9 @@ void DpiSection::Commit() {
 
 void DpiSection::OnOffClicked(int level) {
     // The box has toggled already; the rule works on the profile's mask from before the click.
-    const DpiLevelSwitch result =
-        SwitchDpiLevel(CurrentProfileOf(m_state).dpiOffOnFlag, m_currentDpiLevel, level);
+    const DpiLevelSwitch result = SwitchDpiLevel(m_settings.Current().dpiOffOnFlag, m_currentDpiLevel, level);
     if (!result.accepted) {
-        m_levels[size_t(level)].onOff->SetChecked(CurrentProfileOf(m_state).DpiLevelEnabled(level));
+        m_levels[size_t(level)].onOff->SetChecked(m_settings.Current().DpiLevelEnabled(level));
         if (m_dialog)
             m_dialog->InvalidateRect(m_levels[size_t(level)].onOff->GetRect());
         return;
@@ -216,8 +219,8 @@ void DpiSection::LabelClicked(int level) {
 }
 
 void DpiSection::BarClicked(int level) {
-    ProfileRecord& profile = CurrentProfileOf(m_state);
-    const SensorDpiTable& table = m_state.dpiTable;
+    ProfileRecord& profile = m_settings.Current();
+    const SensorDpiTable& table = m_dpiTable;
     const std::optional<DpiValueChoice> choice = m_values->EditValue(
         table, table.ClampStep(profile.DpiStepX(level)), table.ClampStep(profile.DpiStepY(level)));
     if (!choice)
@@ -228,7 +231,7 @@ void DpiSection::BarClicked(int level) {
 }
 
 void DpiSection::ColorClicked(int level) {
-    if (!m_colors->EditColor(CurrentProfileOf(m_state), PaletteMode::Dpi, level, 0))
+    if (!m_colors->EditColor(m_settings.Current(), PaletteMode::Dpi, level, 0))
         return;
     Commit();
 }

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 
-struct AppState;
 class CCheckButton;
 class CColorSelectButton;
 class CDlgBase;
@@ -17,6 +16,8 @@ class ColorEditor;
 class CVerticalSliderControl;
 class WriteScheduler;
 struct SensorDpiTable;
+struct SettingsModel;
+class TextTable;
 
 // The steps a value dialog ended with.
 struct DpiValueChoice {
@@ -35,11 +36,11 @@ public:
 // The value dialogs shown modally over a window.
 class ModalDpiValueEditor final : public DpiValueEditor {
 public:
-    ModalDpiValueEditor(const AppState& state, CDlgBase& owner) : m_state(state), m_owner(owner) {}
+    ModalDpiValueEditor(const TextTable& texts, CDlgBase& owner) : m_texts(texts), m_owner(owner) {}
     std::optional<DpiValueChoice> EditValue(const SensorDpiTable& table, uint32_t x, uint32_t y) override;
 
 private:
-    const AppState& m_state;
+    const TextTable& m_texts;
     CDlgBase& m_owner;
 };
 
@@ -58,7 +59,8 @@ public:
     static constexpr uint32_t kLabelColor = 0xB4B4B4;
     static constexpr uint32_t kCurrentLabelColor = 0x0000FF; // red
 
-    DpiSection(AppState& state, WriteScheduler& scheduler, std::unique_ptr<DpiValueEditor> values,
+    DpiSection(SettingsModel& settings, const SensorDpiTable& dpiTable, const TextTable& texts,
+               WriteScheduler& scheduler, std::unique_ptr<DpiValueEditor> values,
                std::unique_ptr<ColorEditor> colors);
     ~DpiSection() override;
 
@@ -98,7 +100,9 @@ private:
     void Commit();
     void SetStepCount(int steps);
 
-    AppState& m_state;
+    SettingsModel& m_settings;
+    const SensorDpiTable& m_dpiTable;
+    const TextTable& m_texts;
     WriteScheduler& m_scheduler;
     std::unique_ptr<DpiValueEditor> m_values;
     std::unique_ptr<ColorEditor> m_colors;

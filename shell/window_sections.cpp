@@ -35,8 +35,8 @@ namespace {
 std::unique_ptr<Section> MakeDpiSection(SectionContext& context) {
     // Its refresh takes the step count of the sensor table.
     return std::make_unique<DpiSection>(
-        context.state, context.scheduler,
-        std::make_unique<ModalDpiValueEditor>(context.state, context.window),
+        context.state.settings, context.state.dpiTable, context.state.texts, context.scheduler,
+        std::make_unique<ModalDpiValueEditor>(context.state.texts, context.window),
         std::make_unique<PaletteColorEditor>(context.state.texts, &context.window));
 }
 

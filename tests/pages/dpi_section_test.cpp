@@ -79,7 +79,11 @@ protected:
     RecordingScheduler scheduler;
     ScriptedValues* values = new ScriptedValues;
     ScriptedColors* colors = new ScriptedColors;
-    DpiSection section{state, scheduler, std::unique_ptr<DpiValueEditor>(values),
+    DpiSection section{state.settings,
+                       state.dpiTable,
+                       state.texts,
+                       scheduler,
+                       std::unique_ptr<DpiValueEditor>(values),
                        std::unique_ptr<ColorEditor>(colors)};
     TestDialog dialog{[this](TestDialog& d) { section.CreateControls(d); }};
 };
