@@ -2,21 +2,14 @@
 
 #include "firmware/gui/download_dlg.h"
 #include "firmware/gui/verified_download.h"
+#include "settings/gui/text_notice.h"
 #include "settings/program_settings.h"
 #include "settings/text_table.h"
 #include "timing/qt_timer.h"
-#include "ui/attention_dlg.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QUrl>
-
-namespace {
-
-constexpr int kTextNoticeTitle = 150;
-constexpr int kTextOk = 4;
-
-} // namespace
 
 SoftwareUpdateCheck::SoftwareUpdateCheck(const TextTable& texts, const DataFolder& folder, QWidget* owner,
                                          std::function<void()> quitProgram)
@@ -29,10 +22,7 @@ void SoftwareUpdateCheck::Run(std::function<void()> finished) {
     }
     ProgramSettings settings;
     settings.Load(m_folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
-    const auto notify = [this](const QString& message) {
-        CAttentionDlg notice(m_texts.Text(kTextNoticeTitle), message, m_owner, m_texts.Text(kTextOk));
-        notice.DoModal();
-    };
+    const auto notify = [this](const QString& message) { ShowTextNotice(m_owner, m_texts, message); };
     m_check = std::make_unique<SoftwareUpdate>(SoftwareUpdate::Parts{
         m_network, std::nullopt, m_texts, QCoreApplication::applicationVersion(),
         settings.Value(ProgramSettings::kUpdateBaseUrl), settings.Value(ProgramSettings::kInstallerSuffix),

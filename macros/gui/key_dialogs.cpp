@@ -1,8 +1,8 @@
 #include "macros/gui/key_dialogs.h"
 
+#include "settings/gui/text_notice.h"
 #include "settings/key_names.h"
 #include "settings/text_table.h"
-#include "ui/attention_dlg.h"
 #include "ui/check_button.h"
 #include "ui/control_text.h"
 #include "ui/dialog_frame.h"
@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kTextOk = 4;
 constexpr int kTextCancel = 5;
-constexpr int kTextNoticeTitle = 150;
 constexpr int kTextKeyboardTitle = 170;
 constexpr int kTextPressKey = 171;
 constexpr int kTextFireTitle = 172;
@@ -130,8 +129,7 @@ void CAssignDlgBase::Notice(const QString& message) {
         m_notice(message);
         return;
     }
-    CAttentionDlg notice(m_texts.Text(kTextNoticeTitle), message, this, m_texts.Text(kTextOk));
-    notice.DoModal();
+    ShowTextNotice(this, m_texts, message);
 }
 
 // --- keyboard ----------------------------------------------------------------------------------

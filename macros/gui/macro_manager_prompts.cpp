@@ -1,6 +1,7 @@
 #include "macros/gui/macro_manager_prompts.h"
 
 #include "macros/gui/macro_value_dlgs.h"
+#include "settings/gui/text_notice.h"
 #include "settings/text_table.h"
 #include "ui/attention_dlg.h"
 
@@ -19,8 +20,7 @@ QString FilterOf(bool singleMacro) {
 } // namespace
 
 void DialogMacroPrompts::Tell(int textNumber) {
-    CAttentionDlg(m_texts.Text(kTextNotice), m_texts.Text(textNumber), &m_owner, m_texts.Text(kTextOk))
-        .DoModal();
+    ShowTextNotice(&m_owner, m_texts, m_texts.Text(textNumber));
 }
 
 bool DialogMacroPrompts::Confirm(int textNumber) {

@@ -3,9 +3,9 @@
 #include "macros/gui/function_menus.h"
 #include "macros/gui/show_lists.h"
 #include "macros/macro_library.h"
+#include "settings/gui/text_notice.h"
 #include "settings/macro_record.h"
 #include "settings/text_table.h"
-#include "ui/attention_dlg.h"
 #include "ui/control_text.h"
 #include "ui/dialog_frame.h"
 #include "ui/image_button.h"
@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kTextOk = 4;
 constexpr int kTextCancel = 5;
-constexpr int kTextNoticeTitle = 150;
 constexpr int kTextMacroLibrary = 191;
 constexpr int kTextLoop = 195;
 constexpr int kTextSelectMacro = 234;
@@ -207,6 +206,5 @@ void CMacroSelectDlg::Notice(const QString& message) {
         m_notice(message);
         return;
     }
-    CAttentionDlg notice(m_texts.Text(kTextNoticeTitle), message, this, m_texts.Text(kTextOk));
-    notice.DoModal();
+    ShowTextNotice(this, m_texts, message);
 }

@@ -2,9 +2,9 @@
 
 #include "macros/gui/key_capture.h"
 #include "macros/macro_editing.h"
+#include "settings/gui/text_notice.h"
 #include "settings/key_names.h"
 #include "settings/text_table.h"
-#include "ui/attention_dlg.h"
 #include "ui/dialog_frame.h"
 #include "ui/edit_box.h"
 #include "ui/static_controls.h"
@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kTextOk = 4;
-constexpr int kTextNotice = 150;
 constexpr int kTextInvalidInput = 238;
 constexpr int kTextDelayTitle = 223;
 constexpr int kTextMoveTitle = 225;
@@ -72,10 +71,8 @@ void CMacroValueDlg::CreateControls(const CRect&) {
     CreateFrameControls(*this, m_texts.Text(m_titleText), m_texts.Text(kTextOk));
     m_edit = new CEditBox(this, kEdit, ScaledRect(24, 42, 206, 66));
     m_edit->SetDigitsOnly(m_bDigitsOnly);
-    m_edit->SetRefusedHandler([this](const QString&) {
-        CAttentionDlg(m_texts.Text(kTextNotice), m_texts.Text(kTextInvalidInput), this, m_texts.Text(kTextOk))
-            .DoModal();
-    });
+    m_edit->SetRefusedHandler(
+        [this](const QString&) { ShowTextNotice(this, m_texts, m_texts.Text(kTextInvalidInput)); });
     m_edit->SetTextAtEnd(m_initialText);
     m_edit->selectAll();
     m_edit->TakeFocus();
