@@ -19,33 +19,12 @@ import subprocess
 import sys
 import time
 
+from desktop_support import Failure, Skip, log, wait_for
+
 SKIPPED = 77
 SCREEN = (1600, 1000)
 TITLE = "^Korvex Mouse$"
 BUS_LAUNCHERS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
-
-
-class Skip(Exception):
-    pass
-
-
-class Failure(Exception):
-    pass
-
-
-def log(text):
-    print(text, flush=True)
-
-
-def wait_for(what, probe, seconds=15.0, step=0.1):
-    end = time.monotonic() + seconds
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(step)
 
 
 class Session:

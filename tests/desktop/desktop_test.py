@@ -18,6 +18,8 @@ import subprocess
 import sys
 import time
 
+from desktop_support import Failure, Skip, log, wait_for
+
 SKIPPED = 77
 # A frame matches the render when the mean absolute difference of its pixels is under 3 % and under
 # 0.05 % of its pixels differ by more than a quarter of the range: a popup left behind or a dialog
@@ -32,30 +34,6 @@ WINDOW = (1127, 740)
 TITLE = "^Korvex Mouse$"
 WESTON_PANEL = 32  # the height of the panel of weston's desktop shell
 STARTS = 3  # the first frame of several starts: a race shows only on some of them
-
-
-class Skip(Exception):
-    pass
-
-
-class Failure(Exception):
-    pass
-
-
-def log(text):
-    print(text, flush=True)
-
-
-def wait_for(what, probe, seconds=15.0, step=0.1):
-    """Polls probe until it returns a true value; fails with what when the time is up."""
-    end = time.monotonic() + seconds
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(step)
 
 
 def run(args, env=None, check=True):
