@@ -7,6 +7,7 @@
 #include "app/osd_texts.h"
 #include "app/startup_sequence.h"
 #include "autoprofile/gui/auto_profile_switch.h"
+#include "backend/mouse_backend.h"
 #include "device/transport/owner_post.h"
 #include "firmware/gui/open_firmware_dialog.h"
 #include "firmware/gui/pair_request_route.h"
@@ -26,7 +27,6 @@
 #include "settings/language.h"
 #include "settings/program_settings.h"
 #include "shell/help_links.h"
-#include "shell/mouse_backend.h"
 #include "shell/presence_modes.h"
 #include "shell/tray_settings.h"
 #include "shell/window_sections.h"
@@ -389,7 +389,9 @@ QString KorvexApp::Start() {
     p.profilePanel = areas.profilePanel;
     p.powerArea = areas.powerArea;
 
-    if (const QString problem = p.mouse.Open(m_options); !problem.isEmpty())
+    MouseBackend::Setup mouseSetup;
+    mouseSetup.program = QStringLiteral("korvex");
+    if (const QString problem = p.mouse.Open(m_options, mouseSetup); !problem.isEmpty())
         return problem;
     p.device = std::make_unique<DeviceStack>(
         p.mouse.Backend(), p.mouse.DeviceClock(), p.writeModel,
