@@ -149,6 +149,19 @@ bool SettingsStore::SaveSettingsAndProfiles() {
     return SaveAllProfiles() && config;
 }
 
+bool SettingsStore::Save(SaveScope scope) {
+    switch (scope) {
+    case SaveScope::SettingsFile:
+        return SaveAppConfig();
+    case SaveScope::AllProfiles:
+        return SaveAllProfiles();
+    case SaveScope::CurrentProfile:
+        return SaveProfileFile(m_model.currentProfile,
+                               m_model.config.ProfileSlotPath(m_model.currentProfile));
+    }
+    return false;
+}
+
 bool SettingsStore::SaveProfileFile(int index, const QString& path) {
     if (!ValidIndex(index))
         return false;

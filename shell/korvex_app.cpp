@@ -190,20 +190,7 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
     : app(owner), options(opts), state(FolderOf(opts)), writerLock(state.folder),
       store(state.folder, state.settings, state.texts), writeModel(state),
       saving(
-          saveTimer, [this] { SaveOrTell(); },
-          [this](SaveScope scope) {
-              switch (scope) {
-              case SaveScope::SettingsFile:
-                  return store.SaveAppConfig();
-              case SaveScope::AllProfiles:
-                  return store.SaveAllProfiles();
-              case SaveScope::CurrentProfile:
-                  return store.SaveProfileFile(
-                      state.settings.currentProfile,
-                      state.settings.config.ProfileSlotPath(state.settings.currentProfile));
-              }
-              return false;
-          }),
+          saveTimer, [this] { SaveOrTell(); }, [this](SaveScope scope) { return store.Save(scope); }),
       window(state, {}, {}),
       presence(
           window, [this] { return tray && TrayIcon::Available(); }, [this] { Quit(); }),

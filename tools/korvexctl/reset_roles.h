@@ -26,8 +26,7 @@ public:
     bool SaveNow(SaveScope scope) override {
         if (scope != SaveScope::CurrentProfile)
             return false;
-        const int index = m_model.CurrentProfileIndex();
-        saved = m_model.Store().SaveProfileFile(index, m_model.Settings().config.ProfileSlotPath(index));
+        saved = m_model.Store().Save(scope);
         return saved;
     }
 
