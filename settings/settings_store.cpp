@@ -93,9 +93,13 @@ bool SettingsStore::LoadAppConfig() {
 QString SettingsStore::SlotPathInFolder(int index) {
     AppConfig& config = m_model.config;
     const QString stored = config.ProfileSlotPath(index);
+    const QString own = m_folder.DefaultProfilePath(index);
+    // The slot's own file is used whatever it is; a link of it leading out of the folder is refused
+    // when it is read or written (folder_links).
+    if (!stored.isEmpty() && QDir::cleanPath(stored) == QDir::cleanPath(own))
+        return stored;
     if (InsideFolder(stored, m_folder.ConfigFolder()))
         return stored;
-    const QString own = m_folder.DefaultProfilePath(index);
     qCWarning(lcSettingsFiles).noquote()
         << QStringLiteral("%1 names %2 as the file of profile %3, which is not in this data folder's "
                           "config/; %4 is used instead, and config.ini is corrected when it is next saved")
