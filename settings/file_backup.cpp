@@ -49,7 +49,7 @@ QString BackupPath(const QString& path, int number) {
 
 bool KeepBeforeReplacing(const QString& path, const QString& reason) {
     // A link out of the folder is not replaced by a file of ours: it stays, and is not written.
-    if (!FolderLinkProblem(path).isEmpty())
+    if (!FolderLinkProblem(path).isEmpty() || !RefusedWriteProblem(path).isEmpty())
         return false;
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
@@ -75,6 +75,8 @@ bool KeepBeforeReplacing(const QString& path, const QString& reason) {
 }
 
 bool KeepHandEditedOriginal(const QString& path) {
+    if (!RefusedWriteProblem(path).isEmpty())
+        return false;
     const QFileInfo info(path);
     if (!info.isFile() || info.size() == 0)
         return true;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -13,8 +14,9 @@ namespace {
 // Saves run on a worker thread as well as on the window's thread: the registry is shared.
 struct Registry {
     std::mutex mutex;
-    std::set<QString> roots;   // lexical form, cleaned, without a trailing '/'
-    std::set<QString> refused; // paths already named in a notice
+    std::set<QString> roots;             // lexical form, cleaned, without a trailing '/'
+    std::set<QString> refused;           // paths already named in a notice
+    std::map<QString, QString> noWrites; // root (cleaned) -> why nothing is written there
 };
 
 Registry& TheRegistry() {
@@ -88,4 +90,20 @@ QString FolderLinkProblem(const QString& path) {
     if (first)
         qCWarning(lcSettingsFiles).noquote() << problem;
     return problem;
+}
+
+void RefuseWritesIn(const QString& root, const QString& why) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    registry.noWrites[Cleaned(root)] = why;
+}
+
+QString RefusedWriteProblem(const QString& path) {
+    const QString cleaned = Cleaned(path);
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    for (const auto& [root, why] : registry.noWrites)
+        if (Below(cleaned, root) || Below(cleaned, QFileInfo(root).canonicalFilePath()))
+            return QStringLiteral("%1 is not written: %2").arg(path, why);
+    return {};
 }

@@ -16,3 +16,10 @@ void RegisterDataFolder(const QString& root);
 // leads outside the folder's real places, or a link to nothing. Empty when it may be used (also for any
 // path outside every data folder). The first time a path is refused, a settings notice names it.
 QString FolderLinkProblem(const QString& path);
+
+// A program that found it cannot save in a data folder (read-only, full, another user's) refuses every
+// later write there at once, with why, instead of trying each file: the files stay as they are.
+void RefuseWritesIn(const QString& root, const QString& why);
+
+// Why nothing may be written at path: it lies in a folder RefuseWritesIn named. Empty otherwise.
+QString RefusedWriteProblem(const QString& path);

@@ -165,6 +165,8 @@ QByteArray TextFileWriter::Bytes() const {
 }
 
 QString TextFileWriter::TargetProblem(const QString& path) {
+    if (const QString refused = RefusedWriteProblem(path); !refused.isEmpty())
+        return refused;
     const QString link = FolderLinkProblem(path);
     if (!link.isEmpty())
         return link;
