@@ -188,10 +188,10 @@ bool SettingsStore::LoadProfileFile(int index, const QString& path) {
     ProfileRecord& profile = m_model.profiles[size_t(index)];
     QString why;
     std::optional<TextFileReader> reader = TextFileReader::Open(path, &why);
-    if (reader && ReadProfileFile(*reader, profile))
+    if (reader && ReadProfileFile(*reader, profile, &why))
         return true;
     if (reader)
-        why = QStringLiteral("%1 is not a readable profile file").arg(path);
+        why = QStringLiteral("%1 is not a readable profile file: %2").arg(path, why);
     SetDefaults(profile, index, m_texts, m_model.sensorId);
     const QString slot = m_model.config.ProfileSlotPath(index);
     FileRepair& state = m_model.profileFiles[size_t(index)];

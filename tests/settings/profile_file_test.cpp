@@ -223,6 +223,31 @@ TEST_P(ProfileFileBrokenLineTest, MakesTheWholeReadFail) {
     EXPECT_FALSE(ReadLines(lines, p)) << GetParam().name;
 }
 
+// A file that does not read says why: which line, and what it found there.
+TEST_F(ProfileFileTest, AFailedReadNamesTheLineAndWhy) {
+    const struct {
+        void (*spoil)(QStringList& lines);
+        const char* why;
+    } cases[] = {
+        {[](QStringList& l) { l[0] = "[Profile]"; },
+         "its first line is \"[Profile]\", not [Setting] (UTF-16 text)"},
+        {[](QStringList& l) { l[3] = "GameFile2"; },
+         "line 4, where a GameFile1 line is due, is not key=value"},
+        {[](QStringList& l) { l = l.mid(0, 40); }, "it ends after line 40, where a"},
+        {[](QStringList& l) { l[71] = "\tMacroKeyIndex="; }, "line 72 (MacroKeyIndex) has no usable value"},
+        {[](QStringList& l) { l.clear(); }, "it is empty"},
+    };
+    for (const auto& c : cases) {
+        QStringList lines = Lines();
+        c.spoil(lines);
+        TextFileReader reader(lines.isEmpty() ? QByteArray() : Utf16(lines));
+        ProfileRecord p;
+        QString why;
+        EXPECT_FALSE(ReadProfileFile(reader, p, &why));
+        EXPECT_TRUE(why.contains(QLatin1String(c.why))) << why.toStdString() << "\nwanted: " << c.why;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, ProfileFileBrokenLineTest,
                          ::testing::Values(BrokenLine{"header with a trailing space", 0, "[Setting] "},
                                            BrokenLine{"header case", 0, "[setting]"},

@@ -178,8 +178,8 @@ bool ToolRun::CheckProfileFile(const QString& path) {
         Fail(why + QStringLiteral("; nothing was changed"));
         return false;
     }
-    if (!ReadProfileFile(*reader, trial)) {
-        Fail(QStringLiteral("%1 is not a readable profile file; nothing was changed").arg(path));
+    if (!ReadProfileFile(*reader, trial, &why)) {
+        Fail(QStringLiteral("%1 is not a readable profile file: %2; nothing was changed").arg(path, why));
         return false;
     }
     const QString refusal = ProfileTextRefusal(trial);
