@@ -58,16 +58,10 @@ QString VersionText() {
     return QStringLiteral("Version:%1").arg(QCoreApplication::applicationVersion());
 }
 
-// The source README, the manual of a program run from its build tree.
-#ifndef KORVEX_SOURCE_README
-#define KORVEX_SOURCE_README ""
-#endif
-
 // Opens what a link button leads to: its configured web page (only https addresses are handed to
 // the desktop) or, with none configured, the installed manual. The user hears why when nothing opens.
 void OpenLink(const QString& configured, const TextTable& texts, NoticesHost& notices) {
-    const QStringList manuals =
-        ManualCandidates(QCoreApplication::applicationDirPath(), QString::fromUtf8(KORVEX_SOURCE_README));
+    const QStringList manuals = ManualCandidates(QCoreApplication::applicationDirPath());
     const QUrl url = LinkTarget(configured, configured.trimmed().isEmpty() ? FindManual(manuals) : QString());
     if (url.isEmpty()) {
         notices.ShowMessage(texts.Text(kTextManualMissing).arg(manuals.join(QStringLiteral(", "))));
