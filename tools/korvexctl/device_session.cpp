@@ -11,13 +11,12 @@
 // shuts down before its stand-ins go.
 struct DeviceSession::Stack {
     Stack(HidBackend& hid, Clock& clock, ToolModel& model, bool& active, bool& linked, AccessAdvisor* advisor)
-        : backend(hid),
-          device(backend, clock, model.Writes(),
-                 {model.Settings(), model.State().dpiTable, model.State().texts, model.State().capabilities,
-                  model.State().status},
-                 {active, linked}, {window, window, window.changes, saving, launcher},
-                 {writeTimer, presenceTimer, batteryTimer, windowTimer, rescanTimer},
-                 {DeviceIoThread::Mode::Inline, {}, queue.Poster(), advisor}) {}
+        : backend(hid), device(backend, clock, model.Writes(),
+                               {model.Settings(), model.State().dpiTable, model.State().texts,
+                                model.State().capabilities, model.State().status},
+                               {active, linked}, {window, window, window.changes, saving, launcher},
+                               {writeTimer, presenceTimer, batteryTimer, windowTimer, rescanTimer},
+                               {DeviceIoThread::Mode::Inline, {}, queue.Poster(), advisor}) {}
 
     HidBackend& backend;
     HeadlessWindow window;
