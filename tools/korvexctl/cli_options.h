@@ -8,7 +8,7 @@
 #include <vector>
 
 // The tool's own options, accepted before or after the command: the window program's --simulate[=KINDS],
-// --trace FILE and --data-dir DIR, and --json, --yes, --help.
+// --sim-control FIFO, --trace FILE and --data-dir DIR, and --json, --yes, --help.
 struct CliOptions : BackendOptions {
     bool json = false;
     bool yes = false;

@@ -83,12 +83,15 @@ constexpr std::array<CommandHelpEntry, 13> kCommandHelp{{
 
 QString ToolHelp() {
     return QStringLiteral(
-        "usage: korvexctl [--simulate[=KINDS]] [--trace FILE] [--data-dir DIR] [--json] COMMAND [ARGS]\n"
+        "usage: korvexctl [--simulate[=KINDS] [--sim-control FIFO]] [--trace FILE] [--data-dir DIR] [--json] "
+        "COMMAND [ARGS]\n"
         "Configures the mouse from a terminal, with the settings files of the mouse utility.\n"
         "\n"
         "Options:\n"
         "  --simulate[=KINDS]  use the simulated mouse; KINDS: wired, receiver, ble (comma list,\n"
         "                      default wired)\n"
+        "  --sim-control FIFO  with --simulate: commands for the simulated mouse from FIFO, one a\n"
+        "                      line (as korvex --sim-control)\n"
         "  --trace FILE        write every report set to and read from the mouse to FILE (emptied\n"
         "                      at start); lines beginning with '@' are the gets, reads and times\n"
         "  --data-dir DIR      use DIR as the data folder (it holds config/)\n"
