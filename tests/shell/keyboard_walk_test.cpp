@@ -14,6 +14,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/run_events.h"
 #include "ui/accessible_dialog.h"
+#include "ui/attention_dlg.h"
 #include "ui/check_button.h"
 #include "ui/combo_popup_opening.h"
 #include "ui/ui_globals.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -61,7 +63,11 @@ struct WalkCase {
     const char* name;
     // Steps, space separated: "Tab>ID" presses Tab until control ID of the dialog in front has the
     // focus; "Act>ID" runs its default action as a screen reader does; a key name presses that key;
-    // "Type:X" types the letter X; "Popup?" and "Modal?" check that a popup or a modal dialog is open.
+    // "Type:X" types the letter X; "Popup?" and "Modal?" check that a popup or a modal dialog is open;
+    // "Notice:KEY" waits for a notice and presses KEY in it through the window system (which drops
+    // keys for a window a modal dialog blocks); "Pointer>ID" moves the pointer through the window
+    // system onto control ID of the main window; "Click" clicks there without moving the pointer;
+    // "NoNotice?" checks that no notice is shown.
     const char* keys;
     std::function<bool(const SimMouseState& now, const SimMouseState& before, AppState&)> expected;
 };
@@ -87,6 +93,15 @@ const MacroRecord* MacroNamed(const AppState& state, const QString& name) {
 }
 
 using Sim = SimMouseState;
+
+// The notice on screen, if any.
+CAttentionDlg* ShownNotice() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* notice = dynamic_cast<CAttentionDlg*>(widget); notice && notice->isVisible())
+            return notice;
+    }
+    return nullptr;
+}
 
 const WalkCase kWalkCases[] = {
     {"dpi level made current", "Tab>3001 Tab>3292 Space",
@@ -125,6 +140,21 @@ const WalkCase kWalkCases[] = {
      }},
     {"pairing dialog opened and closed", "Tab>3013 Space Tab>2054 Space Modal? Escape",
      [](const Sim&, const Sim&, AppState&) { return QApplication::activeModalWidget() == nullptr; }},
+    {"a notice over the pairing dialog answered by Enter",
+     "Tab>3013 Space Tab>2054 Space Modal? Space Notice:Enter NoNotice? Escape",
+     [](const Sim&, const Sim&, AppState&) { return ShownNotice() == nullptr; }},
+    {"factory reset question cancelled by Escape", "Tab>2045 Space Modal? Escape",
+     [](const Sim& now, const Sim& before, AppState&) { return now.factoryResets == before.factoryResets; }},
+    {"factory reset question taken by Enter", "Tab>2045 Space Modal? Enter",
+     [](const Sim& now, const Sim& before, AppState&) {
+         return now.factoryResets == before.factoryResets + 1;
+     }},
+    {"a click at the unmoved pointer after a dialog closed by a key",
+     "Tab>3013 Space Tab>2054 Space Modal? Pointer>2014 Escape Click Popup? Escape",
+     [](const Sim& now, const Sim& before, AppState&) { return now.buttons == before.buttons; }},
+    {"a click at the unmoved pointer after a popup closed by Escape",
+     "Tab>2014 Space Popup? Pointer>2016 Escape Click Popup? Escape",
+     [](const Sim& now, const Sim& before, AppState&) { return now.buttons == before.buttons; }},
     {"macro manager records until its record button is pressed",
      "Tab>2062 Space Tab>2012 Space Type:A Enter Tab>2018 Space Type:B Act>2018 Tab>2004 Space",
      [](const Sim&, const Sim&, AppState& a) {
@@ -201,6 +231,37 @@ protected:
             failure = "no accessible action for " + step.toStdString();
             return false;
         }
+        if (step.startsWith(QLatin1String("Notice:"))) {
+            const auto key = kKeyNames.find(step.mid(7));
+            if (key == kKeyNames.end() || !RunEventsUntil([] { return ShownNotice() != nullptr; }, 5000)) {
+                failure = "no notice for " + step.toStdString();
+                return false;
+            }
+            QTest::keyClick(ShownNotice()->windowHandle(), Qt::Key(key->second));
+            return true;
+        }
+        if (step.startsWith(QLatin1String("Pointer>"))) {
+            CDlgBase& window = app->Window();
+            const CControlBase* control = window.FindControl(step.mid(8).toUInt());
+            if (!control) {
+                failure = "no control for " + step.toStdString();
+                return false;
+            }
+            const CRect rect = control->GetRect();
+            pointer = QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+            QTest::mouseMove(window.windowHandle(), pointer);
+            return true;
+        }
+        if (step == QLatin1String("Click")) {
+            QTest::mouseClick(app->Window().windowHandle(), Qt::LeftButton, {}, pointer);
+            return true;
+        }
+        if (step == QLatin1String("NoNotice?")) {
+            if (!ShownNotice())
+                return true;
+            failure = "a notice is still shown";
+            return false;
+        }
         if (step == QLatin1String("Popup?")) {
             if (QApplication::activePopupWidget())
                 return true;
@@ -256,6 +317,8 @@ protected:
     SimMouseState before;
     bool walked = false;
     std::string failure;
+    // Where "Pointer>" left the pointer, in the main window.
+    QPoint pointer;
 };
 
 TEST_P(KeyboardWalkTest, KeysReachTheMouseOrTheModel) {
