@@ -36,6 +36,8 @@
 namespace {
 
 constexpr int kMaxTabs = 300;
+// How often a step that is not ready is tried again, 10 ms apart.
+constexpr int kMaxWaits = 500;
 
 // Where keys go: the open popup, else the modal dialog, else the window.
 QWidget* KeyTarget(CKorvexDlg& window) {
@@ -233,7 +235,7 @@ protected:
         }
         if (step.startsWith(QLatin1String("Notice:"))) {
             const auto key = kKeyNames.find(step.mid(7));
-            if (key == kKeyNames.end() || !RunEventsUntil([] { return ShownNotice() != nullptr; }, 5000)) {
+            if (key == kKeyNames.end() || !ShownNotice()) {
                 failure = "no notice for " + step.toStdString();
                 return false;
             }
@@ -289,17 +291,37 @@ protected:
         return true;
     }
 
+    // Whether a step can run yet: a notice comes when the mouse has answered.
+    static bool Ready(const QString& step) {
+        return !step.startsWith(QLatin1String("Notice:")) || ShownNotice() != nullptr;
+    }
+
     // Runs the steps from the event loop: each next step is queued before the current one runs, so a
-    // step that opens a modal dialog is followed inside that dialog's own loop.
+    // step that opens a modal dialog is followed inside that dialog's own loop. A step that is not
+    // ready yet is tried again a little later, and nothing after it runs before it.
     void Walk(const QStringList& steps) {
         auto index = std::make_shared<int>(0);
+        auto waits = std::make_shared<int>(0);
         auto next = std::make_shared<std::function<void()>>();
         std::weak_ptr<std::function<void()>> weakNext = next;
-        *next = [this, steps, index, weakNext] {
+        *next = [this, steps, index, waits, weakNext] {
             if (*index >= steps.size() || !failure.empty()) {
+                // A dialog left open would keep its loop, and the test, running: it is a failure.
+                if (failure.empty() && QApplication::activeModalWidget())
+                    failure = "a modal dialog is left open";
+                if (!failure.empty())
+                    CloseOpenDialogs();
                 walked = true;
                 return;
             }
+            if (!Ready(steps.at(*index)) && ++*waits < kMaxWaits) {
+                QTimer::singleShot(10, [weakNext] {
+                    if (auto again = weakNext.lock())
+                        (*again)();
+                });
+                return;
+            }
+            *waits = 0;
             const QString step = steps.at((*index)++);
             QTimer::singleShot(0, [weakNext] {
                 if (auto again = weakNext.lock())
