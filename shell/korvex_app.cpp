@@ -341,13 +341,6 @@ void KorvexApp::Parts::Restore() {
     trayPresence.UserAsked();
     // Opening the window is a moment to look at the programs at once.
     autoSwitch.ScanNow();
-    // Without any mouse the status request cannot show the window, so a user who asks for the window
-    // gets it anyway.
-    if (!(state.windowActive && state.linked) && !device->Link().AnyChannelOpen()) {
-        state.windowActive = true;
-        presence.ShowWindowNormal();
-        return;
-    }
     device->Monitor().RestoreRequest();
 }
 

@@ -4,6 +4,7 @@
 #include "device/discovery/connection_kind.h"
 #include "platform/hidraw_access_advisor.h"
 #include "platform/hidraw_backend.h"
+#include "platform/hotplug_notifier.h"
 #include "sim/sim_clock.h"
 #include "sim/sim_hid_backend.h"
 
@@ -36,6 +37,7 @@ QString MouseBackend::Open(const WindowOptions& options) {
     } else {
         auto hidraw = std::make_unique<HidrawBackend>(kMouseVendorId);
         m_advisor = std::make_unique<HidrawAccessAdvisor>(*hidraw);
+        m_hotplug = std::make_unique<HotplugNotifier>(*hidraw);
         m_backend = std::move(hidraw);
     }
     return {};

@@ -9,12 +9,14 @@
 
 class AccessAdvisor;
 class HidBackend;
+class HotplugNotifier;
 class SimHidBackend;
 class SimTickingClock;
 struct WindowOptions;
 
 // The mouse the program talks to: the simulated one (with its packet trace and the clock that also
-// drives its restart after a firmware update) or the real one over hidraw with its access advisor.
+// drives its restart after a firmware update) or the real one over hidraw with its access advisor and
+// the udev monitor that brings its arrivals and removals to the event loop.
 class MouseBackend {
 public:
     MouseBackend();
@@ -45,4 +47,6 @@ private:
     std::unique_ptr<HidBackend> m_backend;
     SimHidBackend* m_simulator = nullptr;
     std::unique_ptr<AccessAdvisor> m_advisor;
+    // Watches the backend, so it goes first.
+    std::unique_ptr<HotplugNotifier> m_hotplug;
 };

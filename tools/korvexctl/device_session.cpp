@@ -130,6 +130,9 @@ QString DeviceSession::ReachMessage() const {
 }
 
 int DeviceSession::DrainReports() {
+    // The tool has no event loop: the arrivals and removals udev reported meanwhile are taken here.
+    if (m_hidraw)
+        m_hidraw->DispatchHotplug();
     return m_stack->queue.Drain();
 }
 
