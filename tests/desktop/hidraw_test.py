@@ -309,6 +309,25 @@ def receiver_link_lost_and_found(case):
     return "link text shown and hidden; korvexctl status: not linked"
 
 
+def window_back_while_the_mouse_is_off(case):
+    case.bed.do("add receiver")
+    korvex = case.korvex()
+    window_of(korvex)
+    wait_for("the window shown by the mouse's answer", lambda: window_shown(case.session, korvex), 10)
+    case.bed.do("link 0")
+    time.sleep(0.3)
+    # Each further start asks for the window; with the mouse off it still comes, and stays.
+    for start in range(2):
+        second = case.korvex(name="start%d" % start)
+        if ended(second, 10) != 0:
+            raise Failure("start %d did not end cleanly: %s" % (start + 2, output_of(second)))
+        wait_for("the window after start %d" % (start + 2), lambda: window_shown(case.session, korvex), 5)
+        time.sleep(0.5)
+        if not window_shown(case.session, korvex):
+            raise Failure("the window went again after start %d" % (start + 2))
+    return "shown after each start with the mouse off"
+
+
 def reports_from_the_mouse(case):
     case.bed.do("add wired")
     korvex = case.korvex()
@@ -414,6 +433,7 @@ CASES = [
     ("all removed: waits with --hidden", all_removed_waits_hidden),
     ("removed and plugged in again within 1 s", replugged_within_a_second),
     ("the receiver's link lost and found", receiver_link_lost_and_found),
+    ("the window brought back while the receiver's mouse is off", window_back_while_the_mouse_is_off),
     ("reports from the mouse: DPI button, battery, report-rate button", reports_from_the_mouse),
     ("a node the user may not open", node_not_permitted),
     ("the same vendor with another product id", foreign_product_never_opened),
