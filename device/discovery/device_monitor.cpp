@@ -68,7 +68,7 @@ void DeviceMonitor::RestoreRequest() {
     // read only to bring the link flag up to date. What the user opened is theirs: a status reply
     // without the link does not minimise it again.
     const bool upToDate = m_window.active && m_window.linked;
-    m_state.m_bAutoShown = false;
+    m_bAutoShown = false;
     m_window.active = true;
     m_presence.ShowWindowNormal();
     if (!upToDate)
