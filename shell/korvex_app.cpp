@@ -20,7 +20,9 @@
 #include "pages/tray_status.h"
 #include "pages/window_hosts.h"
 #include "platform/detached_program_launcher.h"
+#include "platform/folder_owner.h"
 #include "settings/data_folder_lock.h"
+#include "settings/folder_links.h"
 #include "settings/gui/language_font.h"
 #include "settings/gui/profile_area.h"
 #include "settings/gui/profile_panel.h"
@@ -49,6 +51,8 @@ namespace {
 constexpr int kTextManualMissing = 468;
 constexpr int kTextDesktopCannotOpen = 342;
 constexpr int kTextSettingsNotSaved = 344;
+constexpr int kTextCannotSaveInFolder = 430;
+constexpr int kTextFilesNotRead = 431;
 
 DataFolder FolderOf(const WindowOptions& options) {
     return options.dataDir.isEmpty() ? DataFolder::FromEnvironment() : DataFolder::At(options.dataDir);
@@ -101,6 +105,8 @@ struct KorvexApp::Parts : StartupSteps {
     void Quit();
     // The deferred save; when the files cannot be written the user is told (they stay as they were).
     void SaveOrTell();
+    // Once at start: the files that could not be read, and why nothing can be saved.
+    void TellFileProblems();
     void ShowOsd();
     void FactoryReset();
     void OpenFirmware();
@@ -303,7 +309,25 @@ void KorvexApp::Parts::StartTimer(WindowTimerId id, std::chrono::milliseconds in
     }
 }
 
+void KorvexApp::Parts::TellFileProblems() {
+    QStringList unread;
+    const SettingsModel& settings = state.settings;
+    if (!settings.configFile.keepReason.isEmpty())
+        unread << settings.configFile.keepReason;
+    for (const FileRepair& file : settings.profileFiles)
+        if (!file.keepReason.isEmpty())
+            unread << file.keepReason;
+    if (!unread.isEmpty())
+        notices.ShowMessage(state.texts.Text(kTextFilesNotRead).arg(unread.join(QStringLiteral("; "))));
+    if (!state.cannotSave.isEmpty())
+        notices.ShowMessage(state.texts.Text(kTextCannotSaveInFolder)
+                                .arg(QDir::toNativeSeparators(state.folder.Root()), state.cannotSave));
+}
+
 void KorvexApp::Parts::SaveOrTell() {
+    // The start said once that nothing can be saved here.
+    if (!state.cannotSave.isEmpty())
+        return;
     if (store.SaveSettingsAndProfiles())
         return;
     notices.ShowMessage(
@@ -335,14 +359,24 @@ QString KorvexApp::Start() {
     m_parts = std::make_unique<Parts>(*this, m_options);
     Parts& p = *m_parts;
 
-    // The writer lock of the data folder, after the single-instance lock the caller took.
-    const DataFolderLock::Result locked = p.writerLock.Acquire(std::chrono::seconds(5), [] {});
-    if (locked == DataFolderLock::Result::TimedOut)
-        return QStringLiteral("another program (korvexctl?) is writing the data folder %1; try again when it "
-                              "has finished")
-            .arg(p.state.folder.Root());
-    if (locked == DataFolderLock::Result::Failed)
-        return p.writerLock.ErrorText();
+    // The writer lock of the data folder, after the single-instance lock the caller took. A folder that
+    // takes no file (read-only, full) or is another user's does not stop the window: it shows the
+    // settings and says once that nothing can be saved, and why.
+    p.state.cannotSave = ForeignFolderProblem(p.state.folder.Root());
+    if (p.state.cannotSave.isEmpty()) {
+        const DataFolderLock::Result locked = p.writerLock.Acquire(std::chrono::seconds(5), [] {});
+        if (locked == DataFolderLock::Result::TimedOut)
+            return QStringLiteral(
+                       "another program (korvexctl?) is writing the data folder %1; try again when "
+                       "it has finished")
+                .arg(p.state.folder.Root());
+        if (locked == DataFolderLock::Result::Failed)
+            p.state.cannotSave = p.writerLock.ErrorText();
+    }
+    if (!p.state.cannotSave.isEmpty()) {
+        RefuseWritesIn(p.state.folder.Root(), p.state.cannotSave);
+        qWarning().noquote() << "korvex: changes cannot be saved:" << p.state.cannotSave;
+    }
 
     p.programSettings.Load(p.state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
 
@@ -384,6 +418,7 @@ QString KorvexApp::Start() {
                    [&p](const QString& problem) { p.notices.ShowMessage(problem); });
 
     StartupSequence(p.state, p).Run();
+    p.TellFileProblems();
     p.ShowSupportText();
     p.powerArea->SetOptionsShown(config.showAllSections);
     // Start-up does not wait for the macro library; what waited for it runs once it is installed.
