@@ -371,16 +371,15 @@ def x11_tests(desktop, renders, texts):
 
     # What the window sent to the mouse (--trace): nothing for looking around, the levels for a click
     # on a DPI label.
-    with open(trace) as file:
-        sent = file.read().split()
+    # The lines of sets; the others ('@' first) tell of gets, reads and times.
+    def lines():
+        with open(trace) as file:
+            return [line for line in file.read().splitlines() if not line.startswith("@")]
+
+    sent = lines()
     if sent:
         raise Failure("opening and closing sent %d packets to the mouse: %s" % (len(sent), sent[0]))
     desktop.click(where, DPI_LABEL_3)
-
-    def lines():
-        with open(trace) as file:
-            return file.read().splitlines()
-
     sent = wait_for("the DPI level's packets in the trace", lines, 10)
     wrong = [line for line in sent if not re.fullmatch(r"wired ([0-9a-f]{2})+", line)]
     if wrong:
