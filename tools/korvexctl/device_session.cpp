@@ -5,19 +5,19 @@
 #include "device/transport/owner_post.h"
 #include "headless_hosts.h"
 #include "mouse_nodes.h"
+#include "platform/hidraw_backend.h"
 #include "tool_model.h"
 
 // The window's stand-ins and the device layer over the backend; destroyed in reverse, so the stack
 // shuts down before its stand-ins go.
 struct DeviceSession::Stack {
     Stack(HidBackend& hid, Clock& clock, ToolModel& model, bool& active, bool& linked, AccessAdvisor* advisor)
-        : backend(hid),
-          device(backend, clock, model.Writes(),
-                 {model.Settings(), model.State().dpiTable, model.State().texts, model.State().capabilities,
-                  model.State().status},
-                 {active, linked}, {window, window, window.changes, saving, launcher},
-                 {writeTimer, presenceTimer, batteryTimer, windowTimer, rescanTimer},
-                 {DeviceIoThread::Mode::Inline, {}, queue.Poster(), advisor}) {}
+        : backend(hid), device(backend, clock, model.Writes(),
+                               {model.Settings(), model.State().dpiTable, model.State().texts,
+                                model.State().capabilities, model.State().status},
+                               {active, linked}, {window, window, window.changes, saving, launcher},
+                               {writeTimer, presenceTimer, batteryTimer, windowTimer, rescanTimer},
+                               {DeviceIoThread::Mode::Inline, {}, queue.Poster(), advisor}) {}
 
     HidBackend& backend;
     HeadlessWindow window;
@@ -91,6 +91,9 @@ QString DeviceSession::ReachMessage() const {
 }
 
 int DeviceSession::DrainReports() {
+    // The tool has no event loop: the arrivals and removals udev reported meanwhile are taken here.
+    if (HidrawBackend* hidraw = Hidraw())
+        hidraw->DispatchHotplug();
     return m_stack->queue.Drain();
 }
 
