@@ -61,7 +61,8 @@ struct WalkCase {
     const char* name;
     // Steps, space separated: "Tab>ID" presses Tab until control ID of the dialog in front has the
     // focus; "Act>ID" runs its default action as a screen reader does; a key name presses that key;
-    // "Type:X" types the letter X; "Popup?" and "Modal?" check that a popup or a modal dialog is open.
+    // "Type:X" types the letter X; "Popup?" and "Modal?" check that a popup or a modal dialog is open;
+    // "Pause" lets 150 ms pass before the next step, as between a user's key presses.
     const char* keys;
     std::function<bool(const SimMouseState& now, const SimMouseState& before, AppState&)> expected;
 };
@@ -87,6 +88,12 @@ const MacroRecord* MacroNamed(const AppState& state, const QString& name) {
 }
 
 using Sim = SimMouseState;
+
+// The function code of button 4 in the current profile.
+FunctionCode Button4(AppState& a) {
+    const ButtonAssignment* button = CurrentProfileOf(a).Button(3);
+    return button ? button->functionCode : FunctionCode{0xFF, 0xFF, 0xFF};
+}
 
 const WalkCase kWalkCases[] = {
     {"dpi level made current", "Tab>3001 Tab>3292 Space",
@@ -119,6 +126,30 @@ const WalkCase kWalkCases[] = {
      [](const Sim& now, const Sim& before, AppState&) { return now.power != before.power; }},
     {"button menu", "Tab>2014 Space Down Down Down Enter",
      [](const Sim& now, const Sim& before, AppState&) { return now.buttons[1] != before.buttons[1]; }},
+    {"function menu: the second Down moves on after a pause", "Tab>2016 Space Down Pause Down Pause Enter",
+     [](const Sim&, const Sim&, AppState& a) {
+         return Button4(a) == FunctionCode{0x10, 0x02, 0x00};
+     }},
+    {"function menu: Right on an entry without submenu does nothing",
+     "Tab>2016 Space Popup? Down Pause Down Pause Right Pause Popup? Escape",
+     [](const Sim& now, const Sim& before, AppState& a) {
+         return now.buttons == before.buttons && Button4(a) == FunctionCode{0x10, 0x10, 0x00};
+     }},
+    {"function menu: Right enters the submenu, Enter chooses in it",
+     "Tab>2016 Space Down Down Down Down Down Down Pause Right Pause Down Enter",
+     [](const Sim&, const Sim&, AppState& a) {
+         return Button4(a) == FunctionCode{0x40, 0x03, 0x00};
+     }},
+    {"function menu: Down passes a submenu entry and stays in the menu",
+     "Tab>2016 Space Down Down Down Down Down Down Pause Down Down Enter",
+     [](const Sim&, const Sim&, AppState& a) {
+         return Button4(a) == FunctionCode{0x30, 0x32, 0x03};
+     }},
+    {"function menu: Left leaves the submenu for the menu",
+     "Tab>2016 Space Down Down Down Down Down Down Right Left Down Down Enter",
+     [](const Sim&, const Sim&, AppState& a) {
+         return Button4(a) == FunctionCode{0x30, 0x32, 0x03};
+     }},
     {"button menu closed by Escape", "Tab>2014 Space Popup? Escape",
      [](const Sim& now, const Sim& before, AppState&) {
          return QApplication::activePopupWidget() == nullptr && now.buttons == before.buttons;
@@ -201,6 +232,8 @@ protected:
             failure = "no accessible action for " + step.toStdString();
             return false;
         }
+        if (step == QLatin1String("Pause"))
+            return true;
         if (step == QLatin1String("Popup?")) {
             if (QApplication::activePopupWidget())
                 return true;
@@ -240,7 +273,7 @@ protected:
                 return;
             }
             const QString step = steps.at((*index)++);
-            QTimer::singleShot(0, [weakNext] {
+            QTimer::singleShot(step == QLatin1String("Pause") ? 150 : 0, [weakNext] {
                 if (auto again = weakNext.lock())
                     (*again)();
             });
