@@ -176,6 +176,47 @@ TEST(Slider, EveryDragMoveSendsOneValueChangedEvenWithoutChange) {
     EXPECT_EQ(dialog.received.back(), (Received{3530, 0, CtrlEvent_Clicked}));
 }
 
+struct SliderReleaseCase {
+    const char* name;
+    int pressX;               // on the thumb (stop 0 at x 3) starts a drag, on the track it does not
+    QPoint moveTo, releaseAt; // outside the slider's rectangle (0, 0)-(100, 12)
+    bool clicked;
+    int index;
+};
+
+class SliderReleaseOutside : public ::testing::TestWithParam<SliderReleaseCase> {};
+
+// A drag that ends outside the slider ends as one ending inside: the value shown is the value
+// reported. A press on the track released outside is a click taken back.
+TEST_P(SliderReleaseOutside, EndsADragAsAReleaseInsideDoes) {
+    const SliderReleaseCase& c = GetParam();
+    CSliderControl* slider = nullptr;
+    TestDialog dialog([&](TestDialog& d) {
+        slider = d.Create<CSliderControl>(0, 3530, CRect{0, 0, 100, 12}, QString(), 4, 6, 6);
+    });
+    dialog.EnsureControlsCreated();
+    slider->SetIndex(1);
+    dialog.Record({3530});
+    dialog.Move(c.pressX, 5);
+    dialog.Press(c.pressX, 5);
+    dialog.Move(c.moveTo.x(), c.moveTo.y());
+    dialog.Release(c.releaseAt.x(), c.releaseAt.y());
+    EXPECT_FALSE(slider->IsDragging());
+    EXPECT_EQ(slider->Index(), c.index);
+    const Received clicked{3530, 0, CtrlEvent_Clicked};
+    EXPECT_EQ(!dialog.received.empty() && dialog.received.back() == clicked, c.clicked);
+    EXPECT_EQ(slider->State(), kStateNormal);
+}
+
+const SliderReleaseCase kSliderReleaseCases[] = {
+    {"dragged past the right end", 35, {250, 5}, {250, 5}, true, 3},
+    {"dragged past the left end and below", 35, {-40, 30}, {-40, 30}, true, 0},
+    {"dragged to a stop and released above it", 35, {70, -20}, {70, -20}, true, 2},
+    {"pressed on the track, released outside", 90, {250, 5}, {250, 5}, false, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Slider, SliderReleaseOutside, ::testing::ValuesIn(kSliderReleaseCases), CaseName{});
+
 TEST(Combo, FiveHoverEntersPerVisitAndOneLeave) {
     CComboButton* combo = nullptr;
     TestDialog dialog([&](TestDialog& d) {
