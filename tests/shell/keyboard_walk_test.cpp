@@ -14,6 +14,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/run_events.h"
 #include "ui/accessible_dialog.h"
+#include "ui/attention_dlg.h"
 #include "ui/check_button.h"
 #include "ui/combo_popup_opening.h"
 #include "ui/ui_globals.h"
@@ -62,13 +63,16 @@ struct WalkCase {
     // Steps, space separated: "Tab>ID" presses Tab until control ID of the dialog in front has the
     // focus; "Act>ID" runs its default action as a screen reader does; a key name presses that key;
     // "Type:X" types the letter X; "Popup?" and "Modal?" check that a popup or a modal dialog is open;
-    // "Pause" lets 150 ms pass before the next step, as between a user's key presses.
+    // "Notice?" checks that the dialog in front is a notice; "Pause" lets 150 ms pass before the next step,
+    // as between a user's key presses.
     const char* keys;
     std::function<bool(const SimMouseState& now, const SimMouseState& before, AppState&)> expected;
 };
 
 // The pointer acceleration option when the walk began.
 int g_accelerationBefore = 0;
+// The simulated mouse of the walk, for what its state does not show (its flash).
+SimHidBackend* g_walkSim = nullptr;
 
 const std::map<QString, int> kKeyNames = {
     {QStringLiteral("Space"), Qt::Key_Space},      {QStringLiteral("Enter"), Qt::Key_Return},
@@ -156,6 +160,13 @@ const WalkCase kWalkCases[] = {
      }},
     {"pairing dialog opened and closed", "Tab>3013 Space Tab>2054 Space Modal? Escape",
      [](const Sim&, const Sim&, AppState&) { return QApplication::activeModalWidget() == nullptr; }},
+    {"firmware update asks first; closing the question changes nothing",
+     "Tab>3015 Space Tab>2055 Space Notice? Pause Tab>2004 Space",
+     [](const Sim& now, const Sim& before, AppState&) {
+         const SimFlash flash = g_walkSim->Flash();
+         return QApplication::activeModalWidget() == nullptr && now.factoryResets == before.factoryResets &&
+                now.buttons == before.buttons && flash.Writes() == 0 && flash.SectorErases() == 0;
+     }},
     {"macro manager records until its record button is pressed",
      "Tab>2062 Space Tab>2012 Space Type:A Enter Tab>2018 Space Type:B Act>2018 Tab>2004 Space",
      [](const Sim&, const Sim&, AppState& a) {
@@ -186,6 +197,7 @@ protected:
         ASSERT_TRUE(RunEventsUntil([&] { return app->Simulator()->State().dpiEnabledMask != 0; }));
         before = app->Simulator()->State();
         g_accelerationBefore = CurrentProfileOf(app->State()).OptionInt(kOptAccelerationEnable);
+        g_walkSim = app->Simulator();
     }
     void TearDown() override {
         if (app)
@@ -240,6 +252,12 @@ protected:
             failure = "no popup is open";
             return false;
         }
+        if (step == QLatin1String("Notice?")) {
+            if (dynamic_cast<CAttentionDlg*>(QApplication::activeModalWidget()))
+                return true;
+            failure = "no notice is in front";
+            return false;
+        }
         if (step == QLatin1String("Modal?")) {
             if (QApplication::activeModalWidget())
                 return true;
@@ -269,6 +287,17 @@ protected:
         std::weak_ptr<std::function<void()>> weakNext = next;
         *next = [this, steps, index, weakNext] {
             if (*index >= steps.size() || !failure.empty()) {
+                // A failed walk closes what it left open, so the test ends instead of waiting.
+                if (!failure.empty()) {
+                    if (QWidget* modal = QApplication::activeModalWidget()) {
+                        modal->close();
+                        QTimer::singleShot(0, [weakNext] {
+                            if (auto again = weakNext.lock())
+                                (*again)();
+                        });
+                        return;
+                    }
+                }
                 walked = true;
                 return;
             }
