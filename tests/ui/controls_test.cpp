@@ -8,6 +8,7 @@
 #include "ui/radio_buttons.h"
 #include "ui/sector_controls.h"
 #include "ui/slider_controls.h"
+#include "ui/static_controls.h"
 #include "ui/tab_control.h"
 #include "ui/ui_globals.h"
 #include "ui/vscroll_bar.h"
@@ -174,6 +175,20 @@ TEST(Slider, EveryDragMoveSendsOneValueChangedEvenWithoutChange) {
     EXPECT_EQ(slider->Index(), 1);
     EXPECT_FALSE(slider->IsDragging());
     EXPECT_EQ(dialog.received.back(), (Received{3530, 0, CtrlEvent_Clicked}));
+}
+
+TEST(ProgressBar, TheFillCoversItsShareOfTheBarAndAllOfAFullOne) {
+    // A bar wider than its fill picture (316 against 290 pixels) is still filled to its end.
+    CStaticProgressBar bar(nullptr, 2105, CRect{20, 100, 336, 112});
+    struct Case {
+        int value, maximum, right;
+    };
+    for (const Case& c : {Case{0, 100, 20}, Case{50, 100, 178}, Case{99, 100, 332}, Case{100, 100, 336},
+                          Case{150, 100, 336}, Case{3965, 3965, 336}, Case{10, 0, 20}}) {
+        bar.SetMaximum(c.maximum);
+        bar.SetValue(c.value);
+        EXPECT_EQ(bar.FillRect(), (CRect{20, 100, c.right, 112})) << c.value << "/" << c.maximum;
+    }
 }
 
 struct SliderReleaseCase {
