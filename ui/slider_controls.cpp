@@ -81,6 +81,17 @@ void CSliderControl::SetIndex(int index) {
     UpdateThumbRect();
 }
 
+bool CSliderControl::PickValue(int index) {
+    if (m_bDisabled || StopCount() == 0)
+        return false;
+    SetIndex(index);
+    m_nLastSent = m_nIndex;
+    Invalidate(false);
+    Notify(static_cast<uintptr_t>(m_nIndex), CtrlEvent_ValueChanged);
+    Notify(0, CtrlEvent_Clicked);
+    return true;
+}
+
 int CSliderControl::NearestStop(int x) const {
     const int n = StopCount();
     for (int i = 0; i < n - 1; ++i) {

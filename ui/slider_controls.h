@@ -32,6 +32,8 @@ public:
     // Loads the fill picture drawn from the left end up to the thumb ("skins\Slider_bar2.png").
     bool LoadFill(const QString& relativeName = QStringLiteral("skins\\Slider_bar2.png"));
     void SetIndex(int index);
+    // Moves the thumb to stop index (clamped) and reports it as a drag ending there does.
+    bool PickValue(int index) override;
     int Index() const { return m_nIndex; }
     int StopCount() const { return static_cast<int>(m_stops.size()); }
     const std::vector<int>& Stops() const { return m_stops; }

@@ -17,6 +17,7 @@
 #include "ui/attention_dlg.h"
 #include "ui/check_button.h"
 #include "ui/combo_popup_opening.h"
+#include "ui/edit_box.h"
 #include "ui/ui_globals.h"
 #include "ui/ui_metrics.h"
 
@@ -63,8 +64,8 @@ struct WalkCase {
     // Steps, space separated: "Tab>ID" presses Tab until control ID of the dialog in front has the
     // focus; "Act>ID" runs its default action as a screen reader does; a key name presses that key;
     // "Type:X" types the letter X; "Popup?" and "Modal?" check that a popup or a modal dialog is open;
-    // "Notice?" checks that the dialog in front is a notice; "Pause" lets 150 ms pass before the next step,
-    // as between a user's key presses.
+    // "TabEdit" presses Tab until an edit box has the keyboard; "Notice?" checks that the dialog in front is
+    // a notice; "Pause" lets 150 ms pass before the next step, as between a user's key presses.
     const char* keys;
     std::function<bool(const SimMouseState& now, const SimMouseState& before, AppState&)> expected;
 };
@@ -79,7 +80,8 @@ const std::map<QString, int> kKeyNames = {
     {QStringLiteral("Escape"), Qt::Key_Escape},    {QStringLiteral("Left"), Qt::Key_Left},
     {QStringLiteral("Right"), Qt::Key_Right},      {QStringLiteral("Up"), Qt::Key_Up},
     {QStringLiteral("Down"), Qt::Key_Down},        {QStringLiteral("Tab"), Qt::Key_Tab},
-    {QStringLiteral("ShiftTab"), Qt::Key_Backtab},
+    {QStringLiteral("ShiftTab"), Qt::Key_Backtab}, {QStringLiteral("Home"), Qt::Key_Home},
+    {QStringLiteral("End"), Qt::Key_End},          {QStringLiteral("Backspace"), Qt::Key_Backspace},
 };
 
 const MacroRecord* MacroNamed(const AppState& state, const QString& name) {
@@ -93,6 +95,12 @@ const MacroRecord* MacroNamed(const AppState& state, const QString& name) {
 
 using Sim = SimMouseState;
 
+// Level 2 (the current level of a new profile) holds step 15 of the simulated sensor (1600 DPI); the
+// sensor's 240 steps are sent as their index.
+std::function<bool(const SimMouseState&, const SimMouseState&, AppState&)> LevelTwoStep(int step) {
+    return [step](const SimMouseState& now, const SimMouseState&, AppState&) { return now.dpiX[1] == step; };
+}
+
 // The function code of button 4 in the current profile.
 FunctionCode Button4(AppState& a) {
     const ButtonAssignment* button = CurrentProfileOf(a).Button(3);
@@ -104,6 +112,23 @@ const WalkCase kWalkCases[] = {
      [](const Sim& now, const Sim&, AppState&) { return now.dpiLevel == 2; }},
     {"dpi level moved by arrows", "Tab>3001 Tab>3290 Space Right Right Right",
      [](const Sim& now, const Sim&, AppState&) { return now.dpiLevel == 3; }},
+    {"dpi value dialog: Right on the slider is one step up",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 Right Tab>2010 Space", LevelTwoStep(16)},
+    {"dpi value dialog: Up on the slider is one step up",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 Up Tab>2010 Space", LevelTwoStep(16)},
+    {"dpi value dialog: Left on the slider is one step down",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 Left Tab>2010 Space", LevelTwoStep(14)},
+    {"dpi value dialog: Down on the slider is one step down",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 Down Tab>2010 Space", LevelTwoStep(14)},
+    {"dpi value dialog: Home on the slider is the first step",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 Home Tab>2010 Space", LevelTwoStep(0)},
+    {"dpi value dialog: End on the slider is the last step",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 End Tab>2010 Space", LevelTwoStep(239)},
+    {"dpi value dialog: Tab comes back to the edit box",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2010 TabEdit End Backspace Backspace Backspace Backspace Type:3 "
+     "Type:2 Type:0 "
+     "Type:0 Enter Tab>2010 Space",
+     LevelTwoStep(31)},
     {"dpi level switched off", "Tab>3001 Tab>3265 Space",
      [](const Sim& now, const Sim& before, AppState&) {
          return (before.dpiEnabledMask & 0x20) && !(now.dpiEnabledMask & 0x20);
@@ -252,6 +277,16 @@ protected:
             failure = "no popup is open";
             return false;
         }
+        if (step == QLatin1String("TabEdit")) {
+            CDlgBase* dialog = Front();
+            for (int i = 0; i < kMaxTabs; ++i) {
+                if (dynamic_cast<CEditBox*>(dialog->focusWidget()))
+                    return true;
+                PressKey(dialog, Qt::Key_Tab);
+            }
+            failure = "Tab never reached an edit box";
+            return false;
+        }
         if (step == QLatin1String("Notice?")) {
             if (dynamic_cast<CAttentionDlg*>(QApplication::activeModalWidget()))
                 return true;
@@ -266,8 +301,9 @@ protected:
         }
         if (step.startsWith(QLatin1String("Type:"))) {
             const QChar letter = step.at(5);
-            PressKey(KeyTarget(app->Window()), Qt::Key_A + (letter.unicode() - 'A'), Qt::NoModifier,
-                     QString(letter));
+            const int key =
+                letter.isDigit() ? Qt::Key_0 + letter.digitValue() : Qt::Key_A + (letter.unicode() - 'A');
+            PressKey(KeyTarget(app->Window()), key, Qt::NoModifier, QString(letter));
             return true;
         }
         const auto key = kKeyNames.find(step);
