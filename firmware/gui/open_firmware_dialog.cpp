@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kTextCableNeeded = 291;
+constexpr int kTextUpdateQuestion = 470;
 
 } // namespace
 
@@ -25,6 +26,10 @@ int OpenFirmwareDialog(QWidget* owner, DeviceStack& stack, Clock& clock, const T
             .DoModal();
         return 0;
     }
+    // An update resets the current profile and the mouse's settings: the user agrees to that first.
+    if (CAttentionDlg(texts.Text(kTextNotice), texts.Text(kTextUpdateQuestion), owner, texts.Text(kTextOk))
+            .DoModal() != IDOK)
+        return 0;
     const FirmwareImages images =
         LoadFirmwareImages(FindFirmwareFolder(QCoreApplication::applicationDirPath()));
     FirmwareUpdateInput input;
