@@ -412,6 +412,32 @@ def pair_over_the_receiver(case):
     return "paired"
 
 
+def pair_through_a_replugged_receiver(case):
+    case.bed.do("add receiver")
+    case.bed.do("link 0")
+    case.bed.do("pairable 0")  # the mouse is switched on only later
+    command = [case.tools.wrapper, case.tools.korvexctl, "--data-dir", case.data, "pair"]
+    output = os.path.join(case.work, "pair.log")
+    pair = subprocess.Popen(command, env=case.env(False), stdout=open(output, "w"), stderr=subprocess.STDOUT)
+    case.programs.append(pair)
+    wait_for("the pairing request", lambda: [p for p in case.bed.packets("receiver") if p[2] == "set"], 10)
+    removed = case.bed.do("remove receiver")
+    time.sleep(0.3)
+    case.bed.do("add receiver")
+    case.bed.do("link 1")
+    code = ended(pair, 10)
+    with open(output) as file:
+        said = file.read()
+    if code != 0 or "paired" not in said:
+        raise Failure("korvexctl pair (%s) did not take the receiver back: %s" % (code, said))
+    # The link came as a report of the new node: the removed one is fed nothing more.
+    old = {p[1] for p in case.bed.packets("receiver") if p[0] < removed}
+    late = [p for p in case.bed.packets("receiver", removed) if p[1] in old]
+    if late:
+        raise Failure("packets went to the removed receiver node after its removal: %s" % late)
+    return "paired on the link reported by the receiver's new node"
+
+
 def share(folder):
     """Opens the testbed to every user (root's files are private)."""
     for root, dirs, files in os.walk(folder):
@@ -438,6 +464,7 @@ CASES = [
     ("a node the user may not open", node_not_permitted),
     ("the same vendor with another product id", foreign_product_never_opened),
     ("korvexctl pair over the receiver", pair_over_the_receiver),
+    ("korvexctl pair while the receiver is replugged", pair_through_a_replugged_receiver),
 ]
 
 

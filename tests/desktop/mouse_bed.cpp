@@ -11,6 +11,7 @@
 //                     answer ends with the node's name (each add takes the next hidrawN)
 //   remove KIND       unplugs it: the node's "remove" event, then it leaves sysfs
 //   dpi-button, rate-button, battery LEVEL, link 0|1   the mouse's own changes
+//   pairable 0|1      whether the mouse links to the receiver when it is asked to pair
 //   quit
 // A packet log line: milliseconds since the start, the node, its connection, "set" or "get", the report in
 // hexadecimal, and " failed ERRNO" when the mouse refused the call.
@@ -290,6 +291,8 @@ std::string Run(Bed& bed, const std::string& line, bool& quit, std::string& answ
         bed.Sim().SetBattery(static_cast<uint8_t>(std::stoi(argument.empty() ? "0" : argument)), 0);
     } else if (command == "link") {
         bed.Sim().SetLinked(argument == "1");
+    } else if (command == "pairable") {
+        bed.Sim().SetPairable(argument == "1");
     } else if (command == "quit") {
         quit = true;
     } else {
