@@ -234,6 +234,28 @@ def one_of_two_removed(case):
     return "the receiver took over; nothing went to the removed cable node"
 
 
+def losses_follow_the_priority(case):
+    for kind in ("receiver", "ble", "wired"):
+        case.bed.do("add " + kind)
+    korvex = case.korvex()
+    window = window_of(korvex)
+    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), 10)
+    level = 1
+    # Cable first, then Bluetooth LE, then the receiver: each loss moves the commands to the next.
+    for gone, next_kind in (("wired", "ble"), ("ble", "receiver")):
+        removed = case.bed.do("remove " + gone)
+        time.sleep(0.5)
+        level = 2 if level != 2 else 3
+        press_dpi_level(window, level)
+        wait_for("the DPI level sent to %s once %s went" % (next_kind, gone),
+                 lambda: dpi_sets(case.bed, next_kind, removed), 5)
+        node = case.bed.packets(next_kind)[-1][1]
+        wrong = [p for p in case.bed.packets(since=removed) if p[2] == "set" and p[1] != node]
+        if wrong:
+            raise Failure("after %s went, commands also went elsewhere: %s" % (gone, wrong))
+    return "cable -> Bluetooth LE -> receiver"
+
+
 def all_removed_ends(case):
     case.bed.do("add wired")
     case.bed.do("add ble")
@@ -455,6 +477,7 @@ CASES = [
     ("plugged in after start: receiver", plugged_in_after_start("receiver")),
     ("plugged in after start: Bluetooth LE", plugged_in_after_start("ble")),
     ("one of two removed", one_of_two_removed),
+    ("three connections lost one by one", losses_follow_the_priority),
     ("all removed: ends", all_removed_ends),
     ("all removed: waits with --hidden", all_removed_waits_hidden),
     ("removed and plugged in again within 1 s", replugged_within_a_second),
