@@ -3,6 +3,7 @@
 #include "settings/app_config.h"
 #include "settings/data_folder.h"
 #include "settings/profile_record.h"
+#include "settings/save_scope.h"
 
 #include <QString>
 
@@ -66,6 +67,9 @@ public:
     bool SaveAllProfiles();
     // The save that follows profile management, an import, a sensor change and the deferred save.
     bool SaveSettingsAndProfiles();
+    // The files of scope: config.ini, every profile to its slot path, or the current profile to its
+    // slot path. False when a file could not be written.
+    bool Save(SaveScope scope);
 
     // Profile i (0..4) to a file; false when the file cannot be written or the index is out of range.
     bool SaveProfileFile(int index, const QString& path);

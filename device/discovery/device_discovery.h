@@ -7,6 +7,7 @@
 #include "device/transport/hid_backend.h"
 #include "device/transport/input_reader.h"
 #include "device/transport/owner_post.h"
+#include "timing/lifetime_token.h"
 #include "timing/timer.h"
 
 #include <QString>
@@ -53,7 +54,7 @@ public:
     // The delay of the forced rescan, window timer 120.
     static constexpr std::chrono::milliseconds kRescanDelay{300};
 
-    DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMonitor& monitor, StatusDisplay& status,
+    DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMonitor& monitor, DeviceStatus& status,
                     WindowPresence& presence, UserNotices& notices, ChangeHub& changes,
                     DeviceCapabilities& capabilities, Timer& rescanTimer, OwnerPost post,
                     AccessAdvisor* advisor = nullptr);
@@ -103,6 +104,8 @@ private:
     bool ChannelCurrent(ConnectionKind kind) const;
     void StartReader(ConnectionKind kind, const std::vector<HidInterfaceInfo>& list);
     void ShowPresentDevice();
+    // The connection the status shows, announced when it changed.
+    void ShowLink(std::optional<ConnectionKind> kind);
     void ReportAccessProblems();
 
     void OnInputReport(ConnectionKind kind, const InputReport& report) override;
@@ -111,7 +114,7 @@ private:
     HidBackend& m_backend;
     DeviceLink& m_link;
     DeviceMonitor& m_monitor;
-    StatusDisplay& m_status;
+    DeviceStatus& m_status;
     WindowPresence& m_presence;
     UserNotices& m_notices;
     ChangeHub& m_changes;
@@ -134,5 +137,5 @@ private:
     std::vector<std::string> m_inaccessible;
     std::vector<std::string> m_reportedInaccessible;
     // Hotplug events posted after this object is gone find it expired.
-    std::shared_ptr<DeviceDiscovery*> m_alive = std::make_shared<DeviceDiscovery*>(this);
+    LifetimeToken m_alive;
 };

@@ -1,11 +1,6 @@
 #pragma once
 
-// The files a change in the model must reach.
-enum class SaveScope {
-    SettingsFile,   // config.ini
-    AllProfiles,    // the five profile files
-    CurrentProfile, // the current profile's file
-};
+#include "settings/save_scope.h"
 
 // How the device layer has the model saved. The owner's deferred save implements it: a write pass
 // starts its wait anew, a change the mouse made marks it due, and a few changes are written at once.

@@ -7,6 +7,7 @@
 #include "firmware/unlock_value.h"
 #include "settings/gui/text_notice.h"
 #include "settings/program_settings.h"
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int kTextCableNeeded = 291;
+constexpr int kTextUpdateQuestion = 470;
 
 } // namespace
 
@@ -23,6 +25,9 @@ int OpenFirmwareDialog(QWidget* owner, DeviceStack& stack, Clock& clock, const T
         ShowTextNotice(owner, texts, texts.Text(kTextCableNeeded));
         return 0;
     }
+    // An update resets the current profile and the mouse's settings: the user agrees to that first.
+    if (!ConfirmTextNotice(owner, texts, texts.Text(kTextUpdateQuestion)))
+        return 0;
     const FirmwareImages images =
         LoadFirmwareImages(FindFirmwareFolder(QCoreApplication::applicationDirPath()));
     FirmwareUpdateInput input;

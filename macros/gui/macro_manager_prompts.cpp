@@ -2,6 +2,7 @@
 
 #include "macros/gui/macro_value_dlgs.h"
 #include "settings/gui/text_notice.h"
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
 
 #include <QDir>

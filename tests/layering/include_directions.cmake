@@ -25,11 +25,14 @@ set(KORVEX_INCLUDE_RULES
     # mouse's flash leaves the factory with the sample images' contents.
     "sim|device,firmware/sample_images.h"
     "platform|device"
+    # The mouse the programs run on: the factory over both backends, its options and its trace.
+    "backend|app,device,sim,platform"
     # Firmware, pairing and the update check sit on the device layer; their dialogs on the controls.
     "firmware|device,settings,timing"
     "firmware/gui|firmware,device,settings,timing,ui,app/section_layout.h,app/device_stack.h,settings/gui/text_notice.h"
-    # The controls know no model: their callers hand them texts and fonts.
-    "ui|"
+    # The controls know no model: their callers hand them texts and fonts. The lifetime token is the
+    # one header below them they share with the core.
+    "ui|timing/lifetime_token.h"
     # Dialog parts of a subsystem sit on the windowless controls.
     "macros/gui|macros,settings,ui,device/roles/write_scheduler.h,platform/key_codes.h,settings/gui/text_notice.h"
     # Profile management runs its chosen action on a timer, a moment after the popups have gone.
@@ -38,7 +41,7 @@ set(KORVEX_INCLUDE_RULES
     # The window's sections and hosts sit on the skin framework and the model.
     "pages|app,device,settings,macros,timing,ui"
     # The window program's assembly: everything, the Linux layer and the simulated mouse included.
-    "shell|app,autoprofile,autoprofile/gui,device,settings,settings/gui,macros,macros/gui,timing,ui,pages,platform,sim,firmware,firmware/gui"
+    "shell|app,backend,autoprofile,autoprofile/gui,device,settings,settings/gui,macros,macros/gui,timing,ui,pages,platform,sim,firmware,firmware/gui"
 )
 
 set(KORVEX_CHECKED_FOLDERS)
