@@ -9,6 +9,10 @@ QString ParseCliOptions(const QStringList& args, CliOptions& options) {
     QString error;
     for (int i = 0; i < args.size() && error.isEmpty(); ++i) {
         const QString& arg = args[i];
+        if (arg == QLatin1String("--")) {
+            options.command << args.mid(i + 1);
+            break;
+        }
         if (arg == QLatin1String("--simulate")) {
             options.simulate = true;
         } else if (arg.startsWith(QLatin1String("--simulate="))) {
@@ -24,6 +28,8 @@ QString ParseCliOptions(const QStringList& args, CliOptions& options) {
             options.yes = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             options.help = true;
+        } else if (arg == QLatin1String("--version") || arg == QLatin1String("-V")) {
+            options.version = true;
         } else if (arg.startsWith(u'-') && arg.size() > 1 && !arg[1].isDigit()) {
             error = QStringLiteral("unknown option '%1'").arg(arg);
         } else {

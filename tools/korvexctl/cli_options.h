@@ -8,7 +8,8 @@
 #include <vector>
 
 // The tool's own options, accepted before or after the command: --simulate[=KINDS], --trace FILE,
-// --data-dir DIR, --json, --yes, --help.
+// --data-dir DIR, --json, --yes, --help, --version. After "--" every argument belongs to the command
+// (a profile named "-Fast").
 struct CliOptions {
     bool simulate = false;
     std::vector<ConnectionKind> simKinds; // wired when --simulate names none
@@ -17,6 +18,7 @@ struct CliOptions {
     bool json = false;
     bool yes = false;
     bool help = false;
+    bool version = false;
     QStringList command; // the command and its arguments
 };
 

@@ -144,7 +144,7 @@ int ShowFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& ima
         if (!images.pairError.isEmpty())
             o["pairError"] = images.pairError;
         o["baseImage"] = BaseImageState(images);
-        run.PrintJson(QJsonDocument(o));
+        run.PrintJson(o);
     } else {
         QTextStream& out = run.Out();
         out << "device checksum: " << (device ? Checksum(device->checksum) : QStringLiteral("unknown"))
@@ -211,10 +211,13 @@ int UpdateFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& i
         run.Err() << '\n';
     switch (outcome) {
     case FirmwareOutcome::UpToDate:
-        run.Out() << "firmware up to date; nothing was written\n";
-        return kExitOk;
+        return run.Reply(QStringLiteral("firmware up to date; nothing was written\n"),
+                         QJsonObject{{"updated", false}, {"imageFolder", images.folder}});
     case FirmwareOutcome::Updated: {
-        run.Out() << "firmware updated to " << Checksum(images.header.checksum) << '\n';
+        run.Reply(QStringLiteral("firmware updated to %1\n").arg(Checksum(images.header.checksum)),
+                  QJsonObject{{"updated", true},
+                              {"imageFolder", images.folder},
+                              {"deviceChecksum", Checksum(images.header.checksum)}});
         ToolModel& model = *run.Model();
         // The reset after an update asks nothing.
         ResetRoles roles(model, session.Window(), [] { return true; });
@@ -231,7 +234,8 @@ int UpdateFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& i
     case FirmwareOutcome::Failed:
         break;
     }
-    return run.Fail(QStringLiteral("firmware not updated"));
+    // The mouse refused or dropped what was sent (the status lines above say which step).
+    return run.Fail(QStringLiteral("firmware not updated"), kExitRefused);
 }
 
 } // namespace
