@@ -22,6 +22,8 @@ QString ParseCliOptions(const QStringList& args, CliOptions& options) {
             TakeOptionValue(args, i, QStringLiteral("--trace"), options.traceFile, error);
         } else if (MatchesOption(arg, QStringLiteral("--data-dir"))) {
             TakeOptionValue(args, i, QStringLiteral("--data-dir"), options.dataDir, error);
+        } else if (MatchesOption(arg, QStringLiteral("--images"))) {
+            TakeOptionValue(args, i, QStringLiteral("--images"), options.imagesFolder, error);
         } else if (arg == QLatin1String("--json")) {
             options.json = true;
         } else if (arg == QLatin1String("--yes") || arg == QLatin1String("-y")) {
@@ -38,6 +40,8 @@ QString ParseCliOptions(const QStringList& args, CliOptions& options) {
     }
     if (!error.isEmpty())
         return error;
+    if (!options.imagesFolder.isEmpty() && options.command.value(0) != QLatin1String("firmware"))
+        return QStringLiteral("--images belongs to the firmware command");
     if (options.simulate && options.simKinds.empty())
         options.simKinds.push_back(ConnectionKind::Wired);
     if (!options.traceFile.isEmpty() && !options.simulate)

@@ -83,17 +83,22 @@ constexpr std::array<CommandHelpEntry, 13> kCommandHelp{{
 
 QString ToolHelp() {
     return QStringLiteral(
-        "usage: korvexctl [--simulate[=KINDS]] [--trace FILE] [--data-dir DIR] [--json] COMMAND [ARGS]\n"
+        "usage: korvexctl [OPTIONS] COMMAND [ARGS]\n"
         "Configures the mouse from a terminal, with the settings files of the mouse utility.\n"
         "\n"
-        "Options:\n"
+        "Options (before or after the command):\n"
         "  --simulate[=KINDS]  use the simulated mouse; KINDS: wired, receiver, ble (comma list,\n"
         "                      default wired)\n"
         "  --trace FILE        write the simulated mouse's packet trace to FILE\n"
         "  --data-dir DIR      use DIR as the data folder (it holds config/)\n"
-        "  --json              machine-readable output (devices, status, profile list, show, add,\n"
-        "                      rename, remove, programs, language, config)\n"
-        "  --help              this text; COMMAND --help for a command\n"
+        "  --json              print the result as one JSON object on standard output, errors too:\n"
+        "                      {\"schema\": 1, \"error\": {\"code\": ..., \"exitCode\": ..., \"message\": "
+        "...}}\n"
+        "  -y, --yes           answer yes to the questions of reset and firmware update\n"
+        "  -h, --help          this text; COMMAND --help for a command\n"
+        "  -V, --version       print the version and exit\n"
+        "  --                  end of the options: every later argument belongs to the command\n"
+        "                      (korvexctl profile add -- -Fast)\n"
         "\n"
         "Commands:\n"
         "  devices                      connections, device nodes and access\n"
@@ -110,8 +115,9 @@ QString ToolHelp() {
         "  language [en|ru|zh]          the window's language\n"
         "  config SETTING [on|off]      show-all-sections, autostart: the window's settings\n"
         "\n"
-        "Exit codes: 0 done; 1 not connected, not linked, no permission, packets dropped or refused;\n"
-        "2 usage error.\n");
+        "Exit codes: 0 done; 1 another failure; 2 usage error; 3 no mouse connected, or the receiver\n"
+        "has no mouse linked; 4 no permission to open the mouse; 5 the mouse dropped or refused\n"
+        "packets.\n");
 }
 
 QString CommandHelp(const QString& command) {
