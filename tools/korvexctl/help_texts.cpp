@@ -57,13 +57,18 @@ constexpr std::array<CommandHelpEntry, 13> kCommandHelp{{
              "Asks the USB receiver to pair with the mouse and waits up to 26 s for the mouse to link,\n"
              "showing the seconds waited; reports paired, or fails (exit code 1) when no mouse answered\n"
              "or no receiver is connected. Switch the mouse on near the receiver first.\n"},
-    {"firmware", "usage: korvexctl firmware\n"
-                 "       korvexctl firmware update [--yes]\n"
-                 "Shows the checksum of the firmware in the mouse and of the carried image, the firmware\n"
-                 "flags and whether an update is needed; update writes the carried image over the cable,\n"
-                 "restarts the mouse and resets its settings. Sample images are written to the simulated\n"
-                 "mouse only. The base region is rewritten only with a base image that matches the\n"
-                 "manifest.txt beside it; images that do not match their manifest are refused.\n"},
+    {"firmware", "usage: korvexctl firmware [--images DIR]\n"
+                 "       korvexctl firmware update [--images DIR] [--yes]\n"
+                 "Shows the checksum of the firmware in the mouse and of the image, the folder the images\n"
+                 "come from, the firmware flags and whether an update is needed; update writes the image\n"
+                 "over the cable, restarts the mouse and resets its settings. The images are looked for in\n"
+                 "$XDG_DATA_HOME/korvex/firmware (~/.local/share/korvex/firmware), then korvex/firmware\n"
+                 "below each folder of $XDG_DATA_DIRS (/usr/local/share, /usr/share), then the package's\n"
+                 "folder; the first folder holding a manifest.txt wins, and folders that hold images but\n"
+                 "are not used are named. --images DIR takes the images of DIR instead.\n"
+                 "Sample images are written to the simulated mouse only. The base region is rewritten only\n"
+                 "with a base image that matches the manifest.txt beside it; images that do not match their\n"
+                 "manifest are refused.\n"},
     {"language", "usage: korvexctl language [en|ru|zh] [--json]\n"
                  "Shows the language the window starts with, or sets it (config/LanSetting.ini); the window\n"
                  "reads it when it starts.\n"},
