@@ -7,6 +7,7 @@
 #include "app/osd_texts.h"
 #include "app/startup_sequence.h"
 #include "autoprofile/gui/auto_profile_switch.h"
+#include "backend/mouse_backend.h"
 #include "device/transport/owner_post.h"
 #include "firmware/gui/open_firmware_dialog.h"
 #include "firmware/gui/pair_request_route.h"
@@ -17,16 +18,20 @@
 #include "pages/program_icon.h"
 #include "pages/status_area.h"
 #include "pages/tray_icon.h"
+#include "pages/tray_status.h"
 #include "pages/window_hosts.h"
 #include "platform/detached_program_launcher.h"
+#include "platform/folder_owner.h"
+#include "platform/hidraw_backend.h"
+#include "platform/hotplug_notifier.h"
 #include "settings/data_folder_lock.h"
+#include "settings/folder_links.h"
 #include "settings/gui/language_font.h"
 #include "settings/gui/profile_area.h"
 #include "settings/gui/profile_panel.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
 #include "shell/help_links.h"
-#include "shell/mouse_backend.h"
 #include "shell/presence_modes.h"
 #include "shell/tray_settings.h"
 #include "shell/window_sections.h"
@@ -48,6 +53,8 @@ namespace {
 constexpr int kTextManualMissing = 468;
 constexpr int kTextDesktopCannotOpen = 342;
 constexpr int kTextSettingsNotSaved = 344;
+constexpr int kTextCannotSaveInFolder = 430;
+constexpr int kTextFilesNotRead = 431;
 
 DataFolder FolderOf(const WindowOptions& options) {
     return options.dataDir.isEmpty() ? DataFolder::FromEnvironment() : DataFolder::At(options.dataDir);
@@ -79,24 +86,6 @@ void OpenLink(const QString& configured, const TextTable& texts, NoticesHost& no
 
 } // namespace
 
-// Sections schedule writes before the device stack exists (they are built first); the scheduler
-// reaches the writer once it is there.
-class StackWriteScheduler final : public WriteScheduler {
-public:
-    void SetDevice(DeviceStack* device) { m_device = device; }
-    void ScheduleWrite(WriteGroup group) override {
-        if (m_device)
-            m_device->Writer().ScheduleWrite(group);
-    }
-    void SchedulePass() override {
-        if (m_device)
-            m_device->Writer().SchedulePass();
-    }
-
-private:
-    DeviceStack* m_device = nullptr;
-};
-
 // Everything the program holds, in construction order; destroyed in reverse, so the device stack
 // ends before the window and the backend go.
 struct KorvexApp::Parts : StartupSteps {
@@ -118,6 +107,8 @@ struct KorvexApp::Parts : StartupSteps {
     void Quit();
     // The deferred save; when the files cannot be written the user is told (they stay as they were).
     void SaveOrTell();
+    // Once at start: the files that could not be read, and why nothing can be saved.
+    void TellFileProblems();
     void ShowOsd();
     void FactoryReset();
     void OpenFirmware();
@@ -147,29 +138,34 @@ struct KorvexApp::Parts : StartupSteps {
     QtTimer progressTimer;
     DeferredSave saving;
     DetachedProgramLauncher launcher;
-    StackWriteScheduler scheduler;
-    // Model changes, announced to the sections that show them.
+    // Model changes, announced to the views that show them.
     ChangeHub changes;
 
     // What the window's sections are built from; their callbacks hold it, so it outlives the window.
     WindowSectionParts sectionParts{state,
                                     store,
                                     writeModel,
-                                    scheduler,
                                     window,
                                     sectionHost,
                                     changes,
                                     subscriptions,
                                     profileTimer,
                                     profilePrompts,
-                                    traySettings,
                                     device,
                                     [this] { OpenFirmware(); }};
     CKorvexDlg window;
     DialogProfilePrompts profilePrompts{state.texts};
     std::unique_ptr<TrayIcon> tray;
+    // The tray's icon and tooltip follow the model.
+    TrayStatusView trayStatus{state, changes};
     std::unique_ptr<OnScreenDisplay> osd;
-    StatusArea* statusArea = nullptr;
+    // The on-screen display shows the settings the mouse changed itself.
+    ChangeHub::Subscription osdSubscription =
+        changes.Subscribe(ModelGroups(ModelGroup::Dpi) | ModelGroup::Performance | ModelGroup::Lighting,
+                          [this](const ModelChange& change) {
+                              if (IsMousesOwnSettingChange(change))
+                                  ShowOsd();
+                          });
     WindowPresenceHost presence;
     UnseenPresence unseen{presence};
     TrayPresence trayPresence{presence};
@@ -183,6 +179,8 @@ struct KorvexApp::Parts : StartupSteps {
     TraySettings traySettings;
 
     MouseBackend mouse;
+    // The real mouse's arrivals and removals, read from udev on the window's event loop.
+    std::unique_ptr<HotplugNotifier> hotplug;
     std::unique_ptr<DeviceStack> device;
 };
 
@@ -194,18 +192,17 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
       window(state, {}, {}),
       presence(
           window, [this] { return tray && TrayIcon::Available(); }, [this] { Quit(); }),
-      notices(
-          window, state, [this] { ShowOsd(); }, progressTimer),
+      notices(window, state, progressTimer),
       autoSwitch(programsTimer, state.settings, state.texts, state.folder, programSettings, opts.procRoot,
                  {[this](int profile) {
                       if (profilePanel)
                           profilePanel->Select(profile, true);
                       return profilePanel != nullptr;
                   },
-                  [this] { ShowOsd(); }, [this](const QString& line) { traySettings.ShowSwitchLine(line); },
+                  [this] { ShowOsd(); }, [this](const QString& line) { trayStatus.ShowSwitchLine(line); },
                   [this](const QString& message) { notices.ShowMessage(message); }}),
       traySettings(
-          state, programSettings,
+          state, programSettings, trayStatus,
           {[this](bool on) {
                window.SetShowAllSections(on);
                if (powerArea)
@@ -246,7 +243,7 @@ void KorvexApp::Parts::AddTrayIcon() {
     autoSwitch.AddTrayItem([this](const QString& text, bool checked, std::function<void(bool)> toggled) {
         return tray->AddCheckItem(text, checked, std::move(toggled));
     });
-    traySettings.ShowStatus();
+    trayStatus.Attach(tray.get());
     if (!screenshot)
         tray->Show();
 }
@@ -316,7 +313,25 @@ void KorvexApp::Parts::StartTimer(WindowTimerId id, std::chrono::milliseconds in
     }
 }
 
+void KorvexApp::Parts::TellFileProblems() {
+    QStringList unread;
+    const SettingsModel& settings = state.settings;
+    if (!settings.configFile.keepReason.isEmpty())
+        unread << settings.configFile.keepReason;
+    for (const FileRepair& file : settings.profileFiles)
+        if (!file.keepReason.isEmpty())
+            unread << file.keepReason;
+    if (!unread.isEmpty())
+        notices.ShowMessage(state.texts.Text(kTextFilesNotRead).arg(unread.join(QStringLiteral("; "))));
+    if (!state.cannotSave.isEmpty())
+        notices.ShowMessage(state.texts.Text(kTextCannotSaveInFolder)
+                                .arg(QDir::toNativeSeparators(state.folder.Root()), state.cannotSave));
+}
+
 void KorvexApp::Parts::SaveOrTell() {
+    // The start said once that nothing can be saved here.
+    if (!state.cannotSave.isEmpty())
+        return;
     if (store.SaveSettingsAndProfiles())
         return;
     notices.ShowMessage(
@@ -335,13 +350,6 @@ void KorvexApp::Parts::Restore() {
     trayPresence.UserAsked();
     // Opening the window is a moment to look at the programs at once.
     autoSwitch.ScanNow();
-    // Without any mouse the status request cannot show the window, so a user who asks for the window
-    // gets it anyway.
-    if (!(state.windowActive && state.linked) && !device->Link().AnyChannelOpen()) {
-        state.windowActive = true;
-        presence.ShowWindowNormal();
-        return;
-    }
     device->Monitor().RestoreRequest();
 }
 
@@ -355,14 +363,24 @@ QString KorvexApp::Start() {
     m_parts = std::make_unique<Parts>(*this, m_options);
     Parts& p = *m_parts;
 
-    // The writer lock of the data folder, after the single-instance lock the caller took.
-    const DataFolderLock::Result locked = p.writerLock.Acquire(std::chrono::seconds(5), [] {});
-    if (locked == DataFolderLock::Result::TimedOut)
-        return QStringLiteral("another program (korvexctl?) is writing the data folder %1; try again when it "
-                              "has finished")
-            .arg(p.state.folder.Root());
-    if (locked == DataFolderLock::Result::Failed)
-        return p.writerLock.ErrorText();
+    // The writer lock of the data folder, after the single-instance lock the caller took. A folder that
+    // takes no file (read-only, full) or is another user's does not stop the window: it shows the
+    // settings and says once that nothing can be saved, and why.
+    p.state.cannotSave = ForeignFolderProblem(p.state.folder.Root());
+    if (p.state.cannotSave.isEmpty()) {
+        const DataFolderLock::Result locked = p.writerLock.Acquire(std::chrono::seconds(5), [] {});
+        if (locked == DataFolderLock::Result::TimedOut)
+            return QStringLiteral(
+                       "another program (korvexctl?) is writing the data folder %1; try again when "
+                       "it has finished")
+                .arg(p.state.folder.Root());
+        if (locked == DataFolderLock::Result::Failed)
+            p.state.cannotSave = p.writerLock.ErrorText();
+    }
+    if (!p.state.cannotSave.isEmpty()) {
+        RefuseWritesIn(p.state.folder.Root(), p.state.cannotSave);
+        qWarning().noquote() << "korvex: changes cannot be saved:" << p.state.cannotSave;
+    }
 
     p.programSettings.Load(p.state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
 
@@ -378,18 +396,18 @@ QString KorvexApp::Start() {
                          [&p](const QString& address) { OpenLink(address, p.state.texts, p.notices); },
                          [&p] { p.device->Writer().Apply(); }});
 
-    const WindowSectionAreas areas = AddWindowSections(p.sectionParts);
-    p.statusArea = areas.statusArea;
-    p.profilePanel = areas.profilePanel;
-    p.powerArea = areas.powerArea;
-
-    if (const QString problem = p.mouse.Open(m_options); !problem.isEmpty())
+    // The device stack first: the window's sections send through it and nothing in it needs them.
+    MouseBackend::Setup mouseSetup;
+    mouseSetup.program = QStringLiteral("korvex");
+    if (const QString problem = p.mouse.Open(m_options, mouseSetup); !problem.isEmpty())
         return problem;
+    if (HidrawBackend* hidraw = p.mouse.Hidraw())
+        p.hotplug = std::make_unique<HotplugNotifier>(*hidraw);
     p.device = std::make_unique<DeviceStack>(
         p.mouse.Backend(), p.mouse.DeviceClock(), p.writeModel,
-        ReportModel{p.state.settings, p.state.dpiTable, p.state.texts, p.state.capabilities},
+        ReportModel{p.state.settings, p.state.dpiTable, p.state.texts, p.state.capabilities, p.state.status},
         WindowFlags{p.state.windowActive, p.state.linked},
-        DeviceStackHosts{*p.statusArea, p.notices,
+        DeviceStackHosts{p.notices,
                          !m_options.screenshot.isEmpty() ? static_cast<WindowPresence&>(p.unseen)
                          : m_options.hidden              ? static_cast<WindowPresence&>(p.trayPresence)
                                                          : static_cast<WindowPresence&>(p.presence),
@@ -398,13 +416,17 @@ QString KorvexApp::Start() {
         DeviceStackOptions{DeviceIoThread::Mode::Threaded, QueuedOwnerPost(&p.window),
                            QueuedOwnerPost(&p.window), p.mouse.Advisor()});
 
-    p.scheduler.SetDevice(p.device.get());
+    const WindowSectionAreas areas = AddWindowSections(p.sectionParts);
+    p.profilePanel = areas.profilePanel;
+    p.powerArea = areas.powerArea;
+
     // Long writes show their progress.
     p.device->Io().SetListener(&p.notices.WriteListener());
     MapPairRequest(p.window, p.device->Io(), p.state.texts,
                    [&p](const QString& problem) { p.notices.ShowMessage(problem); });
 
     StartupSequence(p.state, p).Run();
+    p.TellFileProblems();
     p.ShowSupportText();
     p.powerArea->SetOptionsShown(config.showAllSections);
     // Start-up does not wait for the macro library; what waited for it runs once it is installed.

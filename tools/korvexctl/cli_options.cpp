@@ -13,16 +13,9 @@ QString ParseCliOptions(const QStringList& args, CliOptions& options) {
             options.command << args.mid(i + 1);
             break;
         }
-        if (arg == QLatin1String("--simulate")) {
-            options.simulate = true;
-        } else if (arg.startsWith(QLatin1String("--simulate="))) {
-            options.simulate = true;
-            error = ParseConnectionKinds(arg.mid(11), options.simKinds);
-        } else if (MatchesOption(arg, QStringLiteral("--trace"))) {
-            TakeOptionValue(args, i, QStringLiteral("--trace"), options.traceFile, error);
-        } else if (MatchesOption(arg, QStringLiteral("--data-dir"))) {
-            TakeOptionValue(args, i, QStringLiteral("--data-dir"), options.dataDir, error);
-        } else if (MatchesOption(arg, QStringLiteral("--images"))) {
+        if (TakeBackendOption(args, i, options, error))
+            continue;
+        if (MatchesOption(arg, QStringLiteral("--images"))) {
             TakeOptionValue(args, i, QStringLiteral("--images"), options.imagesFolder, error);
         } else if (arg == QLatin1String("--json")) {
             options.json = true;
@@ -42,9 +35,5 @@ QString ParseCliOptions(const QStringList& args, CliOptions& options) {
         return error;
     if (!options.imagesFolder.isEmpty() && options.command.value(0) != QLatin1String("firmware"))
         return QStringLiteral("--images belongs to the firmware command");
-    if (options.simulate && options.simKinds.empty())
-        options.simKinds.push_back(ConnectionKind::Wired);
-    if (!options.traceFile.isEmpty() && !options.simulate)
-        return QStringLiteral("--trace needs --simulate: only the simulated mouse writes a packet trace");
-    return {};
+    return FinishBackendOptions(options);
 }
