@@ -145,11 +145,13 @@ TransferResult ImportMacro(MacroLibrary& library, const MacroLocation& current, 
     return TransferResult::Done;
 }
 
-TransferResult ImportFolderOrLibrary(MacroLibrary& library, const MacroLocation& current,
-                                     const QString& path) {
+TransferResult ImportFolderOrLibrary(MacroLibrary& library, const MacroLocation& current, const QString& path,
+                                     QStringList* skipped) {
     MacroLibrary scratch;
     MacroLocation selected;
     ReadMacroLibraryFile(path, scratch, &selected);
+    if (skipped)
+        *skipped = scratch.unreadParts;
 
     std::vector<MacroLocation> sources;
     if (selected.stage == -1) {

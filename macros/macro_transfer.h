@@ -42,5 +42,7 @@ TransferResult ImportMacro(MacroLibrary& library, const MacroLocation& current, 
 // Adds the items of the file's selected folder (or all its top-level items when nothing is selected, or
 // the selected macro) to the target, folders with their contents. Every imported name must be new in the
 // target, else nothing is imported.
-TransferResult ImportFolderOrLibrary(MacroLibrary& library, const MacroLocation& current,
-                                     const QString& path);
+// the target, else nothing is imported. skipped (when given) receives what of the file could not be
+// read and so was not imported (a file cut short, a damaged entry); empty when the file was read whole.
+TransferResult ImportFolderOrLibrary(MacroLibrary& library, const MacroLocation& current, const QString& path,
+                                     QStringList* skipped = nullptr);

@@ -2,6 +2,7 @@
 #include "macros/macro_library_file.h"
 #include "macros/macro_transfer.h"
 #include "settings/text_file.h"
+#include "terminal_text.h"
 #include "tool_commands.h"
 #include "tool_run.h"
 
@@ -75,7 +76,7 @@ int List(ToolRun& run, const MacroLibrary& library) {
     }
     std::function<void(const MacroLocation&, int)> print = [&](const MacroLocation& parent, int depth) {
         library.ForEachChild(parent, [&](const MacroLocation& at, const MacroLibraryItem& item) {
-            run.Out() << QString(depth * 2, u' ') << item.name;
+            run.Out() << QString(depth * 2, u' ') << TerminalSafe(item.name);
             if (item.macro)
                 run.Out() << "  (" << item.macro->ValidCount() << " actions)\n";
             else
@@ -120,13 +121,20 @@ int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
     if (!sizeProblem.isEmpty())
         return run.Fail(sizeProblem + QStringLiteral("; nothing was imported"));
     const MacroLocation top = ImportTarget(library, MacroLocation::None());
+    QStringList skipped;
     const TransferResult result = file.endsWith(QLatin1String(".mbf"), Qt::CaseInsensitive)
-                                      ? ImportFolderOrLibrary(library, top, file)
+                                      ? ImportFolderOrLibrary(library, top, file, &skipped)
                                       : ImportMacro(library, top, file);
     if (result != TransferResult::Done)
         return run.Fail(TransferError(result, file));
     if (!SaveMacroLibraryFile(path, library, selected))
         return run.Fail(QStringLiteral("cannot save the macro library %1").arg(path));
+    // A file cut short (or with a damaged entry) gives what could be read; the rest is named.
+    if (!skipped.isEmpty()) {
+        run.Out() << file << " imported in part into the macro library\n";
+        return run.Fail(QStringLiteral("%1 could not be read in full; not imported: %2")
+                            .arg(file, TerminalSafe(skipped.join(QStringLiteral(", ")))));
+    }
     run.Out() << file << " imported into the macro library\n";
     return kExitOk;
 }
