@@ -177,10 +177,11 @@ QStringList MacroLibraryLines(const MacroLibrary& library, const MacroLocation& 
     return lines;
 }
 
-bool SaveMacroLibrary(const QString& path, const MacroLibrary& library, const MacroLocation& selected) {
+bool SaveMacroLibrary(const QString& path, const MacroLibrary& library, const MacroLocation& selected,
+                      QString* why) {
     TextFileWriter writer;
     writer.AddLines(MacroLibraryLines(library, selected));
-    return writer.Commit(path);
+    return writer.Commit(path, why);
 }
 
 bool ReadMacroLibrary(TextFileReader& reader, MacroLibrary& library, MacroLocation* selected) {

@@ -15,7 +15,9 @@ QString MacroLibraryPath(const DataFolder& folder);
 
 // The file's lines; "Select Locaton" (spelled so) carries the given location.
 QStringList MacroLibraryLines(const MacroLibrary& library, const MacroLocation& selected);
-bool SaveMacroLibrary(const QString& path, const MacroLibrary& library, const MacroLocation& selected);
+// why (when given) receives the reason of a false.
+bool SaveMacroLibrary(const QString& path, const MacroLibrary& library, const MacroLocation& selected,
+                      QString* why = nullptr);
 
 // Clears the library and reads the file into it. An entry that breaks the format is skipped: reading
 // goes on at the next entry's name line, and the skipped entry is named in the library's unreadParts

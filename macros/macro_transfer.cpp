@@ -113,16 +113,18 @@ QString LibraryExportFileName(const MacroLibrary& library, const MacroLocation& 
     return item ? item->name + QStringLiteral(".mbf") : QStringLiteral("AllMacroKey.mbf");
 }
 
-TransferResult ExportMacro(const MacroLibrary& library, const MacroLocation& selected, const QString& path) {
+TransferResult ExportMacro(const MacroLibrary& library, const MacroLocation& selected, const QString& path,
+                           QString* why) {
     const MacroLibraryItem* item = library.Locate(selected);
     if (!item || item->isFolder == 1 || !item->macro)
         return TransferResult::NotAMacro;
-    return SaveMacroLibrary(path, library, selected) ? TransferResult::Done : TransferResult::WriteFailed;
+    return SaveMacroLibrary(path, library, selected, why) ? TransferResult::Done
+                                                          : TransferResult::WriteFailed;
 }
 
 TransferResult ExportFolderOrLibrary(const MacroLibrary& library, const MacroLocation& current,
-                                     const QString& path) {
-    return SaveMacroLibrary(path, library, current) ? TransferResult::Done : TransferResult::WriteFailed;
+                                     const QString& path, QString* why) {
+    return SaveMacroLibrary(path, library, current, why) ? TransferResult::Done : TransferResult::WriteFailed;
 }
 
 TransferResult ImportMacro(MacroLibrary& library, const MacroLocation& current, const QString& path,

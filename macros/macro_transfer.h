@@ -28,10 +28,12 @@ QString MacroExportFileName(const MacroLibrary& library, const MacroLocation& se
 QString LibraryExportFileName(const MacroLibrary& library, const MacroLocation& current);
 
 // Writes the whole library with the selected macro's location as the file's selection.
-TransferResult ExportMacro(const MacroLibrary& library, const MacroLocation& selected, const QString& path);
+// why (when given) receives the reason of WriteFailed.
+TransferResult ExportMacro(const MacroLibrary& library, const MacroLocation& selected, const QString& path,
+                           QString* why = nullptr);
 // Writes the whole library with the current location (a folder, or none for the whole library).
 TransferResult ExportFolderOrLibrary(const MacroLibrary& library, const MacroLocation& current,
-                                     const QString& path);
+                                     const QString& path, QString* why = nullptr);
 
 // Adds the macro at the file's selected location as a new macro of the target (first free position,
 // new macroKeyIndex) with the imported actions, loop settings and device action count. added receives

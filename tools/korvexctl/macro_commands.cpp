@@ -99,7 +99,10 @@ int Export(ToolRun& run, const MacroLibrary& library, const QStringList& args) {
     const QString target = TextFileWriter::TargetProblem(args[1]);
     if (!target.isEmpty())
         return run.Fail(QStringLiteral("cannot export there: %1").arg(target));
-    const TransferResult result = ExportMacro(library, *location, args[1]);
+    QString why;
+    const TransferResult result = ExportMacro(library, *location, args[1], &why);
+    if (result == TransferResult::WriteFailed)
+        return run.Fail(QStringLiteral("cannot export there: %1").arg(why));
     if (result != TransferResult::Done)
         return run.Fail(TransferError(result, args[1]));
     run.Out() << "macro " << args[0] << " exported to " << args[1] << '\n';
