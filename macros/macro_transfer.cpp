@@ -136,11 +136,17 @@ TransferResult ImportMacro(MacroLibrary& library, const MacroLocation& current, 
     if (!item || item->isFolder == 1 || !item->macro)
         return TransferResult::Unreadable;
     const MacroLocation target = ImportTarget(library, current);
+    const std::vector<MacroLocation> before = ChildLocations(library, target);
+    const int32_t nextIndex = library.nextMacroIndex;
     MacroLocation where;
     const LibraryResult result = library.AddMacro(target, item->name, &where);
     if (result != LibraryResult::Added)
         return FromLibraryResult(result);
     CopyMacroContents(*item->macro, *library.Locate(where)->macro);
+    if (!MacroLibraryFits(library)) {
+        RemoveAddedChildren(library, target, before, nextIndex);
+        return TransferResult::TooLarge;
+    }
     MarkOpen(library, target);
     if (added)
         *added = where;
@@ -179,10 +185,16 @@ TransferResult ImportFolderOrLibrary(MacroLibrary& library, const MacroLocation&
             return TransferResult::BadTarget;
     }
     TransferResult result = TransferResult::Done;
+    const std::vector<MacroLocation> before = ChildLocations(library, target);
+    const int32_t nextIndex = library.nextMacroIndex;
     for (const MacroLocation& source : sources) {
         const TransferResult one = AddCopy(library, target, scratch, source);
         if (one != TransferResult::Done)
             result = one;
+    }
+    if (!MacroLibraryFits(library)) {
+        RemoveAddedChildren(library, target, before, nextIndex);
+        return TransferResult::TooLarge;
     }
     MarkOpen(library, target);
     return result;

@@ -16,6 +16,7 @@ enum class TransferResult {
     LineBreak,   // an imported name holds a carriage return or line feed; nothing was imported
     BadTarget,   // the imported folders cannot stand in the target folder; nothing was imported
     Full,        // the target folder has no free position; the item was not added
+    TooLarge,    // the library file would grow past what can be read back; nothing was imported
 };
 
 // Where new items go for the current location: the selected folder when it stands at level 0 or 1,

@@ -669,7 +669,7 @@ const LossCase kOwnerCases[] = {
      "config show-all-sections",
      true,
      kExitOk,
-     {"on"},
+     {"show-all-sections on"},
      {}},
     {"profile file in UTF-8 with Windows line ends imported",
      [](NothingLost& t) {

@@ -65,6 +65,11 @@ QString TransferError(TransferResult result, const QString& file) {
             .arg(file);
     case TransferResult::Full:
         return QStringLiteral("the library has no free place; nothing was imported");
+    case TransferResult::TooLarge:
+        return QStringLiteral("with %1 the macro library file would pass %2 MiB, more than can be read back; "
+                              "nothing was imported (remove macros first)")
+            .arg(file)
+            .arg(TextFileReader::kMaxFileBytes / (1024 * 1024));
     }
     return {};
 }
