@@ -7,6 +7,7 @@
 #include "app/osd_texts.h"
 #include "app/startup_sequence.h"
 #include "autoprofile/gui/auto_profile_switch.h"
+#include "backend/mouse_backend.h"
 #include "device/transport/owner_post.h"
 #include "firmware/gui/open_firmware_dialog.h"
 #include "firmware/gui/pair_request_route.h"
@@ -21,6 +22,8 @@
 #include "pages/window_hosts.h"
 #include "platform/detached_program_launcher.h"
 #include "platform/folder_owner.h"
+#include "platform/hidraw_backend.h"
+#include "platform/hotplug_notifier.h"
 #include "settings/data_folder_lock.h"
 #include "settings/folder_links.h"
 #include "settings/gui/language_font.h"
@@ -30,7 +33,6 @@
 #include "settings/program_settings.h"
 #include "settings/stored_text.h"
 #include "shell/help_links.h"
-#include "shell/mouse_backend.h"
 #include "shell/presence_modes.h"
 #include "shell/tray_settings.h"
 #include "shell/window_sections.h"
@@ -178,6 +180,8 @@ struct KorvexApp::Parts : StartupSteps {
     TraySettings traySettings;
 
     MouseBackend mouse;
+    // The real mouse's arrivals and removals, read from udev on the window's event loop.
+    std::unique_ptr<HotplugNotifier> hotplug;
     std::unique_ptr<DeviceStack> device;
 };
 
@@ -347,13 +351,6 @@ void KorvexApp::Parts::Restore() {
     trayPresence.UserAsked();
     // Opening the window is a moment to look at the programs at once.
     autoSwitch.ScanNow();
-    // Without any mouse the status request cannot show the window, so a user who asks for the window
-    // gets it anyway.
-    if (!(state.windowActive && state.linked) && !device->Link().AnyChannelOpen()) {
-        state.windowActive = true;
-        presence.ShowWindowNormal();
-        return;
-    }
     device->Monitor().RestoreRequest();
 }
 
@@ -406,8 +403,12 @@ QString KorvexApp::Start() {
                          [&p] { p.device->Writer().Apply(); }});
 
     // The device stack first: the window's sections send through it and nothing in it needs them.
-    if (const QString problem = p.mouse.Open(m_options); !problem.isEmpty())
+    MouseBackend::Setup mouseSetup;
+    mouseSetup.program = QStringLiteral("korvex");
+    if (const QString problem = p.mouse.Open(m_options, mouseSetup); !problem.isEmpty())
         return problem;
+    if (HidrawBackend* hidraw = p.mouse.Hidraw())
+        p.hotplug = std::make_unique<HotplugNotifier>(*hidraw);
     p.device = std::make_unique<DeviceStack>(
         p.mouse.Backend(), p.mouse.DeviceClock(), p.writeModel,
         ReportModel{p.state.settings, p.state.dpiTable, p.state.texts, p.state.capabilities, p.state.status},

@@ -128,9 +128,7 @@ DeviceSession* ToolRun::Session(bool reachable) {
         if (!model)
             return nullptr;
         SessionSpec spec;
-        spec.simulate = m_options.simulate;
-        spec.simKinds = m_options.simKinds;
-        spec.traceFile = m_options.traceFile;
+        static_cast<BackendOptions&>(spec) = m_options;
         spec.clock = m_context.clock;
         spec.prepareSimulator = m_context.prepareSimulator;
         auto session = std::make_unique<DeviceSession>(*model, std::move(spec), &m_report);
