@@ -6,6 +6,7 @@
 #include "firmware/gui/firmware_dialog.h"
 #include "firmware/unlock_value.h"
 #include "settings/program_settings.h"
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
 #include "ui/attention_dlg.h"
 
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int kTextNotice = 150;
-constexpr int kTextOk = 4;
 constexpr int kTextCableNeeded = 291;
 constexpr int kTextUpdateQuestion = 470;
 
