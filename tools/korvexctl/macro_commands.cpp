@@ -147,19 +147,13 @@ int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
         return run.Fail(TransferError(result, file));
     if (!SaveMacroLibraryFile(path, library, selected))
         return run.Fail(QStringLiteral("cannot save the macro library %1").arg(path));
-<<<<<<< HEAD
     // A file cut short (or with a damaged entry) gives what could be read; the rest is named.
-    if (!skipped.isEmpty()) {
-        run.Out() << file << " imported in part into the macro library\n";
-        return run.Fail(QStringLiteral("%1 could not be read in full; not imported: %2")
+    if (!skipped.isEmpty())
+        return run.Fail(QStringLiteral("%1 was imported in part into the macro library; not imported (they "
+                                       "could not be read): %2")
                             .arg(file, TerminalSafe(skipped.join(QStringLiteral(", ")))));
-    }
-    run.Out() << file << " imported into the macro library\n";
-    return kExitOk;
-=======
     return run.Reply(QStringLiteral("%1 imported into the macro library\n").arg(file),
                      QJsonObject{{"imported", file}});
->>>>>>> main
 }
 
 } // namespace
