@@ -22,6 +22,8 @@
 #include "pages/window_hosts.h"
 #include "platform/detached_program_launcher.h"
 #include "platform/folder_owner.h"
+#include "platform/hidraw_backend.h"
+#include "platform/hotplug_notifier.h"
 #include "settings/data_folder_lock.h"
 #include "settings/folder_links.h"
 #include "settings/gui/language_font.h"
@@ -29,6 +31,7 @@
 #include "settings/gui/profile_panel.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
+#include "settings/stored_text.h"
 #include "shell/help_links.h"
 #include "shell/presence_modes.h"
 #include "shell/tray_settings.h"
@@ -177,6 +180,8 @@ struct KorvexApp::Parts : StartupSteps {
     TraySettings traySettings;
 
     MouseBackend mouse;
+    // The real mouse's arrivals and removals, read from udev on the window's event loop.
+    std::unique_ptr<HotplugNotifier> hotplug;
     std::unique_ptr<DeviceStack> device;
 };
 
@@ -346,13 +351,6 @@ void KorvexApp::Parts::Restore() {
     trayPresence.UserAsked();
     // Opening the window is a moment to look at the programs at once.
     autoSwitch.ScanNow();
-    // Without any mouse the status request cannot show the window, so a user who asks for the window
-    // gets it anyway.
-    if (!(state.windowActive && state.linked) && !device->Link().AnyChannelOpen()) {
-        state.windowActive = true;
-        presence.ShowWindowNormal();
-        return;
-    }
     device->Monitor().RestoreRequest();
 }
 
@@ -365,6 +363,11 @@ KorvexApp::~KorvexApp() {
 QString KorvexApp::Start() {
     m_parts = std::make_unique<Parts>(*this, m_options);
     Parts& p = *m_parts;
+
+    // config.ini stores the slot paths one per line: a folder whose path holds a line break would be
+    // written into a file that cannot be read back (korvexctl refuses it the same way).
+    if (HoldsLineBreak(p.state.folder.Root()))
+        return QStringLiteral("the data folder's path holds a line break, which config.ini cannot store");
 
     // The writer lock of the data folder, after the single-instance lock the caller took. A folder that
     // takes no file (read-only, full) or is another user's does not stop the window: it shows the
@@ -404,6 +407,8 @@ QString KorvexApp::Start() {
     mouseSetup.program = QStringLiteral("korvex");
     if (const QString problem = p.mouse.Open(m_options, mouseSetup); !problem.isEmpty())
         return problem;
+    if (HidrawBackend* hidraw = p.mouse.Hidraw())
+        p.hotplug = std::make_unique<HotplugNotifier>(*hidraw);
     p.device = std::make_unique<DeviceStack>(
         p.mouse.Backend(), p.mouse.DeviceClock(), p.writeModel,
         ReportModel{p.state.settings, p.state.dpiTable, p.state.texts, p.state.capabilities, p.state.status},

@@ -25,17 +25,16 @@ DeviceMonitor::DeviceMonitor(DeviceLink& link, DeviceIoThread& io, DeviceReportA
       m_presence(presence), m_notices(notices), m_window(window), m_timers(timers) {}
 
 DeviceMonitor::~DeviceMonitor() {
-    *m_alive = nullptr;
+    m_alive.Revoke();
     m_timers.presence.Stop();
     m_timers.battery.Stop();
     m_timers.window.Stop();
 }
 
 void DeviceMonitor::RequestStatus() {
-    m_io.SubmitStatusRead([alive = std::weak_ptr<DeviceMonitor*>(m_alive)](const StatusRead& read) {
-        const auto self = alive.lock();
-        if (self && *self)
-            (*self)->OnStatus(read);
+    m_io.SubmitStatusRead([this, alive = m_alive.Watch()](const StatusRead& read) {
+        if (!alive.expired())
+            OnStatus(read);
     });
 }
 
@@ -63,9 +62,15 @@ void DeviceMonitor::OnStatus(const StatusRead& read) {
 }
 
 void DeviceMonitor::RestoreRequest() {
-    if (m_window.active && m_window.linked)
-        m_presence.ShowWindowNormal();
-    else
+    // The user asked for the window: it shows whatever the mouse's state. Asking only the mouse left a
+    // window that minimised itself while the receiver's mouse was off out of reach, so the status is
+    // read only to bring the link flag up to date. What the user opened is theirs: a status reply
+    // without the link does not minimise it again.
+    const bool upToDate = m_window.active && m_window.linked;
+    m_bAutoShown = false;
+    m_window.active = true;
+    m_presence.ShowWindowNormal();
+    if (!upToDate)
         RequestStatus();
 }
 

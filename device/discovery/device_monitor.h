@@ -5,6 +5,7 @@
 #include "device/roles/change_hub.h"
 #include "device/roles/window_flags.h"
 #include "device/roles/window_roles.h"
+#include "timing/lifetime_token.h"
 #include "timing/timer.h"
 
 #include <chrono>
@@ -62,7 +63,8 @@ public:
     void RequestStatus();
     // The status parse: signature, firmware flags (cable only), link flag, auto-show and minimise.
     void OnStatus(const StatusRead& read);
-    // A second instance's restore request, the tray's double click and its open command.
+    // A second instance's restore request, the tray's double click and its open command: the window
+    // is shown, and the status is read when the window was not already active and linked.
     void RestoreRequest();
 
     // One input report of kind, with the kinds the last scan found.
@@ -107,5 +109,5 @@ private:
     int m_skipReports = 0;
     bool m_bAutoShown = false;
     // Status replies posted after this monitor is gone find it expired.
-    std::shared_ptr<DeviceMonitor*> m_alive = std::make_shared<DeviceMonitor*>(this);
+    LifetimeToken m_alive;
 };

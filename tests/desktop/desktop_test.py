@@ -4,7 +4,7 @@
 Starts `korvex --simulate` on Xvfb with the openbox window manager (and a session bus with a
 StatusNotifierItem watcher and host, as desktops run the tray) or on headless weston, drives it with
 xdotool and compares what the display shows with what `korvex --screenshot` renders for the same
-state. Exits 77 (skipped) only when the display server cannot start.
+state. Exits 77 (skipped) only when the display server cannot start, and fails instead when CI=true.
 
 usage: desktop_test.py x11|wayland --korvex PATH --lang-file Lan_En.txt --work DIR
 """
@@ -18,9 +18,8 @@ import subprocess
 import sys
 import time
 
-from desktop_support import Failure, Skip, log, wait_for
+from desktop_support import Failure, Skip, log, skip_outcome, wait_for
 
-SKIPPED = 77
 # A frame matches the render when the mean absolute difference of its pixels is under 3 % and under
 # 0.05 % of its pixels differ by more than a quarter of the range: a popup left behind or a dialog
 # that did not open moves the mean little on the dark skin, but over a thousand pixels strongly.
@@ -501,8 +500,7 @@ def main():
         else:
             wayland_tests(desktop, renders)
     except Skip as reason:
-        log("SKIPPED: %s" % reason)
-        return SKIPPED
+        return skip_outcome(str(reason))
     except Failure as failure:
         log("FAILED: %s" % failure)
         return 1

@@ -12,10 +12,13 @@
 #include "shell/korvex_app.h"
 #include "sim/sim_hid_backend.h"
 #include "tests/support/case_name.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/run_events.h"
 #include "ui/accessible_dialog.h"
+#include "ui/attention_dlg.h"
 #include "ui/check_button.h"
 #include "ui/combo_popup_opening.h"
+#include "ui/edit_box.h"
 #include "ui/ui_globals.h"
 #include "ui/ui_metrics.h"
 
@@ -23,6 +26,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -34,6 +38,8 @@
 namespace {
 
 constexpr int kMaxTabs = 300;
+// How often a step that is not ready is tried again, 10 ms apart.
+constexpr int kMaxWaits = 500;
 
 // Where keys go: the open popup, else the modal dialog, else the window.
 QWidget* KeyTarget(CKorvexDlg& window) {
@@ -61,20 +67,29 @@ struct WalkCase {
     const char* name;
     // Steps, space separated: "Tab>ID" presses Tab until control ID of the dialog in front has the
     // focus; "Act>ID" runs its default action as a screen reader does; a key name presses that key;
-    // "Type:X" types the letter X; "Popup?" and "Modal?" check that a popup or a modal dialog is open.
+    // "Type:X" types the letter X; "Popup?" and "Modal?" check that a popup or a modal dialog is open;
+    // "TabEdit" presses Tab until an edit box has the keyboard; "Notice?" checks that the dialog in front is
+    // a notice; "Pause" lets 150 ms pass before the next step, as between a user's key presses;
+    // "Notice:KEY" waits for a notice and presses KEY in it through the window system (which drops
+    // keys for a window a modal dialog blocks); "Pointer>ID" moves the pointer through the window
+    // system onto control ID of the main window; "Click" clicks there without moving the pointer;
+    // "NoNotice?" checks that no notice is shown.
     const char* keys;
     std::function<bool(const SimMouseState& now, const SimMouseState& before, AppState&)> expected;
 };
 
 // The pointer acceleration option when the walk began.
 int g_accelerationBefore = 0;
+// The simulated mouse of the walk, for what its state does not show (its flash).
+SimHidBackend* g_walkSim = nullptr;
 
 const std::map<QString, int> kKeyNames = {
     {QStringLiteral("Space"), Qt::Key_Space},      {QStringLiteral("Enter"), Qt::Key_Return},
     {QStringLiteral("Escape"), Qt::Key_Escape},    {QStringLiteral("Left"), Qt::Key_Left},
     {QStringLiteral("Right"), Qt::Key_Right},      {QStringLiteral("Up"), Qt::Key_Up},
     {QStringLiteral("Down"), Qt::Key_Down},        {QStringLiteral("Tab"), Qt::Key_Tab},
-    {QStringLiteral("ShiftTab"), Qt::Key_Backtab},
+    {QStringLiteral("ShiftTab"), Qt::Key_Backtab}, {QStringLiteral("Home"), Qt::Key_Home},
+    {QStringLiteral("End"), Qt::Key_End},          {QStringLiteral("Backspace"), Qt::Key_Backspace},
 };
 
 const MacroRecord* MacroNamed(const AppState& state, const QString& name) {
@@ -88,11 +103,49 @@ const MacroRecord* MacroNamed(const AppState& state, const QString& name) {
 
 using Sim = SimMouseState;
 
+// Level 2 (the current level of a new profile) holds step 15 of the simulated sensor (1600 DPI); the
+// sensor's 240 steps are sent as their index.
+std::function<bool(const SimMouseState&, const SimMouseState&, AppState&)> LevelTwoStep(int step) {
+    return [step](const SimMouseState& now, const SimMouseState&, AppState&) { return now.dpiX[1] == step; };
+}
+
+// The function code of button 4 in the current profile.
+FunctionCode Button4(AppState& a) {
+    const ButtonAssignment* button = CurrentProfileOf(a).Button(3);
+    return button ? button->functionCode : FunctionCode{0xFF, 0xFF, 0xFF};
+}
+
+// The notice on screen, if any.
+CAttentionDlg* ShownNotice() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* notice = dynamic_cast<CAttentionDlg*>(widget); notice && notice->isVisible())
+            return notice;
+    }
+    return nullptr;
+}
+
 const WalkCase kWalkCases[] = {
     {"dpi level made current", "Tab>3001 Tab>3292 Space",
      [](const Sim& now, const Sim&, AppState&) { return now.dpiLevel == 2; }},
     {"dpi level moved by arrows", "Tab>3001 Tab>3290 Space Right Right Right",
      [](const Sim& now, const Sim&, AppState&) { return now.dpiLevel == 3; }},
+    {"dpi value dialog: Right on the slider is one step up",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 Right Tab>2010 Space", LevelTwoStep(16)},
+    {"dpi value dialog: Up on the slider is one step up",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 Up Tab>2010 Space", LevelTwoStep(16)},
+    {"dpi value dialog: Left on the slider is one step down",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 Left Tab>2010 Space", LevelTwoStep(14)},
+    {"dpi value dialog: Down on the slider is one step down",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 Down Tab>2010 Space", LevelTwoStep(14)},
+    {"dpi value dialog: Home on the slider is the first step",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 Home Tab>2010 Space", LevelTwoStep(0)},
+    {"dpi value dialog: End on the slider is the last step",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 End Tab>2010 Space", LevelTwoStep(239)},
+    {"dpi value dialog: Tab comes back to the edit box",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2010 TabEdit End Backspace Backspace Backspace Backspace Type:3 "
+     "Type:2 Type:0 "
+     "Type:0 Enter Tab>2010 Space",
+     LevelTwoStep(31)},
     {"dpi level switched off", "Tab>3001 Tab>3265 Space",
      [](const Sim& now, const Sim& before, AppState&) {
          return (before.dpiEnabledMask & 0x20) && !(now.dpiEnabledMask & 0x20);
@@ -119,12 +172,58 @@ const WalkCase kWalkCases[] = {
      [](const Sim& now, const Sim& before, AppState&) { return now.power != before.power; }},
     {"button menu", "Tab>2014 Space Down Down Down Enter",
      [](const Sim& now, const Sim& before, AppState&) { return now.buttons[1] != before.buttons[1]; }},
+    {"function menu: the second Down moves on after a pause", "Tab>2016 Space Down Pause Down Pause Enter",
+     [](const Sim&, const Sim&, AppState& a) {
+         return Button4(a) == FunctionCode{0x10, 0x02, 0x00};
+     }},
+    {"function menu: Right on an entry without submenu does nothing",
+     "Tab>2016 Space Popup? Down Pause Down Pause Right Pause Popup? Escape",
+     [](const Sim& now, const Sim& before, AppState& a) {
+         return now.buttons == before.buttons && Button4(a) == FunctionCode{0x10, 0x10, 0x00};
+     }},
+    {"function menu: Right enters the submenu, Enter chooses in it",
+     "Tab>2016 Space Down Down Down Down Down Down Pause Right Pause Down Enter",
+     [](const Sim&, const Sim&, AppState& a) {
+         return Button4(a) == FunctionCode{0x40, 0x03, 0x00};
+     }},
+    {"function menu: Down passes a submenu entry and stays in the menu",
+     "Tab>2016 Space Down Down Down Down Down Down Pause Down Down Enter",
+     [](const Sim&, const Sim&, AppState& a) {
+         return Button4(a) == FunctionCode{0x30, 0x32, 0x03};
+     }},
+    {"function menu: Left leaves the submenu for the menu",
+     "Tab>2016 Space Down Down Down Down Down Down Right Left Down Down Enter",
+     [](const Sim&, const Sim&, AppState& a) {
+         return Button4(a) == FunctionCode{0x30, 0x32, 0x03};
+     }},
     {"button menu closed by Escape", "Tab>2014 Space Popup? Escape",
      [](const Sim& now, const Sim& before, AppState&) {
          return QApplication::activePopupWidget() == nullptr && now.buttons == before.buttons;
      }},
     {"pairing dialog opened and closed", "Tab>3013 Space Tab>2054 Space Modal? Escape",
      [](const Sim&, const Sim&, AppState&) { return QApplication::activeModalWidget() == nullptr; }},
+    {"a notice over the pairing dialog answered by Enter",
+     "Tab>3013 Space Tab>2054 Space Modal? Space Notice:Enter NoNotice? Escape",
+     [](const Sim&, const Sim&, AppState&) { return ShownNotice() == nullptr; }},
+    {"factory reset question cancelled by Escape", "Tab>2045 Space Modal? Escape",
+     [](const Sim& now, const Sim& before, AppState&) { return now.factoryResets == before.factoryResets; }},
+    {"factory reset question taken by Enter", "Tab>2045 Space Modal? Enter",
+     [](const Sim& now, const Sim& before, AppState&) {
+         return now.factoryResets == before.factoryResets + 1;
+     }},
+    {"a click at the unmoved pointer after a dialog closed by a key",
+     "Tab>3013 Space Tab>2054 Space Modal? Pointer>2014 Escape Click Popup? Escape",
+     [](const Sim& now, const Sim& before, AppState&) { return now.buttons == before.buttons; }},
+    {"a click at the unmoved pointer after a popup closed by Escape",
+     "Tab>2014 Space Popup? Pointer>2016 Escape Click Popup? Escape",
+     [](const Sim& now, const Sim& before, AppState&) { return now.buttons == before.buttons; }},
+    {"firmware update asks first; closing the question changes nothing",
+     "Tab>3015 Space Tab>2055 Space Notice? Pause Tab>2004 Space",
+     [](const Sim& now, const Sim& before, AppState&) {
+         const SimFlash flash = g_walkSim->Flash();
+         return QApplication::activeModalWidget() == nullptr && now.factoryResets == before.factoryResets &&
+                now.buttons == before.buttons && flash.Writes() == 0 && flash.SectorErases() == 0;
+     }},
     {"macro manager records until its record button is pressed",
      "Tab>2062 Space Tab>2012 Space Type:A Enter Tab>2018 Space Type:B Act>2018 Tab>2004 Space",
      [](const Sim&, const Sim&, AppState& a) {
@@ -133,34 +232,22 @@ const WalkCase kWalkCases[] = {
      }},
 };
 
-class KeyboardWalkTest : public ::testing::TestWithParam<WalkCase> {
+class KeyboardWalkTest : public ::testing::TestWithParam<WalkCase>, protected ProgramFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
         InstallAccessibleFactory();
-        savedModuleDir = g_moduleDir;
-        g_moduleDir = QStringLiteral(KORVEX_SKIN_DIR) + QStringLiteral("/../");
-        WindowOptions options;
-        options.dataDir = dir.path();
-        options.showWindow = false;
-        options.scale = 1;
-        options.simulate = true;
         options.allSections = true;
-        options.simKinds = {ConnectionKind::Wired};
-        app = std::make_unique<KorvexApp>(options);
-        app->SetQuitHandler([] {});
-        ASSERT_TRUE(app->Start().isEmpty());
-        ASSERT_TRUE(app->WaitForLink(3000));
+        ASSERT_TRUE(StartLinked({ConnectionKind::Wired}));
         // The first pass after the link has reached the mouse: what follows is the walk's.
         ASSERT_TRUE(RunEventsUntil([&] { return app->Simulator()->State().dpiEnabledMask != 0; }));
         before = app->Simulator()->State();
         g_accelerationBefore = CurrentProfileOf(app->State()).OptionInt(kOptAccelerationEnable);
+        g_walkSim = app->Simulator();
     }
     void TearDown() override {
         if (app)
             app->Shutdown();
         app.reset();
-        g_moduleDir = savedModuleDir;
     }
 
     CDlgBase* Front() {
@@ -201,10 +288,59 @@ protected:
             failure = "no accessible action for " + step.toStdString();
             return false;
         }
+        if (step.startsWith(QLatin1String("Notice:"))) {
+            const auto key = kKeyNames.find(step.mid(7));
+            if (key == kKeyNames.end() || !ShownNotice()) {
+                failure = "no notice for " + step.toStdString();
+                return false;
+            }
+            QTest::keyClick(ShownNotice()->windowHandle(), Qt::Key(key->second));
+            return true;
+        }
+        if (step.startsWith(QLatin1String("Pointer>"))) {
+            CDlgBase& window = app->Window();
+            const CControlBase* control = window.FindControl(step.mid(8).toUInt());
+            if (!control) {
+                failure = "no control for " + step.toStdString();
+                return false;
+            }
+            const CRect rect = control->GetRect();
+            pointer = QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+            QTest::mouseMove(window.windowHandle(), pointer);
+            return true;
+        }
+        if (step == QLatin1String("Click")) {
+            QTest::mouseClick(app->Window().windowHandle(), Qt::LeftButton, {}, pointer);
+            return true;
+        }
+        if (step == QLatin1String("NoNotice?")) {
+            if (!ShownNotice())
+                return true;
+            failure = "a notice is still shown";
+            return false;
+        }
+        if (step == QLatin1String("Pause"))
+            return true;
         if (step == QLatin1String("Popup?")) {
             if (QApplication::activePopupWidget())
                 return true;
             failure = "no popup is open";
+            return false;
+        }
+        if (step == QLatin1String("TabEdit")) {
+            CDlgBase* dialog = Front();
+            for (int i = 0; i < kMaxTabs; ++i) {
+                if (dynamic_cast<CEditBox*>(dialog->focusWidget()))
+                    return true;
+                PressKey(dialog, Qt::Key_Tab);
+            }
+            failure = "Tab never reached an edit box";
+            return false;
+        }
+        if (step == QLatin1String("Notice?")) {
+            if (dynamic_cast<CAttentionDlg*>(QApplication::activeModalWidget()))
+                return true;
+            failure = "no notice is in front";
             return false;
         }
         if (step == QLatin1String("Modal?")) {
@@ -215,8 +351,9 @@ protected:
         }
         if (step.startsWith(QLatin1String("Type:"))) {
             const QChar letter = step.at(5);
-            PressKey(KeyTarget(app->Window()), Qt::Key_A + (letter.unicode() - 'A'), Qt::NoModifier,
-                     QString(letter));
+            const int key =
+                letter.isDigit() ? Qt::Key_0 + letter.digitValue() : Qt::Key_A + (letter.unicode() - 'A');
+            PressKey(KeyTarget(app->Window()), key, Qt::NoModifier, QString(letter));
             return true;
         }
         const auto key = kKeyNames.find(step);
@@ -228,19 +365,49 @@ protected:
         return true;
     }
 
+    // Whether a step can run yet: a notice comes when the mouse has answered.
+    static bool Ready(const QString& step) {
+        return !step.startsWith(QLatin1String("Notice:")) || ShownNotice() != nullptr;
+    }
+
     // Runs the steps from the event loop: each next step is queued before the current one runs, so a
-    // step that opens a modal dialog is followed inside that dialog's own loop.
+    // step that opens a modal dialog is followed inside that dialog's own loop. A step that is not
+    // ready yet is tried again a little later, and nothing after it runs before it.
     void Walk(const QStringList& steps) {
         auto index = std::make_shared<int>(0);
+        auto waits = std::make_shared<int>(0);
         auto next = std::make_shared<std::function<void()>>();
         std::weak_ptr<std::function<void()>> weakNext = next;
-        *next = [this, steps, index, weakNext] {
+        *next = [this, steps, index, waits, weakNext] {
             if (*index >= steps.size() || !failure.empty()) {
+                // A walk that left a dialog open failed; a failed walk closes what it left open, so
+                // the test ends instead of waiting.
+                if (failure.empty() && QApplication::activeModalWidget())
+                    failure = "a modal dialog is left open";
+                // A failed walk closes what it left open, so the test ends instead of waiting.
+                if (!failure.empty()) {
+                    if (QWidget* modal = QApplication::activeModalWidget()) {
+                        modal->close();
+                        QTimer::singleShot(0, [weakNext] {
+                            if (auto again = weakNext.lock())
+                                (*again)();
+                        });
+                        return;
+                    }
+                }
                 walked = true;
                 return;
             }
+            if (!Ready(steps.at(*index)) && ++*waits < kMaxWaits) {
+                QTimer::singleShot(10, [weakNext] {
+                    if (auto again = weakNext.lock())
+                        (*again)();
+                });
+                return;
+            }
+            *waits = 0;
             const QString step = steps.at((*index)++);
-            QTimer::singleShot(0, [weakNext] {
+            QTimer::singleShot(step == QLatin1String("Pause") ? 150 : 0, [weakNext] {
                 if (auto again = weakNext.lock())
                     (*again)();
             });
@@ -250,12 +417,11 @@ protected:
         RunEventsUntil([this] { return walked; }, 20000);
     }
 
-    QTemporaryDir dir;
-    QString savedModuleDir;
-    std::unique_ptr<KorvexApp> app;
     SimMouseState before;
     bool walked = false;
     std::string failure;
+    // Where "Pointer>" left the pointer, in the main window.
+    QPoint pointer;
 };
 
 TEST_P(KeyboardWalkTest, KeysReachTheMouseOrTheModel) {

@@ -5,6 +5,7 @@
 #include "device/transport/owner_post.h"
 #include "headless_hosts.h"
 #include "mouse_nodes.h"
+#include "platform/hidraw_backend.h"
 #include "tool_model.h"
 
 // The window's stand-ins and the device layer over the backend; destroyed in reverse, so the stack
@@ -92,6 +93,9 @@ QString DeviceSession::ReachMessage() const {
 }
 
 int DeviceSession::DrainReports() {
+    // The tool has no event loop: the arrivals and removals udev reported meanwhile are taken here.
+    if (HidrawBackend* hidraw = Hidraw())
+        hidraw->DispatchHotplug();
     return m_stack->queue.Drain();
 }
 

@@ -53,7 +53,8 @@ public:
     Reach Reachability() const;
     QString ReachMessage() const;
 
-    // Runs what the input readers and the hotplug listener handed over so far; returns how many calls.
+    // Takes the arrivals and removals udev reported meanwhile, then runs what the input readers and the
+    // hotplug listener handed over so far; returns how many calls.
     int DrainReports();
 
     bool Linked() const { return m_linked; }
