@@ -50,8 +50,6 @@
 
 namespace {
 
-constexpr int kTextManualMissing = 468;
-constexpr int kTextDesktopCannotOpen = 342;
 constexpr int kTextSettingsNotSaved = 344;
 constexpr int kTextCannotSaveInFolder = 430;
 constexpr int kTextFilesNotRead = 431;
@@ -62,26 +60,6 @@ DataFolder FolderOf(const WindowOptions& options) {
 
 QString VersionText() {
     return QStringLiteral("Version:%1").arg(QCoreApplication::applicationVersion());
-}
-
-// Opens what a link button leads to: its configured web page (only https addresses are handed to
-// the desktop) or, with none configured, the installed manual. The user hears why when nothing opens.
-void OpenLink(const QString& configured, const TextTable& texts, NoticesHost& notices) {
-    const QStringList manuals = ManualCandidates(QCoreApplication::applicationDirPath());
-    const QUrl url = LinkTarget(configured, configured.trimmed().isEmpty() ? FindManual(manuals) : QString());
-    if (url.isEmpty()) {
-        notices.ShowMessage(texts.Text(kTextManualMissing).arg(manuals.join(QStringLiteral(", "))));
-        return;
-    }
-    if (!url.isLocalFile()) {
-        const QString problem = EndpointProblem(url, texts.Text(kTextWebPageAddress), texts);
-        if (!problem.isEmpty()) {
-            notices.ShowMessage(problem);
-            return;
-        }
-    }
-    if (!QDesktopServices::openUrl(url))
-        notices.ShowMessage(texts.Text(kTextDesktopCannotOpen).arg(url.toString()));
 }
 
 } // namespace
@@ -393,7 +371,13 @@ QString KorvexApp::Start() {
     p.window.SetConfig(config);
     p.window.SetActions({[&p] { p.Quit(); }, [&p] { p.presence.HideWindow(); }, [&p] { p.Restore(); },
                          [&p] { p.FactoryReset(); },
-                         [&p](const QString& address) { OpenLink(address, p.state.texts, p.notices); },
+                         [&p](const QString& address) {
+                             const QString problem =
+                                 OpenLink(address, p.state.texts, QCoreApplication::applicationDirPath(),
+                                          [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+                             if (!problem.isEmpty())
+                                 p.notices.ShowMessage(problem);
+                         },
                          [&p] { p.device->Writer().Apply(); }});
 
     // The device stack first: the window's sections send through it and nothing in it needs them.
