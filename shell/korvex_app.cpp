@@ -80,7 +80,9 @@ struct KorvexApp::Parts : StartupSteps {
     void ApplyStartVisibility(bool minimise) override;
     void RefreshPages() override { window.RefreshAll(); }
     void StartDevice() override { device->Start(); }
-    void StartTimer(WindowTimerId id, std::chrono::milliseconds interval) override;
+    void StartTimer(WindowTimerId id, std::chrono::milliseconds interval) override {
+        device->StartTimer(id, interval);
+    }
 
     void Quit();
     // The deferred save; when the files cannot be written the user is told (they stay as they were).
@@ -276,19 +278,6 @@ void KorvexApp::Parts::ResetRunState() {
 void KorvexApp::Parts::ApplyStartVisibility(bool minimise) {
     if (minimise && options.showWindow)
         presence.MinimiseWindow();
-}
-
-void KorvexApp::Parts::StartTimer(WindowTimerId id, std::chrono::milliseconds interval) {
-    switch (id) {
-    case WindowTimerId::kHideWindow:
-        device->Monitor().StartWindowTimer();
-        break;
-    case WindowTimerId::kPresenceCheck:
-        device->Monitor().StartPresenceCheck(interval);
-        break;
-    default:
-        break;
-    }
 }
 
 void KorvexApp::Parts::TellFileProblems() {
