@@ -32,6 +32,7 @@
 #include "settings/language.h"
 #include "settings/program_settings.h"
 #include "shell/help_links.h"
+#include "shell/language_switch.h"
 #include "shell/presence_modes.h"
 #include "shell/tray_settings.h"
 #include "shell/window_sections.h"
@@ -95,8 +96,8 @@ struct KorvexApp::Parts : StartupSteps {
     void Restore();
     // The support notice in the current language (the texts are loaded by the start-up sequence).
     void ShowSupportText();
-    // The window and the on-screen display in the language the tray switched to.
-    void ChangeLanguage(const TextTable& before, const QFont& beforeFont);
+    // The on-screen display in the language switched to: built again in its font when it shows next.
+    void RetextOsd();
 
     KorvexApp& app;
     const WindowOptions& options;
@@ -156,6 +157,8 @@ struct KorvexApp::Parts : StartupSteps {
     ProfilePanel* profilePanel = nullptr;
     PowerArea* powerArea = nullptr;
     AutoProfileSwitch autoSwitch;
+    // The switch to another language and what it re-texts.
+    LanguageSwitch languages{state};
     TraySettings traySettings;
 
     MouseBackend mouse;
@@ -181,15 +184,23 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
                   },
                   [this] { ShowOsd(); }, [this](const QString& line) { trayStatus.ShowSwitchLine(line); },
                   [this](const QString& message) { notices.ShowMessage(message); }}),
-      traySettings(
-          state, programSettings, trayStatus,
-          {[this](bool on) {
-               window.SetShowAllSections(on);
-               if (powerArea)
-                   powerArea->SetOptionsShown(on);
-           },
-           [this](const TextTable& before, const QFont& beforeFont) { ChangeLanguage(before, beforeFont); },
-           [this](const QString& message) { notices.ShowMessage(message); }}) {}
+      traySettings(state, programSettings, trayStatus, languages,
+                   {[this](bool on) {
+                        window.SetShowAllSections(on);
+                        if (powerArea)
+                            powerArea->SetOptionsShown(on);
+                    },
+                    [this](const QString& message) { notices.ShowMessage(message); }}) {
+    // What shows texts, in the order a language switch re-texts it: the font first.
+    languages.AddView([this](const TextTable&, const QFont&) { ApplyLanguageFont(state.font); });
+    languages.AddView(
+        [this](const TextTable& before, const QFont& beforeFont) { window.ChangeTexts(before, beforeFont); });
+    languages.AddView([this](const TextTable&, const QFont&) {
+        autoSwitch.ChangeTexts();
+        ShowSupportText();
+        RetextOsd();
+    });
+}
 
 double KorvexApp::Parts::ComputeUiScale() {
     if (options.scale > 0) {
@@ -228,12 +239,7 @@ void KorvexApp::Parts::AddTrayIcon() {
         tray->Show();
 }
 
-void KorvexApp::Parts::ChangeLanguage(const TextTable& before, const QFont& beforeFont) {
-    ApplyLanguageFont(state.font);
-    window.ChangeTexts(before, beforeFont);
-    autoSwitch.ChangeTexts();
-    ShowSupportText();
-    // The on-screen display is built again in the new language's font the next time it shows.
+void KorvexApp::Parts::RetextOsd() {
     const bool osdShown = osd && osd->Shown();
     osd.reset();
     if (osdShown)
