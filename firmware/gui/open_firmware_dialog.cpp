@@ -2,6 +2,7 @@
 
 #include "app/device_stack.h"
 #include "device/transport/owner_post.h"
+#include "firmware/firmware_folders.h"
 #include "firmware/firmware_job.h"
 #include "firmware/gui/firmware_dialog.h"
 #include "firmware/unlock_value.h"
