@@ -393,10 +393,11 @@ def node_not_permitted(case):
             os.chown(folder, NOBODY, NOBODY)
     status = case.korvexctl("status", user=user, data=os.path.join(data, "ctl"))
     said = status.stdout + status.stderr
-    if status.returncode == 0 or "/dev/" + node not in said:
+    # Exit code 4: the mouse is there, but this user may not open it.
+    if status.returncode != 4 or "/dev/" + node not in said:
         raise Failure("korvexctl status (%d) does not name the node: %s" % (status.returncode, said))
     doctor = case.korvexctl("doctor", user=user, data=os.path.join(data, "ctl"))
-    if "70-korvex-mouse.rules" not in doctor.stdout + doctor.stderr:
+    if doctor.returncode != 4 or "70-korvex-mouse.rules" not in doctor.stdout + doctor.stderr:
         raise Failure("korvexctl doctor does not name the udev rule: %s%s" % (doctor.stdout, doctor.stderr))
     korvex = case.korvex(display=False, user=user, data=os.path.join(data, "window"),
                          extra={"XDG_RUNTIME_DIR": runtime, "HOME": data})
