@@ -447,6 +447,7 @@ void KorvexApp::Shutdown() {
     p.window.hide();
     p.saving.Flush();
     p.autoSwitch.Stop();
+    p.mouse.StopSimControl();
     if (p.device)
         p.device->Shutdown();
     p.mouse.Close();
