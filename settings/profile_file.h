@@ -2,6 +2,7 @@
 
 #include "settings/profile_record.h"
 
+#include <QByteArray>
 #include <QString>
 
 class TextFileReader;
@@ -14,11 +15,14 @@ class TextFileReader;
 // The file's lines for a profile, header first.
 QStringList ProfileFileLines(const ProfileRecord& profile);
 
+// The bytes of the file WriteProfileFile writes.
+QByteArray ProfileFileBytes(const ProfileRecord& profile);
+
 // Writes the whole profile; false when the file cannot be created or written.
-bool WriteProfileFile(const ProfileRecord& profile, const QString& path);
+[[nodiscard]] bool WriteProfileFile(const ProfileRecord& profile, const QString& path);
 
 // Reads a profile into the record, field by field in file order. On failure the fields read so far have
 // been changed and the rest are untouched; the caller decides how to recover. The macro's loop settings,
 // own index and device action count are not in the file and stay as they were.
-bool ReadProfileFile(TextFileReader& reader, ProfileRecord& profile);
-bool ReadProfileFile(const QString& path, ProfileRecord& profile);
+[[nodiscard]] bool ReadProfileFile(TextFileReader& reader, ProfileRecord& profile);
+[[nodiscard]] bool ReadProfileFile(const QString& path, ProfileRecord& profile);

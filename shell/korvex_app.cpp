@@ -5,6 +5,7 @@
 #include "app/deferred_save.h"
 #include "app/device_stack.h"
 #include "app/osd_texts.h"
+#include "app/save_worker.h"
 #include "app/startup_sequence.h"
 #include "autoprofile/gui/auto_profile_switch.h"
 #include "device/transport/owner_post.h"
@@ -47,7 +48,7 @@ namespace {
 
 constexpr int kTextManualMissing = 468;
 constexpr int kTextDesktopCannotOpen = 342;
-constexpr int kTextSettingsNotSaved = 344;
+constexpr int kTextSettingsNotSaved = 476;
 
 DataFolder FolderOf(const WindowOptions& options) {
     return options.dataDir.isEmpty() ? DataFolder::FromEnvironment() : DataFolder::At(options.dataDir);
@@ -122,8 +123,10 @@ struct KorvexApp::Parts : StartupSteps {
     void StartTimer(WindowTimerId id, std::chrono::milliseconds interval) override;
 
     void Quit();
-    // The deferred save; when the files cannot be written the user is told (they stay as they were).
-    void SaveOrTell();
+    // Copies what the files of scope hold now and has the save worker write them.
+    void SaveInBackground(SaveScope scope);
+    // What a save did, back on the window's thread; the user hears which files were not written.
+    void SettleSave(const std::vector<StagedFile>& staged, const SaveResult& result);
     void ShowOsd();
     void FactoryReset();
     void OpenFirmware();
@@ -170,7 +173,8 @@ struct KorvexApp::Parts : StartupSteps {
                                     profilePrompts,
                                     traySettings,
                                     device,
-                                    [this] { OpenFirmware(); }};
+                                    [this] { OpenFirmware(); },
+                                    saving};
     CKorvexDlg window;
     DialogProfilePrompts profilePrompts{state.texts};
     std::unique_ptr<TrayIcon> tray;
@@ -190,14 +194,14 @@ struct KorvexApp::Parts : StartupSteps {
 
     MouseBackend mouse;
     std::unique_ptr<DeviceStack> device;
+    // Writes the saves; it ends (having written them) before the window it posts to.
+    SaveWorker saveWorker{QueuedOwnerPost(&window)};
 };
 
 KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
     : app(owner), options(opts), state(FolderOf(opts)), writerLock(state.folder),
       store(state.folder, state.settings, state.texts), writeModel(state),
-      saving(
-          saveTimer, [this] { SaveOrTell(); }, [this](SaveScope scope) { return store.Save(scope); }),
-      window(state, {}, {}),
+      saving(saveTimer, [this](SaveScope scope) { SaveInBackground(scope); }), window(state, {}, {}),
       presence(
           window, [this] { return tray && TrayIcon::Available(); }, [this] { Quit(); }),
       notices(
@@ -322,11 +326,20 @@ void KorvexApp::Parts::StartTimer(WindowTimerId id, std::chrono::milliseconds in
     }
 }
 
-void KorvexApp::Parts::SaveOrTell() {
-    if (store.SaveSettingsAndProfiles())
+void KorvexApp::Parts::SaveInBackground(SaveScope scope) {
+    std::vector<StagedFile> staged = store.Stage(scope);
+    std::vector<StagedFile> settle = staged;
+    saveWorker.Submit(std::move(staged), [this, settle = std::move(settle)](const SaveResult& result) {
+        SettleSave(settle, result);
+    });
+}
+
+void KorvexApp::Parts::SettleSave(const std::vector<StagedFile>& staged, const SaveResult& result) {
+    store.Settle(staged, result);
+    if (result.Ok() || app.m_shutDown)
         return;
-    notices.ShowMessage(
-        state.texts.Text(kTextSettingsNotSaved).arg(QDir::toNativeSeparators(state.folder.ConfigFolder())));
+    notices.ShowMessage(state.texts.Text(kTextSettingsNotSaved)
+                            .arg(QDir::toNativeSeparators(state.folder.ConfigFolder()), result.Describe()));
 }
 
 void KorvexApp::Parts::Quit() {
@@ -443,6 +456,8 @@ void KorvexApp::Shutdown() {
     CloseOpenDialogs();
     p.window.hide();
     p.saving.Flush();
+    // Every save handed to the worker is on the disk before the program goes on to end.
+    p.saveWorker.Wait();
     p.autoSwitch.Stop();
     if (p.device)
         p.device->Shutdown();
@@ -479,6 +494,9 @@ ChangeHub& KorvexApp::Changes() {
 
 void KorvexApp::FlushSave() {
     m_parts->saving.Flush();
+    m_parts->saveWorker.Wait();
+    // What the saves did, told on the window's thread.
+    QCoreApplication::sendPostedEvents(&m_parts->window, QEvent::MetaCall);
 }
 
 OnScreenDisplay* KorvexApp::Osd() {

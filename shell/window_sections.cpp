@@ -195,7 +195,8 @@ WindowSectionAreas AddWindowSections(WindowSectionParts& p) {
         [&p] {
             if (p.device)
                 p.device->Monitor().SkipReports();
-        }});
+        },
+        [&p](SaveScope scope) { p.saving.SaveNow(scope); }});
     areas.profilePanel = profilePanel.get();
     p.window.AddSection(
         std::make_unique<ProfileArea>(p.state.settings, p.state.texts, std::move(profilePanel)), std::nullopt,

@@ -16,6 +16,7 @@ class PowerArea;
 class ProfilePanel;
 class Section;
 class SectionHost;
+class Saving;
 class SettingsStore;
 class StatusArea;
 class Timer;
@@ -58,6 +59,8 @@ struct WindowSectionParts {
     // Made after the sections; empty until then.
     const std::unique_ptr<DeviceStack>& device;
     std::function<void()> openFirmware;
+    // The saves of profile management go through it (off the window's thread).
+    Saving& saving;
 };
 
 // The areas the shell keeps talking to after start-up.

@@ -31,7 +31,8 @@ bool DeviceReportApplier::Apply(const DeviceStateReport& report, ConnectionKind 
     ApplySensor(report.sensorCode);
     if (changed.Empty())
         return false;
-    m_saving.MarkPending();
+    // The mouse's own change reaches the files as a change made in the window does.
+    m_saving.Restart();
     m_notices.ShowOnScreenDisplay();
     m_changes.Announce(changed);
     if (m_primeShadows)
