@@ -24,6 +24,8 @@ struct AppState {
     SensorDpiTable dpiTable;
     // What the mouse and its connection allow, as reported.
     DeviceCapabilities capabilities;
+    // What the mouse tells of itself: connection, link text, battery.
+    DeviceStatus status;
     // The start-hidden rule: the window may be shown and settings may be written / the mouse answered.
     bool windowActive = false;
     bool linked = false;

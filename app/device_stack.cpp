@@ -6,12 +6,13 @@ DeviceStack::DeviceStack(HidBackend& backend, Clock& clock, WriteModel& writeMod
     : m_backend(backend), m_writeModel(writeModel), m_hosts(hosts), m_link(backend, clock),
       m_io(m_link, options.mode, std::move(options.ioPost)),
       m_writer(m_link, m_io, writeModel, flags, hosts.notices, hosts.changes, hosts.saving, timers.write),
-      m_applier(reportModel, hosts.status, hosts.notices, hosts.changes, hosts.saving, hosts.launcher,
+      m_applier(reportModel, hosts.changes, hosts.saving, hosts.launcher,
                 [this] { m_writer.PrimeShadows(); }),
-      m_monitor(m_link, m_io, m_applier, m_writer.Dirty(), hosts.status, hosts.presence, hosts.notices, flags,
-                {timers.presence, timers.battery, timers.window}),
-      m_discovery(backend, m_link, m_monitor, hosts.status, hosts.presence, hosts.notices, hosts.changes,
-                  reportModel.capabilities, timers.rescan, std::move(options.readerPost), options.advisor) {
+      m_monitor(m_link, m_io, m_applier, m_writer.Dirty(), reportModel.status, hosts.changes, hosts.presence,
+                hosts.notices, flags, {timers.presence, timers.battery, timers.window}),
+      m_discovery(backend, m_link, m_monitor, reportModel.status, hosts.presence, hosts.notices,
+                  hosts.changes, reportModel.capabilities, timers.rescan, std::move(options.readerPost),
+                  options.advisor) {
     m_discovery.SetChannelOpenedListener([this](ConnectionKind) { m_writer.OnChannelOpened(); });
 }
 

@@ -24,7 +24,6 @@ class HidBackend;
 // The window's side of the device layer: its roles, the hub its changes are announced on, its deferred
 // save and the launcher of programs.
 struct DeviceStackHosts {
-    StatusDisplay& status;
     UserNotices& notices;
     WindowPresence& presence;
     ChangeHub& changes;

@@ -153,8 +153,8 @@ void PollingSection::StoreRate(int index) {
     rate.value = {uint8_t(index), 0, 0};
     // The profile keeps the canonical name of the index, whichever control chose it.
     rate.name = RateName(index);
+    // The scheduler announces the change, so the other rate views refresh.
     m_scheduler.ScheduleWrite(WriteGroup::Performance);
-    m_host.Changed(ModelGroup::Performance);
 }
 
 void PollingSection::SetRateCapability(int capability) {

@@ -77,7 +77,6 @@ void PowerArea::MapMessages(CDlgBase& dialog) {
     const auto store = [this](int option, int value) {
         m_settings.Current().SetOptionInt(option, value);
         m_scheduler.ScheduleWrite(WriteGroup::Power);
-        m_host.Changed(ModelGroup::Power);
     };
     dialog.MapMessage(kGaugeId, [this, store](uintptr_t, intptr_t event) -> intptr_t {
         // A release outside every sector keeps the value; it is stored and sent all the same.

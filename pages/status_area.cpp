@@ -23,8 +23,8 @@ constexpr int kIconSize = 24;
 
 } // namespace
 
-StatusArea::StatusArea(const SettingsModel& settings, const TextTable& texts, Listeners listeners)
-    : m_settings(settings), m_texts(texts), m_listeners(std::move(listeners)) {}
+StatusArea::StatusArea(const SettingsModel& settings, const DeviceStatus& status, const TextTable& texts)
+    : m_settings(settings), m_status(status), m_texts(texts) {}
 
 void StatusArea::CreateControls(CDlgBase& dialog) {
     m_dialog = &dialog;
@@ -84,32 +84,33 @@ void StatusArea::Refresh() {
     // Colour 0 shows the white body, colour 1 the black one (as the mouse reports it).
     const uint8_t colour = m_settings.mouseColor;
     ShowBodyPictures(colour == 0, colour == 1);
+    ShowStatusIcon(m_status.link);
+    // The link text keeps its start state until the presence check first decided it.
+    if (m_status.m_linkShownState != 0)
+        ShowLinkText(m_status.LinkTextShown());
+    ShowBattery(m_status.m_batteryLevel, m_status.m_chargeState, m_status.m_batteryPhase,
+                QString::asprintf("%d%%", m_status.m_batteryLevel));
 }
 
-void StatusArea::SetStatusIcon(std::optional<ConnectionKind> kind) {
-    m_link = kind;
-    if (m_listeners.battery)
-        m_listeners.battery(m_link, m_level, m_chargeState);
-    if (!m_wired)
+void StatusArea::ShowStatusIcon(std::optional<ConnectionKind> kind) {
+    if (!m_wired || m_shownLink == kind)
         return;
+    m_shownLink = kind;
     m_wired->SetVisible(kind == ConnectionKind::Wired);
     m_wireless->SetVisible(kind == ConnectionKind::Receiver);
     m_ble->SetVisible(kind == ConnectionKind::Ble);
     m_dialog->InvalidateRect(ScaledRect(kIconLeft, kIconTop, kIconLeft + kIconSize, kIconTop + kIconSize));
 }
 
-void StatusArea::SetLinkTextVisible(bool visible) {
-    if (!m_linkText)
+void StatusArea::ShowLinkText(bool visible) {
+    if (!m_linkText || m_shownLinkText == visible)
         return;
+    m_shownLinkText = visible;
     m_linkText->SetVisible(visible);
     m_dialog->InvalidateRect(m_linkText->GetRect());
 }
 
 void StatusArea::ShowBattery(int level, int chargeState, int phase, const QString& text) {
-    m_level = level;
-    m_chargeState = chargeState;
-    if (m_listeners.battery)
-        m_listeners.battery(m_link, level, chargeState);
     if (!m_battery)
         return;
     // Charge state 1 is charging (the fill follows the animation phase), 2 is full.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "device/roles/window_roles.h"
+#include "device/roles/change_hub.h"
 #include "ui/section.h"
 
-#include <functional>
+#include <QString>
 
 struct SettingsModel;
 class TextTable;
@@ -12,33 +12,26 @@ class CStaticImage;
 class CStaticText;
 
 // The status area of the main window: the mouse pictures in its two body colours, the connection
-// icons, the receiver's link text, and the battery with its percentage and legend. It shows what the
-// device monitor reports.
-class StatusArea final : public Section, public StatusDisplay {
+// icons, the receiver's link text, and the battery with its percentage and legend. It shows the model's
+// status (and the stored body colour); the window refreshes it when the status group is announced.
+class StatusArea final : public Section {
 public:
-    struct Listeners {
-        // The connection in use with the last battery report (level in percent, charge state), at
-        // every report and every change of connection: the tray shows them.
-        std::function<void(std::optional<ConnectionKind>, int, int)> battery;
-    };
-
-    StatusArea(const SettingsModel& settings, const TextTable& texts, Listeners listeners);
+    StatusArea(const SettingsModel& settings, const DeviceStatus& status, const TextTable& texts);
 
     int Layer() const override { return 0; }
     void CreateControls(CDlgBase& dialog) override;
     void MapMessages(CDlgBase&) override {}
-    // The body pictures follow the stored mouse colour.
     void Refresh() override;
 
-    void SetStatusIcon(std::optional<ConnectionKind> kind) override;
-    void SetLinkTextVisible(bool visible) override;
-    void ShowBattery(int level, int chargeState, int phase, const QString& text) override;
-    void ShowBodyPictures(bool white, bool black) override;
-
 private:
+    void ShowStatusIcon(std::optional<ConnectionKind> kind);
+    void ShowLinkText(bool visible);
+    void ShowBattery(int level, int chargeState, int phase, const QString& text);
+    void ShowBodyPictures(bool white, bool black);
+
     const SettingsModel& m_settings;
+    const DeviceStatus& m_status;
     const TextTable& m_texts;
-    Listeners m_listeners;
     CDlgBase* m_dialog = nullptr;
     CStaticImage* m_bodyBlack = nullptr; // 3391
     CStaticImage* m_bodyWhite = nullptr; // 3390
@@ -50,7 +43,7 @@ private:
     CStaticText* m_percent = nullptr;    // 3405
     int m_shownLevel = -1;
     int m_shownPhase = -1;
-    std::optional<ConnectionKind> m_link;
-    int m_level = 0;
-    int m_chargeState = 0;
+    // What the icons and the link text show, so a refresh that changes neither paints nothing.
+    std::optional<std::optional<ConnectionKind>> m_shownLink;
+    std::optional<bool> m_shownLinkText;
 };

@@ -50,9 +50,8 @@ void WindowPresenceHost::QuitProgram() {
         m_quit();
 }
 
-NoticesHost::NoticesHost(CKorvexDlg& window, const AppState& state, std::function<void()> showOsd,
-                         Timer& progressTimer)
-    : m_window(window), m_state(state), m_showOsd(std::move(showOsd)),
+NoticesHost::NoticesHost(CKorvexDlg& window, const AppState& state, Timer& progressTimer)
+    : m_window(window), m_state(state),
       m_progress(progressTimer, {[this](int textNumber) {
                                      m_progressDialog = std::make_unique<CProgressBarDlg>(
                                          m_state.texts.Text(textNumber), &m_window);
@@ -86,11 +85,6 @@ void NoticesHost::ShowProgress(int textNumber, uint64_t batch) {
     // The write goes on in the background and the window stays usable; a write that takes a while
     // shows its progress.
     m_progress.Follow(textNumber, batch);
-}
-
-void NoticesHost::ShowOnScreenDisplay() {
-    if (m_showOsd)
-        m_showOsd();
 }
 
 void NoticesHost::ShowAccessProblem(const QString& message) {

@@ -16,8 +16,8 @@ class CProgressBarDlg;
 class TextTable;
 class Timer;
 
-// The device layer's roles, each handled by the part of the window it concerns. The status display
-// is the status area's own (pages/status_area.h).
+// The device layer's roles, each handled by the part of the window it concerns. What the mouse tells
+// of itself reaches the status area, the tray and the on-screen display on the change hub.
 
 // The window on the desktop. Without a notification area a hidden window could not be reached again,
 // so hiding becomes minimising there.
@@ -40,16 +40,14 @@ private:
 };
 
 // Notices: the attention notice (one at a time, modeless and topmost), the progress display of long
-// writes, the on-screen display and the factory reset question.
+// writes and the factory reset question.
 class NoticesHost final : public UserNotices {
 public:
-    NoticesHost(CKorvexDlg& window, const AppState& state, std::function<void()> showOsd,
-                Timer& progressTimer);
+    NoticesHost(CKorvexDlg& window, const AppState& state, Timer& progressTimer);
     ~NoticesHost() override;
 
     void ShowAttention(int textNumber) override;
     void ShowProgress(int textNumber, uint64_t batch) override;
-    void ShowOnScreenDisplay() override;
     void ShowAccessProblem(const QString& message) override;
     bool ConfirmFactoryReset() override;
 
@@ -70,7 +68,6 @@ private:
 
     CKorvexDlg& m_window;
     const AppState& m_state;
-    std::function<void()> m_showOsd;
     std::unique_ptr<CAttentionDlg> m_attention;
     QString m_lastMessage;
     std::unique_ptr<CProgressBarDlg> m_progressDialog;

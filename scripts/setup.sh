@@ -17,6 +17,7 @@ packages=(
     desktop-file-utils appstream
     openssl
     mold
+    debhelper lintian dpkg-dev fakeroot
     "$@"
 )
 

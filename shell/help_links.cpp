@@ -11,11 +11,10 @@ constexpr int kTextSupportFolder = 467;
 
 } // namespace
 
-QStringList ManualCandidates(const QString& programDir, const QString& sourceReadme) {
-    QStringList candidates{QDir::cleanPath(QDir(programDir).filePath(QString::fromLatin1(kInstalledManual)))};
-    if (!sourceReadme.isEmpty())
-        candidates << sourceReadme;
-    return candidates;
+QStringList ManualCandidates(const QString& programDir) {
+    const QDir dir(programDir);
+    return {QDir::cleanPath(dir.filePath(QString::fromLatin1(kInstalledManual))),
+            QDir::cleanPath(dir.filePath(QString::fromLatin1(kBuildTreeManual)))};
 }
 
 QString FindManual(const QStringList& candidates) {

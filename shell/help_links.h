@@ -8,12 +8,16 @@ class TextTable;
 
 // Where the window's help leads: the product page and manual links, and the support notice.
 
-// The installed manual's place below the program's prefix ("<prefix>/bin/korvex").
-inline constexpr const char* kInstalledManual = "../share/doc/korvex/README.md";
+// The manual is the guide to the window, docs/window.md of the sources, with the documents it links
+// to. Its place below the program's prefix ("<prefix>/bin/korvex"), and in a build tree beside the
+// program (the build copies docs/ there).
+inline constexpr const char* kInstalledManual = "../share/korvex/docs/window.md";
+inline constexpr const char* kBuildTreeManual = "docs/window.md";
 
-// The places the manual is looked for, in order: installed beside the program's prefix, then the
-// source README of a build tree (empty: not a build from these sources).
-QStringList ManualCandidates(const QString& programDir, const QString& sourceReadme);
+// The places the manual is looked for, in order: installed below the program's prefix, then beside
+// the program in a build tree. Both are found from the program's own folder, so the program carries
+// no path of the tree it was built in.
+QStringList ManualCandidates(const QString& programDir);
 // The first candidate that is a readable file; empty when none is.
 QString FindManual(const QStringList& candidates);
 

@@ -18,6 +18,7 @@
 #include "pages/program_icon.h"
 #include "pages/status_area.h"
 #include "pages/tray_icon.h"
+#include "pages/tray_status.h"
 #include "pages/window_hosts.h"
 #include "platform/detached_program_launcher.h"
 #include "settings/data_folder_lock.h"
@@ -58,16 +59,10 @@ QString VersionText() {
     return QStringLiteral("Version:%1").arg(QCoreApplication::applicationVersion());
 }
 
-// The source README, the manual of a program run from its build tree.
-#ifndef KORVEX_SOURCE_README
-#define KORVEX_SOURCE_README ""
-#endif
-
 // Opens what a link button leads to: its configured web page (only https addresses are handed to
 // the desktop) or, with none configured, the installed manual. The user hears why when nothing opens.
 void OpenLink(const QString& configured, const TextTable& texts, NoticesHost& notices) {
-    const QStringList manuals =
-        ManualCandidates(QCoreApplication::applicationDirPath(), QString::fromUtf8(KORVEX_SOURCE_README));
+    const QStringList manuals = ManualCandidates(QCoreApplication::applicationDirPath());
     const QUrl url = LinkTarget(configured, configured.trimmed().isEmpty() ? FindManual(manuals) : QString());
     if (url.isEmpty()) {
         notices.ShowMessage(texts.Text(kTextManualMissing).arg(manuals.join(QStringLiteral(", "))));
@@ -85,24 +80,6 @@ void OpenLink(const QString& configured, const TextTable& texts, NoticesHost& no
 }
 
 } // namespace
-
-// Sections schedule writes before the device stack exists (they are built first); the scheduler
-// reaches the writer once it is there.
-class StackWriteScheduler final : public WriteScheduler {
-public:
-    void SetDevice(DeviceStack* device) { m_device = device; }
-    void ScheduleWrite(WriteGroup group) override {
-        if (m_device)
-            m_device->Writer().ScheduleWrite(group);
-    }
-    void SchedulePass() override {
-        if (m_device)
-            m_device->Writer().SchedulePass();
-    }
-
-private:
-    DeviceStack* m_device = nullptr;
-};
 
 // Everything the program holds, in construction order; destroyed in reverse, so the device stack
 // ends before the window and the backend go.
@@ -156,30 +133,35 @@ struct KorvexApp::Parts : StartupSteps {
     QtTimer progressTimer;
     DeferredSave saving;
     DetachedProgramLauncher launcher;
-    StackWriteScheduler scheduler;
-    // Model changes, announced to the sections that show them.
+    // Model changes, announced to the views that show them.
     ChangeHub changes;
 
     // What the window's sections are built from; their callbacks hold it, so it outlives the window.
     WindowSectionParts sectionParts{state,
                                     store,
                                     writeModel,
-                                    scheduler,
                                     window,
                                     sectionHost,
                                     changes,
                                     subscriptions,
                                     profileTimer,
                                     profilePrompts,
-                                    traySettings,
                                     device,
                                     [this] { OpenFirmware(); },
                                     saving};
     CKorvexDlg window;
     DialogProfilePrompts profilePrompts{state.texts};
     std::unique_ptr<TrayIcon> tray;
+    // The tray's icon and tooltip follow the model.
+    TrayStatusView trayStatus{state, changes};
     std::unique_ptr<OnScreenDisplay> osd;
-    StatusArea* statusArea = nullptr;
+    // The on-screen display shows the settings the mouse changed itself.
+    ChangeHub::Subscription osdSubscription =
+        changes.Subscribe(ModelGroups(ModelGroup::Dpi) | ModelGroup::Performance | ModelGroup::Lighting,
+                          [this](const ModelChange& change) {
+                              if (IsMousesOwnSettingChange(change))
+                                  ShowOsd();
+                          });
     WindowPresenceHost presence;
     UnseenPresence unseen{presence};
     TrayPresence trayPresence{presence};
@@ -204,18 +186,17 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
       saving(saveTimer, [this](SaveScope scope) { SaveInBackground(scope); }), window(state, {}, {}),
       presence(
           window, [this] { return tray && TrayIcon::Available(); }, [this] { Quit(); }),
-      notices(
-          window, state, [this] { ShowOsd(); }, progressTimer),
+      notices(window, state, progressTimer),
       autoSwitch(programsTimer, state.settings, state.texts, state.folder, programSettings, opts.procRoot,
                  {[this](int profile) {
                       if (profilePanel)
                           profilePanel->Select(profile, true);
                       return profilePanel != nullptr;
                   },
-                  [this] { ShowOsd(); }, [this](const QString& line) { traySettings.ShowSwitchLine(line); },
+                  [this] { ShowOsd(); }, [this](const QString& line) { trayStatus.ShowSwitchLine(line); },
                   [this](const QString& message) { notices.ShowMessage(message); }}),
       traySettings(
-          state, programSettings,
+          state, programSettings, trayStatus,
           {[this](bool on) {
                window.SetShowAllSections(on);
                if (powerArea)
@@ -256,7 +237,7 @@ void KorvexApp::Parts::AddTrayIcon() {
     autoSwitch.AddTrayItem([this](const QString& text, bool checked, std::function<void(bool)> toggled) {
         return tray->AddCheckItem(text, checked, std::move(toggled));
     });
-    traySettings.ShowStatus();
+    trayStatus.Attach(tray.get());
     if (!screenshot)
         tray->Show();
 }
@@ -397,18 +378,14 @@ QString KorvexApp::Start() {
                          [&p](const QString& address) { OpenLink(address, p.state.texts, p.notices); },
                          [&p] { p.device->Writer().Apply(); }});
 
-    const WindowSectionAreas areas = AddWindowSections(p.sectionParts);
-    p.statusArea = areas.statusArea;
-    p.profilePanel = areas.profilePanel;
-    p.powerArea = areas.powerArea;
-
+    // The device stack first: the window's sections send through it and nothing in it needs them.
     if (const QString problem = p.mouse.Open(m_options); !problem.isEmpty())
         return problem;
     p.device = std::make_unique<DeviceStack>(
         p.mouse.Backend(), p.mouse.DeviceClock(), p.writeModel,
-        ReportModel{p.state.settings, p.state.dpiTable, p.state.texts, p.state.capabilities},
+        ReportModel{p.state.settings, p.state.dpiTable, p.state.texts, p.state.capabilities, p.state.status},
         WindowFlags{p.state.windowActive, p.state.linked},
-        DeviceStackHosts{*p.statusArea, p.notices,
+        DeviceStackHosts{p.notices,
                          !m_options.screenshot.isEmpty() ? static_cast<WindowPresence&>(p.unseen)
                          : m_options.hidden              ? static_cast<WindowPresence&>(p.trayPresence)
                                                          : static_cast<WindowPresence&>(p.presence),
@@ -417,7 +394,10 @@ QString KorvexApp::Start() {
         DeviceStackOptions{DeviceIoThread::Mode::Threaded, QueuedOwnerPost(&p.window),
                            QueuedOwnerPost(&p.window), p.mouse.Advisor()});
 
-    p.scheduler.SetDevice(p.device.get());
+    const WindowSectionAreas areas = AddWindowSections(p.sectionParts);
+    p.profilePanel = areas.profilePanel;
+    p.powerArea = areas.powerArea;
+
     // Long writes show their progress.
     p.device->Io().SetListener(&p.notices.WriteListener());
     MapPairRequest(p.window, p.device->Io(), p.state.texts,

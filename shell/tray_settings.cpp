@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "pages/tray_icon.h"
+#include "pages/tray_status.h"
 #include "settings/autostart_entry.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
@@ -31,8 +32,9 @@ const LanguageChoice kLanguageChoices[] = {{"English", "EN"}, {"Русский",
 
 } // namespace
 
-TraySettings::TraySettings(AppState& state, ProgramSettings& programSettings, Hooks hooks)
-    : m_state(state), m_programSettings(programSettings), m_hooks(std::move(hooks)) {}
+TraySettings::TraySettings(AppState& state, ProgramSettings& programSettings, TrayStatusView& status,
+                           Hooks hooks)
+    : m_state(state), m_programSettings(programSettings), m_status(status), m_hooks(std::move(hooks)) {}
 
 void TraySettings::AddItems(TrayIcon& tray, bool showAll) {
     m_tray = &tray;
@@ -52,32 +54,6 @@ void TraySettings::AddItems(TrayIcon& tray, bool showAll) {
     m_autostartItem = tray.AddCheckItem(m_state.texts.Text(kTextAutostart),
                                         autostart::Read(autostart::EntryPath()) == autostart::State::On,
                                         [this](bool on) { SetAutostart(on); });
-}
-
-void TraySettings::ShowStatus(std::optional<ConnectionKind> link, int level, int chargeState) {
-    m_status.link = link;
-    m_status.level = level;
-    m_status.chargeState = chargeState;
-    const bool onBattery = TrayBatteryOf(link, level, chargeState).shown;
-    // Before the tray exists (start-up, a screenshot run) the notice waits for the next report.
-    if (onBattery && m_tray && m_lowBattery.Update(level, chargeState))
-        m_tray->Notify(LowBatteryTitle(m_state.texts), LowBatteryMessage(m_state.texts, level));
-    ShowStatus();
-}
-
-void TraySettings::ShowStatus() {
-    if (!m_tray)
-        return;
-    const ProfileRecord& profile = CurrentProfileOf(m_state);
-    m_status.profile = profile.ProfileName();
-    m_status.dpi = m_state.dpiTable.Dpi(profile.DpiStepX(profile.CurrentDpiLevel()));
-    m_tray->SetBattery(TrayBatteryOf(m_status.link, m_status.level, m_status.chargeState));
-    m_tray->SetToolTip(TrayToolTip(m_state.texts, m_status));
-}
-
-void TraySettings::ShowSwitchLine(const QString& line) {
-    m_status.switchLine = line;
-    ShowStatus();
 }
 
 void TraySettings::SaveProgramSettings() {
@@ -114,7 +90,7 @@ void TraySettings::SwitchLanguage(int choice) {
     m_languageMenu->setTitle(m_state.texts.Text(kTextLanguage));
     m_autostartItem->setText(m_state.texts.Text(kTextAutostart));
     // The tooltip's lines are built again in the new language; the last switch's line is dropped.
-    ShowSwitchLine({});
+    m_status.ShowSwitchLine({});
 }
 
 void TraySettings::SetAutostart(bool on) {

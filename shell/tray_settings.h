@@ -1,8 +1,5 @@
 #pragma once
 
-#include "device/discovery/connection_kind.h"
-#include "pages/tray_battery.h"
-
 #include <QFont>
 #include <QString>
 
@@ -14,10 +11,11 @@ class QAction;
 class QMenu;
 class TextTable;
 class TrayIcon;
+class TrayStatusView;
 struct AppState;
 
-// The tray's own settings and its status: the items for every section, the language and the start
-// with the desktop, and the battery icon, the tooltip and the low-battery notice.
+// The tray's own settings: the items for every section, the language and the start with the desktop.
+// The battery icon, the tooltip and the low-battery notice are the status view's (pages/tray_status.h).
 class TraySettings {
 public:
     struct Hooks {
@@ -30,17 +28,10 @@ public:
         std::function<void(const QString& message)> tell;
     };
 
-    TraySettings(AppState& state, ProgramSettings& programSettings, Hooks hooks);
+    TraySettings(AppState& state, ProgramSettings& programSettings, TrayStatusView& status, Hooks hooks);
 
     // Adds the three items to the tray's menu; showAll: the "every section" item starts checked.
     void AddItems(TrayIcon& tray, bool showAll);
-
-    // The battery icon, tooltip and low-battery notice from the connection and battery report.
-    void ShowStatus(std::optional<ConnectionKind> link, int level, int chargeState);
-    // The tooltip again (the profile and its DPI as they are now).
-    void ShowStatus();
-    // The tooltip's line about the last automatic switch; empty when there is none.
-    void ShowSwitchLine(const QString& line);
 
 private:
     void SetShowAllSections(bool on);
@@ -51,12 +42,11 @@ private:
 
     AppState& m_state;
     ProgramSettings& m_programSettings;
+    TrayStatusView& m_status;
     Hooks m_hooks;
     TrayIcon* m_tray = nullptr;
     QAction* m_showAllItem = nullptr;
     QMenu* m_languageMenu = nullptr;
     int m_currentLanguage = 0; // index in the language choices
     QAction* m_autostartItem = nullptr;
-    TrayStatus m_status;
-    LowBatteryAlarm m_lowBattery;
 };

@@ -4,6 +4,7 @@
 #include "app/app_state_write_model.h"
 #include "app/device_stack.h"
 #include "app/polling_rate_rules.h"
+#include "app/section_scheduler.h"
 #include "device/roles/section_host.h"
 #include "firmware/gui/pairing_section.h"
 #include "firmware/gui/paring_dlg.h"
@@ -26,7 +27,6 @@
 #include "settings/gui/profile_area.h"
 #include "settings/gui/profile_panel.h"
 #include "settings/sensor_dpi_table.h"
-#include "shell/tray_settings.h"
 #include "timing/qt_timer.h"
 #include "ui/attention_dlg.h"
 
@@ -136,6 +136,25 @@ ModelGroups SectionGroups(SectionId id) {
     return {};
 }
 
+ModelGroups SectionEdits(SectionId id) {
+    switch (id) {
+    case SectionId::Dpi:
+        return ModelGroup::Dpi;
+    case SectionId::PollingRate:
+    case SectionId::LiftOff:
+    case SectionId::Debounce:
+    case SectionId::SensorOptions:
+    case SectionId::Pointer:
+        return ModelGroup::Performance;
+    case SectionId::Lighting:
+        return ModelGroup::Lighting;
+    case SectionId::Pairing:
+    case SectionId::Updates:
+        return {};
+    }
+    return {};
+}
+
 std::unique_ptr<Section> MakeSection(SectionId id, SectionContext& context) {
     switch (id) {
     case SectionId::Dpi:
@@ -162,13 +181,19 @@ std::unique_ptr<Section> MakeSection(SectionId id, SectionContext& context) {
     return std::make_unique<EmptySection>(SectionInfoOf(id).layer);
 }
 
+namespace {
+
+// A scheduler for one area or section that announces edits of these groups.
+WriteScheduler& SchedulerFor(WindowSectionParts& p, ModelGroups edits) {
+    p.schedulers.push_back(std::make_unique<SectionScheduler>(p.device->Writer(), p.changes, edits));
+    return *p.schedulers.back();
+}
+
+} // namespace
+
 WindowSectionAreas AddWindowSections(WindowSectionParts& p) {
     p.window.FollowChanges(p.changes);
-    auto status = std::make_unique<StatusArea>(
-        p.state.settings, p.state.texts,
-        StatusArea::Listeners{[&p](std::optional<ConnectionKind> link, int level, int chargeState) {
-            p.traySettings.ShowStatus(link, level, chargeState);
-        }});
+    auto status = std::make_unique<StatusArea>(p.state.settings, p.state.status, p.state.texts);
     WindowSectionAreas areas;
     areas.statusArea = status.get();
     p.window.AddSection(std::make_unique<ButtonListArea>(p.state.settings, p.state.texts), std::nullopt,
@@ -177,36 +202,38 @@ WindowSectionAreas AddWindowSections(WindowSectionParts& p) {
         std::make_unique<ButtonAssignmentHandler>(
             ButtonAssignmentModel{p.state.settings, p.state.texts, p.state.macros,
                                   p.writeModel.MacrosChanged(), [&p] { p.state.macroLoader.Wait(); }},
-            p.scheduler,
+            SchedulerFor(p, ModelGroup::Buttons),
             ButtonAssignmentHooks{[&p](int button) { p.window.SetHighlightedButton(button); }, {}, {}}),
         std::nullopt, ModelGroup::Buttons);
-    p.window.AddSection(std::make_unique<MacroManagerOpener>(MacroManagerOpenerParts{
-                            p.state.macros, p.state.folder, p.state.texts,
-                            [&p]() -> ProfileRecord& { return CurrentProfileOf(p.state); }, p.scheduler,
-                            p.writeModel.MacrosChanged(), [&p] { p.changes.Announce(ModelGroup::Buttons); },
-                            [&p] { p.state.macroLoader.Wait(); }}),
-                        std::nullopt, ModelGroup::Buttons);
+    p.window.AddSection(
+        std::make_unique<MacroManagerOpener>(MacroManagerOpenerParts{
+            p.state.macros, p.state.folder, p.state.texts,
+            [&p]() -> ProfileRecord& { return CurrentProfileOf(p.state); },
+            SchedulerFor(p, ModelGroup::Buttons), p.writeModel.MacrosChanged(),
+            [&p] { p.changes.Announce(ModelGroup::Buttons); }, [&p] { p.state.macroLoader.Wait(); }}),
+        std::nullopt, ModelGroup::Buttons);
     p.window.AddSection(std::move(status), std::nullopt, ModelGroup::Status);
     p.profilePrompts.SetOwner(&p.window);
     auto profilePanel = std::make_unique<ProfilePanel>(ProfilePanelParts{
         // A profile switch, import or edit of the profiles: everything shown may have changed.
-        p.state.settings, p.state.texts, p.state.folder, p.store, p.scheduler, p.profileTimer,
+        // Its own announcement names every group; its scheduler adds none.
+        p.state.settings, p.state.texts, p.state.folder, p.store, SchedulerFor(p, {}), p.profileTimer,
         p.profilePrompts, [&p] { p.changes.Announce(ModelGroups::All()); },
-        [&p] {
-            if (p.device)
-                p.device->Monitor().SkipReports();
-        },
-        [&p](SaveScope scope) { p.saving.SaveNow(scope); }});
+        [&p] { p.device->Monitor().SkipReports(); }, [&p](SaveScope scope) { p.saving.SaveNow(scope); }});
     areas.profilePanel = profilePanel.get();
     p.window.AddSection(
         std::make_unique<ProfileArea>(p.state.settings, p.state.texts, std::move(profilePanel)), std::nullopt,
         ModelGroup::Profiles);
-    auto powerArea = std::make_unique<PowerArea>(p.state.settings, p.state.texts, p.scheduler, p.sectionHost);
+    auto powerArea = std::make_unique<PowerArea>(p.state.settings, p.state.texts,
+                                                 SchedulerFor(p, ModelGroup::Power), p.sectionHost);
     areas.powerArea = powerArea.get();
     p.window.AddSection(std::move(powerArea), std::nullopt, ModelGroup::Power);
-    SectionContext context{p.state,   p.scheduler,     p.window,      p.sectionHost,
-                           p.changes, p.subscriptions, p.openFirmware};
-    for (const SectionInfo& info : kSections)
+    for (const SectionInfo& info : kSections) {
+        SectionContext context{p.state,       SchedulerFor(p, SectionEdits(info.id)),
+                               p.window,      p.sectionHost,
+                               p.changes,     p.subscriptions,
+                               p.openFirmware};
         p.window.AddSection(MakeSection(info.id, context), info.id, SectionGroups(info.id));
+    }
     return areas;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/section_layout.h"
+#include "app/section_scheduler.h"
 #include "device/roles/change_hub.h"
 
 #include <functional>
@@ -17,15 +18,16 @@ class ProfilePanel;
 class Section;
 class SectionHost;
 class Saving;
+class SectionScheduler;
 class SettingsStore;
 class StatusArea;
 class Timer;
-class TraySettings;
 class WriteScheduler;
 
 // What a section of the main window may use.
 struct SectionContext {
     AppState& state;
+    // Sends the section's writes and announces what it edits (SectionEdits).
     WriteScheduler& scheduler;
     CKorvexDlg& window;
     // What sections ask of the window: notices, their changes, closing their section.
@@ -42,25 +44,28 @@ struct SectionContext {
 std::unique_ptr<Section> MakeSection(SectionId id, SectionContext& context);
 // The model groups the right column's section of header id shows (none: it shows no model).
 ModelGroups SectionGroups(SectionId id);
+// The model groups an edit in the right column's section of header id changes (none: it edits no
+// model); its scheduler announces them with every write it schedules.
+ModelGroups SectionEdits(SectionId id);
 
 // What the window's areas and sections are built from: the shell's parts they use.
 struct WindowSectionParts {
     AppState& state;
     SettingsStore& store;
     AppStateWriteModel& writeModel;
-    WriteScheduler& scheduler;
     CKorvexDlg& window;
     SectionHost& sectionHost;
     ChangeHub& changes;
     std::vector<ChangeHub::Subscription>& subscriptions;
     Timer& profileTimer;
     DialogProfilePrompts& profilePrompts;
-    TraySettings& traySettings;
-    // Made after the sections; empty until then.
+    // Made before the sections.
     const std::unique_ptr<DeviceStack>& device;
     std::function<void()> openFirmware;
     // The saves of profile management go through it (off the window's thread).
     Saving& saving;
+    // The schedulers handed to the areas and sections, one per area or section.
+    std::vector<std::unique_ptr<SectionScheduler>> schedulers = {};
 };
 
 // The areas the shell keeps talking to after start-up.
@@ -71,5 +76,5 @@ struct WindowSectionAreas {
 };
 
 // Adds the left column's areas, then the right column's sections in column order, each following
-// the model groups it shows.
+// the model groups it shows and announcing the groups it edits.
 WindowSectionAreas AddWindowSections(WindowSectionParts& p);

@@ -38,7 +38,7 @@ bool BelongsToRemoved(const std::string& interfacePath, const std::string& remov
 } // namespace
 
 DeviceDiscovery::DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMonitor& monitor,
-                                 StatusDisplay& status, WindowPresence& presence, UserNotices& notices,
+                                 DeviceStatus& status, WindowPresence& presence, UserNotices& notices,
                                  ChangeHub& changes, DeviceCapabilities& capabilities, Timer& rescanTimer,
                                  OwnerPost post, AccessAdvisor* advisor)
     : m_backend(backend), m_link(link), m_monitor(monitor), m_status(status), m_presence(presence),
@@ -105,7 +105,7 @@ void DeviceDiscovery::ScanDevices() {
     if (m_bAnyPresent)
         ShowPresentDevice();
     else
-        m_status.SetStatusIcon(std::nullopt);
+        ShowLink(std::nullopt);
 
     const bool bleVanished = RecordOf(ConnectionKind::Ble).previousPresent && !Present(ConnectionKind::Ble);
     for (KindScanRecord& record : m_records)
@@ -120,12 +120,19 @@ void DeviceDiscovery::ScanDevices() {
     ReportAccessProblems();
 }
 
+void DeviceDiscovery::ShowLink(std::optional<ConnectionKind> kind) {
+    if (m_status.link == kind)
+        return;
+    m_status.link = kind;
+    m_changes.Announce(ModelGroup::Status, ChangeSource::Mouse);
+}
+
 void DeviceDiscovery::ShowPresentDevice() {
     m_monitor.StartBatteryDisplay();
     const ConnectionKind shown = Present(ConnectionKind::Wired) ? ConnectionKind::Wired
                                  : Present(ConnectionKind::Ble) ? ConnectionKind::Ble
                                                                 : ConnectionKind::Receiver;
-    m_status.SetStatusIcon(shown);
+    ShowLink(shown);
     if (!Record(shown).previousPresent)
         m_monitor.RequestStatus();
     // On the receiver, a rate class that enables particular report-rate buttons is the connection's
@@ -133,7 +140,7 @@ void DeviceDiscovery::ShowPresentDevice() {
     const uint8_t rateClass = m_monitor.State().m_rateClass;
     if (shown == ConnectionKind::Receiver && ReceiverRateButtons(rateClass)) {
         m_capabilities.rateCapability = rateClass;
-        m_changes.Announce(ModelGroup::Capabilities);
+        m_changes.Announce(ModelGroup::Capabilities, ChangeSource::Mouse);
     }
     m_monitor.StartPresenceCheck(DeviceMonitor::kPresenceAfterScan);
 }
@@ -252,10 +259,10 @@ void DeviceDiscovery::OnArrival() {
     // A device that was lost and is back may differ in anything; otherwise the connection changed.
     if (m_bAnyPresent && m_bDeviceLost) {
         m_bDeviceLost = false;
-        m_changes.Announce(ModelGroups::All());
+        m_changes.Announce(ModelGroups::All(), ChangeSource::Mouse);
         return;
     }
-    m_changes.Announce(ModelGroup::Status);
+    m_changes.Announce(ModelGroup::Status, ChangeSource::Mouse);
 }
 
 void DeviceDiscovery::OnRemoval(const std::string& removed) {

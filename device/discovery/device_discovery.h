@@ -53,7 +53,7 @@ public:
     // The delay of the forced rescan, window timer 120.
     static constexpr std::chrono::milliseconds kRescanDelay{300};
 
-    DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMonitor& monitor, StatusDisplay& status,
+    DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMonitor& monitor, DeviceStatus& status,
                     WindowPresence& presence, UserNotices& notices, ChangeHub& changes,
                     DeviceCapabilities& capabilities, Timer& rescanTimer, OwnerPost post,
                     AccessAdvisor* advisor = nullptr);
@@ -103,6 +103,8 @@ private:
     bool ChannelCurrent(ConnectionKind kind) const;
     void StartReader(ConnectionKind kind, const std::vector<HidInterfaceInfo>& list);
     void ShowPresentDevice();
+    // The connection the status shows, announced when it changed.
+    void ShowLink(std::optional<ConnectionKind> kind);
     void ReportAccessProblems();
 
     void OnInputReport(ConnectionKind kind, const InputReport& report) override;
@@ -111,7 +113,7 @@ private:
     HidBackend& m_backend;
     DeviceLink& m_link;
     DeviceMonitor& m_monitor;
-    StatusDisplay& m_status;
+    DeviceStatus& m_status;
     WindowPresence& m_presence;
     UserNotices& m_notices;
     ChangeHub& m_changes;

@@ -18,10 +18,11 @@ constexpr int kFullBattery = 100;
 } // namespace
 
 DeviceMonitor::DeviceMonitor(DeviceLink& link, DeviceIoThread& io, DeviceReportApplier& applier,
-                             const DirtyFlags& dirty, StatusDisplay& status, WindowPresence& presence,
-                             UserNotices& notices, WindowFlags window, MonitorTimers timers)
-    : m_link(link), m_io(io), m_applier(applier), m_dirty(dirty), m_status(status), m_presence(presence),
-      m_notices(notices), m_window(window), m_timers(timers) {}
+                             const DirtyFlags& dirty, DeviceStatus& status, ChangeHub& changes,
+                             WindowPresence& presence, UserNotices& notices, WindowFlags window,
+                             MonitorTimers timers)
+    : m_link(link), m_io(io), m_applier(applier), m_dirty(dirty), m_state(status), m_changes(changes),
+      m_presence(presence), m_notices(notices), m_window(window), m_timers(timers) {}
 
 DeviceMonitor::~DeviceMonitor() {
     *m_alive = nullptr;
@@ -45,17 +46,18 @@ void DeviceMonitor::OnStatus(const StatusRead& read) {
     if (!status)
         return;
     if (*read.channel == ConnectionKind::Wired) {
+        // Flags the window does not show: nothing to announce.
         m_state.m_firmwareFlagA = status->firmwareFlagA;
         m_state.m_firmwareFlagB = status->firmwareFlagB;
     }
     m_window.linked = status->linked;
     if (!m_window.active) {
-        m_state.m_bAutoShown = true;
+        m_bAutoShown = true;
         m_window.active = true;
         m_presence.ShowWindowNormal();
-    } else if (!status->linked && m_state.m_bAutoShown) {
+    } else if (!status->linked && m_bAutoShown) {
         // Once: nothing sets the auto-shown mark again while the window stays active.
-        m_state.m_bAutoShown = false;
+        m_bAutoShown = false;
         m_presence.MinimiseWindow();
     }
 }
@@ -68,27 +70,39 @@ void DeviceMonitor::RestoreRequest() {
 }
 
 void DeviceMonitor::OnInputReport(ConnectionKind kind, const InputReport& bytes, KindPresence present) {
-    if (m_state.m_skipReports > 0) {
-        --m_state.m_skipReports;
+    if (m_skipReports > 0) {
+        --m_skipReports;
         return;
     }
     const DeviceStateReport report = DeviceStateReport::FromBytes(bytes);
     if (report.reportId != REPORT_DEVICE_STATE)
         return;
+    const DeviceStatus before = m_state;
     if (kind == ConnectionKind::Receiver) {
         const bool link = report.link != 0;
         HandleReceiverLink(link, present);
-        if (!link)
+        if (!link) {
+            AnnounceIfChanged(before);
             return;
+        }
     }
     // A user change of the performance group that is not yet on the mouse (dirty, or its packets
     // still queued or being sent) is not overwritten by the mouse's older state.
-    if (m_dirty.Unsent(WriteGroup::Performance))
+    if (m_dirty.Unsent(WriteGroup::Performance)) {
+        AnnounceIfChanged(before);
         return;
+    }
     ApplyBattery(report);
     const uint8_t oldClass = m_state.m_rateClass;
     m_state.m_rateClass = RateClassFromReport(report.maxRateClass, kind, oldClass);
+    AnnounceIfChanged(before);
     m_applier.Apply(report, kind, m_state.m_rateClass, m_state.m_rateClass != oldClass);
+}
+
+void DeviceMonitor::AnnounceIfChanged(const DeviceStatus& before) {
+    // The rate class is announced with the capabilities it becomes (the report applier's).
+    if (m_state.m_batteryLevel != before.m_batteryLevel || m_state.m_chargeState != before.m_chargeState)
+        m_changes.Announce(ModelGroup::Status, ChangeSource::Mouse);
 }
 
 void DeviceMonitor::HandleReceiverLink(bool link, KindPresence present) {
@@ -115,6 +129,9 @@ void DeviceMonitor::ApplyBattery(const DeviceStateReport& report) {
     } else {
         m_state.m_chargeState = 0;
     }
+    // A level past full is no level the mouse can have.
+    if (m_state.m_batteryLevel > kFullBattery)
+        m_state.m_batteryLevel = 0;
 }
 
 void DeviceMonitor::StartPresenceCheck(std::chrono::milliseconds delay) {
@@ -133,7 +150,7 @@ void DeviceMonitor::PresenceCheck() {
     }
     if (state != m_state.m_linkShownState) {
         m_state.m_linkShownState = state;
-        m_status.SetLinkTextVisible(state == kLinkShownVisible);
+        m_changes.Announce(ModelGroup::Status, ChangeSource::Mouse);
     }
 }
 
@@ -144,13 +161,11 @@ void DeviceMonitor::StartBatteryDisplay() {
 void DeviceMonitor::BatteryDisplay() {
     if (!m_window.active)
         return;
-    if (m_state.m_batteryLevel > kFullBattery)
-        m_state.m_batteryLevel = 0;
+    // The charging animation's next step; a report already announced the level itself.
     m_state.m_batteryPhase += kPhaseStep;
     if (m_state.m_batteryPhase > kPhaseMax)
         m_state.m_batteryPhase = kPhaseStep;
-    m_status.ShowBattery(m_state.m_batteryLevel, m_state.m_chargeState, m_state.m_batteryPhase,
-                         QString::asprintf("%d%%", m_state.m_batteryLevel));
+    m_changes.Announce(ModelGroup::Status, ChangeSource::Mouse);
 }
 
 void DeviceMonitor::StartWindowTimer() {

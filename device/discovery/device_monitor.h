@@ -2,6 +2,7 @@
 
 #include "device/commands/device_state_report.h"
 #include "device/discovery/connection_kind.h"
+#include "device/roles/change_hub.h"
 #include "device/roles/window_flags.h"
 #include "device/roles/window_roles.h"
 #include "timing/timer.h"
@@ -16,17 +17,10 @@ class DeviceReportApplier;
 struct DirtyFlags;
 struct StatusRead;
 
-// The monitor fields of the device link.
-struct MonitorState {
-    int m_batteryLevel = 100;
-    uint8_t m_chargeState = 0;
-    uint8_t m_rateClass = 1;
+// The monitor fields: the model's status with the monitor's own bookkeeping.
+struct MonitorState : DeviceStatus {
     int m_skipReports = 0;
-    int m_linkShownState = 0; // 0 at start, then 1 (link text hidden) or 2 (shown)
-    uint8_t m_firmwareFlagA = 0;
-    uint8_t m_firmwareFlagB = 0;
     bool m_bAutoShown = false;
-    int m_batteryPhase = 0; // charging animation: 25, 50, 75, 100
 };
 
 // Which kinds the last scan found.
@@ -43,9 +37,10 @@ struct MonitorTimers {
     Timer& window;   // 40, repeating
 };
 
-// Status, battery and connection monitoring, and the window visibility that hangs on them. Owner
-// thread only: input reports arrive here through the readers' owner post, status replies through the
-// device I/O thread's.
+// Status, battery and connection monitoring, and the window visibility that hangs on them. What the
+// mouse tells of itself goes into the model's DeviceStatus and is announced in the Status group as the
+// mouse's change, when it changed. Owner thread only: input reports arrive here through the readers'
+// owner post, status replies through the device I/O thread's.
 class DeviceMonitor {
 public:
     static constexpr std::chrono::milliseconds kWindowTimerPeriod{100};
@@ -57,8 +52,8 @@ public:
     static constexpr int kSkipAfterProfileSwitch = 2;
 
     DeviceMonitor(DeviceLink& link, DeviceIoThread& io, DeviceReportApplier& applier, const DirtyFlags& dirty,
-                  StatusDisplay& status, WindowPresence& presence, UserNotices& notices, WindowFlags window,
-                  MonitorTimers timers);
+                  DeviceStatus& status, ChangeHub& changes, WindowPresence& presence, UserNotices& notices,
+                  WindowFlags window, MonitorTimers timers);
     ~DeviceMonitor();
     DeviceMonitor(const DeviceMonitor&) = delete;
     DeviceMonitor& operator=(const DeviceMonitor&) = delete;
@@ -73,7 +68,7 @@ public:
     // One input report of kind, with the kinds the last scan found.
     void OnInputReport(ConnectionKind kind, const InputReport& bytes, KindPresence present);
     // A profile switch: the next reports (of any kind) are discarded.
-    void SkipReports(int count = kSkipAfterProfileSwitch) { m_state.m_skipReports = count; }
+    void SkipReports(int count = kSkipAfterProfileSwitch) { m_skipReports = count; }
 
     // Timer 80, one-shot; restarted by each start.
     void StartPresenceCheck(std::chrono::milliseconds delay);
@@ -86,7 +81,8 @@ public:
     void StartWindowTimer();
     void WindowTimer();
 
-    const MonitorState& State() const { return m_state; }
+    // The model's status as this monitor keeps it, and its own fields, as they are now.
+    MonitorState State() const { return {m_state, m_skipReports, m_bAutoShown}; }
     bool WindowActive() const { return m_window.active; }
     bool Linked() const { return m_window.linked; }
     // Clearing the flag starts the window timer again, so the window is hidden while it may not show.
@@ -95,17 +91,21 @@ public:
 private:
     void HandleReceiverLink(bool link, KindPresence present);
     void ApplyBattery(const DeviceStateReport& report);
+    // Announces the status when the battery differs from before.
+    void AnnounceIfChanged(const DeviceStatus& before);
 
     DeviceLink& m_link;
     DeviceIoThread& m_io;
     DeviceReportApplier& m_applier;
     const DirtyFlags& m_dirty;
-    StatusDisplay& m_status;
+    DeviceStatus& m_state;
+    ChangeHub& m_changes;
     WindowPresence& m_presence;
     UserNotices& m_notices;
     WindowFlags m_window;
     MonitorTimers m_timers;
-    MonitorState m_state;
+    int m_skipReports = 0;
+    bool m_bAutoShown = false;
     // Status replies posted after this monitor is gone find it expired.
     std::shared_ptr<DeviceMonitor*> m_alive = std::make_shared<DeviceMonitor*>(this);
 };

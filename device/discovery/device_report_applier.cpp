@@ -6,11 +6,10 @@
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
 
-DeviceReportApplier::DeviceReportApplier(ReportModel model, StatusDisplay& status, UserNotices& notices,
-                                         ChangeHub& changes, Saving& saving, ProgramLauncher& launcher,
-                                         std::function<void()> primeShadows)
-    : m_model(model), m_status(status), m_notices(notices), m_changes(changes), m_saving(saving),
-      m_launcher(launcher), m_primeShadows(std::move(primeShadows)) {}
+DeviceReportApplier::DeviceReportApplier(ReportModel model, ChangeHub& changes, Saving& saving,
+                                         ProgramLauncher& launcher, std::function<void()> primeShadows)
+    : m_model(model), m_changes(changes), m_saving(saving), m_launcher(launcher),
+      m_primeShadows(std::move(primeShadows)) {}
 
 bool DeviceReportApplier::Apply(const DeviceStateReport& report, ConnectionKind kind, uint8_t rateClass,
                                 bool rateClassChanged) {
@@ -25,7 +24,7 @@ bool DeviceReportApplier::Apply(const DeviceStateReport& report, ConnectionKind 
     if (rateClassChanged) {
         // The rate classes are the capability values themselves.
         m_model.capabilities.rateCapability = rateClass;
-        m_changes.Announce(ModelGroup::Capabilities);
+        m_changes.Announce(ModelGroup::Capabilities, ChangeSource::Mouse);
     }
     ApplyBodyColour(report.bodyColour);
     ApplySensor(report.sensorCode);
@@ -33,8 +32,8 @@ bool DeviceReportApplier::Apply(const DeviceStateReport& report, ConnectionKind 
         return false;
     // The mouse's own change reaches the files as a change made in the window does.
     m_saving.Restart();
-    m_notices.ShowOnScreenDisplay();
-    m_changes.Announce(changed);
+    // The on-screen display hears it as a setting the mouse changed itself.
+    m_changes.Announce(changed, ChangeSource::Mouse);
     if (m_primeShadows)
         m_primeShadows();
     return true;
@@ -90,8 +89,7 @@ void DeviceReportApplier::ApplyBodyColour(uint8_t colour) {
     settings.mouseColor = colour;
     settings.config.SetMouseColor(colour);
     m_saving.SaveNow(SaveScope::SettingsFile);
-    m_status.ShowBodyPictures(colour == 0, colour == 1);
-    m_changes.Announce(ModelGroup::Status);
+    m_changes.Announce(ModelGroup::Status, ChangeSource::Mouse);
 }
 
 // A known sensor other than the current one converts all five profiles to its DPI defaults, once.
@@ -113,5 +111,6 @@ void DeviceReportApplier::ApplySensor(uint8_t code) {
 
     BuildSensorDpiTable(*sensorId, m_model.dpiTable);
     ++m_model.capabilities.sensorTable;
-    m_changes.Announce(ModelGroups(ModelGroup::Dpi) | ModelGroup::Performance | ModelGroup::Capabilities);
+    m_changes.Announce(ModelGroups(ModelGroup::Dpi) | ModelGroup::Performance | ModelGroup::Capabilities,
+                       ChangeSource::Mouse);
 }

@@ -5,7 +5,6 @@
 #include "device/roles/change_hub.h"
 #include "device/roles/program_launcher.h"
 #include "device/roles/saving.h"
-#include "device/roles/window_roles.h"
 
 #include <array>
 #include <cstdint>
@@ -21,17 +20,19 @@ struct ReportModel {
     SensorDpiTable& dpiTable;
     const TextTable& texts;
     DeviceCapabilities& capabilities;
+    DeviceStatus& status;
 };
 
 // Takes the setting fields of input report 4 into the current profile and the application settings
 // (ApplyDeviceReport). Owner thread only. When anything changed, the shadows are primed, so values
-// that are already on the mouse are not sent back to it, and the changed groups are announced.
+// that are already on the mouse are not sent back to it, and the changed groups are announced as the
+// mouse's change (the on-screen display follows such changes).
 class DeviceReportApplier {
 public:
     static constexpr uint8_t kFirstReportedDpiLevel = 2;
 
-    DeviceReportApplier(ReportModel model, StatusDisplay& status, UserNotices& notices, ChangeHub& changes,
-                        Saving& saving, ProgramLauncher& launcher, std::function<void()> primeShadows);
+    DeviceReportApplier(ReportModel model, ChangeHub& changes, Saving& saving, ProgramLauncher& launcher,
+                        std::function<void()> primeShadows);
 
     // Applies one report from the input interface of kind. rateClass is the class after this report,
     // rateClassChanged whether this report changed it. Returns the "changed" mark.
@@ -51,8 +52,6 @@ private:
     void ApplySensor(uint8_t code);
 
     ReportModel m_model;
-    StatusDisplay& m_status;
-    UserNotices& m_notices;
     ChangeHub& m_changes;
     Saving& m_saving;
     ProgramLauncher& m_launcher;

@@ -37,12 +37,16 @@ ChangeHub::Subscription ChangeHub::Subscribe(ModelGroups groups, Listener listen
 }
 
 void ChangeHub::Announce(ModelGroups changed) {
+    Announce(changed, m_source);
+}
+
+void ChangeHub::Announce(ModelGroups changed, ChangeSource source) {
     if (!changed.Empty())
-        Deliver({changed, false});
+        Deliver({changed, false, source});
 }
 
 void ChangeHub::AnnounceReset() {
-    Deliver({ModelGroups::All(), true});
+    Deliver({ModelGroups::All(), true, m_source});
 }
 
 void ChangeHub::Deliver(const ModelChange& change) {

@@ -129,16 +129,16 @@ void PointerSection::MapMessages(CDlgBase& dialog) {
                 Collect();
             } else if (event == CtrlEvent_Clicked) {
                 m_values[i]->SetDisplayText(QString::number(m_sliders[i]->Index() + 1));
-                m_scheduler.SchedulePass();
                 Collect();
+                m_scheduler.SchedulePass();
             }
             return 0;
         });
     }
     dialog.MapMessage(kAccelerationId, [this](uintptr_t, intptr_t event) -> intptr_t {
         if (event == CtrlEvent_Clicked) {
-            m_scheduler.SchedulePass();
             Collect();
+            m_scheduler.SchedulePass();
         }
         return 0;
     });

@@ -26,7 +26,7 @@ protected:
     ManualTimer saveTimer; // 70
     std::vector<SaveScope> saved;
     DeferredSave deferred{saveTimer, [this](SaveScope scope) { saved.push_back(scope); }};
-    DeviceReportApplier applier{model.Reports(), window, window, window.hub, deferred, launcher, {}};
+    DeviceReportApplier applier{model.Reports(), window.hub, deferred, launcher, {}};
 };
 
 TEST_F(MouseChangeSave, ADpiButtonPressIsSavedTenSecondsLater) {

@@ -150,12 +150,12 @@ TEST_F(DiscoveryTest, FirmwareUpdateSuppressesExactlyOneExit) {
 
 TEST_F(DiscoveryTest, RemovalWithNothingPresentIsIgnored) {
     Start();
-    const size_t scans = window.icons.size(); // every scan sets the status icon
+    const int scans = backend.Enumerations(); // every scan lists the interfaces once
     backend.Plug({{"/dev/hidraw3#vid_046d&pid_c077&col01", 0x046D, 0xC077, 0, 1, 8}});
     queue.Drain(); // arrival: nothing of ours is present, so it rescans
     backend.Unplug("/dev/hidraw3");
     queue.Drain();
-    EXPECT_EQ(window.icons.size(), scans + 1) << "one scan for the arrival, none for the removal";
+    EXPECT_EQ(backend.Enumerations(), scans + 1) << "one scan for the arrival, none for the removal";
     EXPECT_EQ(window.quits, 0);
 }
 
@@ -164,12 +164,12 @@ TEST_F(DiscoveryTest, ArrivalWithAllThreeKindsPresentDoesNotRescan) {
         backend.Plug(kind);
     Start();
     ASSERT_TRUE(discovery.DeviceLost()) << "until the first arrival after start-up";
-    const size_t scans = window.icons.size(); // every scan sets the status icon
+    const int scans = backend.Enumerations(); // every scan lists the interfaces once
     const size_t announced = window.changes.size();
     const HidInterfaceInfo keyboard{"/dev/hidraw4#vid_046d&pid_c31c&col01", 0x046D, 0xC31C, 0, 1, 8};
     backend.Plug({keyboard});
     queue.Drain();
-    EXPECT_EQ(window.icons.size(), scans);
+    EXPECT_EQ(backend.Enumerations(), scans);
     EXPECT_FALSE(discovery.DeviceLost());
     ASSERT_EQ(window.changes.size(), announced + 1);
     EXPECT_EQ(window.changes.back().groups, ModelGroups::All()) << "the lost mark was cleared";
@@ -198,10 +198,10 @@ TEST_F(DiscoveryTest, VanishedBleGetsASecondScanThreeHundredMillisecondsLater) {
 
     // The second scan treats the receiver as newly appeared: its status is read again.
     active = false;
-    const size_t scans = window.icons.size(); // every scan sets the status icon
+    const int scans = backend.Enumerations(); // every scan lists the interfaces once
     rescanTimer.Fire();
     EXPECT_FALSE(rescanTimer.active) << "timer 120 stops itself";
-    EXPECT_EQ(window.icons.size(), scans + 1);
+    EXPECT_EQ(backend.Enumerations(), scans + 1);
     EXPECT_EQ(window.icons.back(), kReceiver);
     EXPECT_TRUE(active);
 }

@@ -250,10 +250,10 @@ TEST_F(MonitorTest, RateClassFollowsTheConnectionAndItsChangeReachesTheRateContr
         });
     Report(ConnectionKind::Wired, StateReport([](auto& r) { r.maxRateClass = 2; }), kCableAndReceiver);
     EXPECT_EQ(monitor.State().m_rateClass, 2);
-    EXPECT_EQ(window.changes.size(), 1u);
+    EXPECT_EQ(window.Announced(ModelGroup::Capabilities), 1);
     Report(ConnectionKind::Wired, StateReport([](auto& r) { r.maxRateClass = 3; }), kCableAndReceiver);
     EXPECT_EQ(monitor.State().m_rateClass, 2);
-    EXPECT_EQ(window.changes.size(), 1u);
+    EXPECT_EQ(window.Announced(ModelGroup::Capabilities), 1);
     Report(ConnectionKind::Ble, StateReport([](auto& r) { r.maxRateClass = 0x31; }), kCableAndReceiver);
     EXPECT_EQ(monitor.State().m_rateClass, 0x31);
     Report(ConnectionKind::Ble, StateReport([](auto& r) { r.maxRateClass = 8; }), kCableAndReceiver);

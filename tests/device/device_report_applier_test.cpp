@@ -46,9 +46,10 @@ protected:
     SettingsModel settings;
     SensorDpiTable dpiTable;
     DeviceCapabilities capabilities;
+    DeviceStatus status;
     int primes = 0;
-    DeviceReportApplier applier =
-        BuildTestReportApplier({settings, dpiTable, texts, capabilities}, *this, [this] { ++primes; });
+    DeviceReportApplier applier = BuildTestReportApplier({settings, dpiTable, texts, capabilities, status},
+                                                         *this, [this] { ++primes; });
 };
 
 TEST_F(ApplierTest, ReportMatchingTheModelChangesNothing) {

@@ -21,6 +21,7 @@
 // The device stack on a test's peer and clock, working on model, with the window's side in host.
 inline DeviceStack BuildTestStack(HidBackend& peer, Clock& clock, StackModel& model, StackWindow& host,
                                   DeviceStackOptions options) {
+    host.window.Watch(model.state.status, model.state.settings);
     return DeviceStack(peer, clock, model.writes, model.Reports(), host.Flags(), host.Hosts(), host.Timers(),
                        std::move(options));
 }
@@ -35,8 +36,8 @@ inline FactoryReset BuildTestFactoryReset(DeviceStack& stack, StackModel& model,
 // writer's.
 inline DeviceReportApplier BuildTestReportApplier(ReportModel model, StackWindow& host,
                                                   std::function<void()> primeShadows) {
-    return DeviceReportApplier(model, host.window, host.window, host.window.hub, host.saving, host.launcher,
-                               std::move(primeShadows));
+    host.window.Watch(model.status, model.settings);
+    return DeviceReportApplier(model, host.window.hub, host.saving, host.launcher, std::move(primeShadows));
 }
 
 // Where the I/O thread's transactions run. Inline: on the test thread. Threaded: on the I/O thread,

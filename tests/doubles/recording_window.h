@@ -5,6 +5,7 @@
 #include "device/roles/saving.h"
 #include "device/roles/window_roles.h"
 #include "settings/sensor_dpi_table.h"
+#include "settings/settings_store.h"
 
 #include <QString>
 
@@ -14,20 +15,22 @@
 #include <vector>
 
 // The main window as the device layer sees it, in all its roles: records every request, and every
-// change announced on its hub.
-class RecordingWindow final : public StatusDisplay, public UserNotices, public WindowPresence {
+// change announced on its hub. Once it watches a model, it records what the status area would show at
+// each status announcement that changed it, and counts the changes the on-screen display shows.
+class RecordingWindow final : public UserNotices, public WindowPresence {
 public:
-    // StatusDisplay
-    void SetStatusIcon(std::optional<ConnectionKind> kind) override { icons.push_back(kind); }
-    void SetLinkTextVisible(bool visible) override { linkText.push_back(visible); }
-    void ShowBattery(int level, int chargeState, int phase, const QString& text) override {
-        battery.push_back({level, chargeState, phase, text});
+    // Follows the status of this model from now on; the connection icon starts as the model has it.
+    void Watch(const DeviceStatus& status, const SettingsModel& settings) {
+        m_status = &status;
+        m_settings = &settings;
+        m_shown = status;
+        m_colour = settings.mouseColor;
+        icons.assign(1, status.link);
     }
-    void ShowBodyPictures(bool white, bool black) override { bodyPictures.push_back({white, black}); }
+
     // UserNotices
     void ShowAttention(int textNumber) override { attentions.push_back(textNumber); }
     void ShowProgress(int textNumber, uint64_t batch) override { progress.emplace_back(textNumber, batch); }
-    void ShowOnScreenDisplay() override { ++onScreenDisplays; }
     void ShowAccessProblem(const QString& message) override { accessProblems.push_back(message); }
     bool ConfirmFactoryReset() override {
         ++confirmations;
@@ -67,8 +70,38 @@ public:
 
     ChangeHub hub;
     std::vector<ModelChange> changes;
-    ChangeHub::Subscription recorder =
-        hub.Subscribe(ModelGroups::All(), [this](const ModelChange& change) { changes.push_back(change); });
+    ChangeHub::Subscription recorder = hub.Subscribe(ModelGroups::All(), [this](const ModelChange& change) {
+        changes.push_back(change);
+        if (IsMousesOwnSettingChange(change))
+            ++onScreenDisplays;
+        if (change.groups.Has(ModelGroup::Status))
+            RecordStatus();
+    });
+
+private:
+    void RecordStatus() {
+        if (!m_status)
+            return;
+        const DeviceStatus& now = *m_status;
+        if (now.link != m_shown.link)
+            icons.push_back(now.link);
+        if (now.m_linkShownState != m_shown.m_linkShownState)
+            linkText.push_back(now.LinkTextShown());
+        if (now.m_batteryLevel != m_shown.m_batteryLevel || now.m_chargeState != m_shown.m_chargeState ||
+            now.m_batteryPhase != m_shown.m_batteryPhase)
+            battery.push_back({now.m_batteryLevel, now.m_chargeState, now.m_batteryPhase,
+                               QString::asprintf("%d%%", now.m_batteryLevel)});
+        if (m_settings->mouseColor != m_colour) {
+            m_colour = m_settings->mouseColor;
+            bodyPictures.push_back({m_colour == 0, m_colour == 1});
+        }
+        m_shown = now;
+    }
+
+    const DeviceStatus* m_status = nullptr;
+    const SettingsModel* m_settings = nullptr;
+    DeviceStatus m_shown;
+    uint8_t m_colour = 0;
 };
 
 // The deferred save: counts what the device layer asked for.

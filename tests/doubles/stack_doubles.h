@@ -28,7 +28,7 @@ struct StackWindow {
     ManualTimer rescanTimer;   // 120
 
     WindowFlags Flags() { return {active, linked}; }
-    DeviceStackHosts Hosts() { return {window, window, window, window.hub, saving, launcher}; }
+    DeviceStackHosts Hosts() { return {window, window, window.hub, saving, launcher}; }
     DeviceStackTimers Timers() { return {writeTimer, presenceTimer, batteryTimer, windowTimer, rescanTimer}; }
 };
 
@@ -38,7 +38,9 @@ struct StackModel {
     AppState state{DataFolder::At(QString())};
     AppStateWriteModel writes{state};
 
-    ReportModel Reports() { return {state.settings, state.dpiTable, state.texts, state.capabilities}; }
+    ReportModel Reports() {
+        return {state.settings, state.dpiTable, state.texts, state.capabilities, state.status};
+    }
     // The sensor, its DPI table, and the five profiles at their defaults for it.
     void DefaultProfilesFor(uint16_t sensor) {
         state.settings.sensorId = sensor;

@@ -32,11 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SensorDpiTable table;
     BuildSensorDpiTable(0x3311, table);
     DeviceCapabilities capabilities;
+    DeviceStatus status;
     RecordingWindow window;
     RecordingSaving saving;
     NoLauncher launcher;
-    DeviceReportApplier applier({settings, table, texts, capabilities}, window, window, window.hub, saving,
-                                launcher, [] {});
+    DeviceReportApplier applier({settings, table, texts, capabilities, status}, window.hub, saving, launcher,
+                                [] {});
 
     // Each 33-byte chunk: a kind selector, then one 32-byte report.
     for (size_t at = 0; at + 1 + kInputReportLength <= size; at += 1 + kInputReportLength) {

@@ -18,9 +18,20 @@ cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 for path in bin/korvex bin/korvexctl share/korvex/skins/resources/bitmap_364.png \
     share/applications/korvex.desktop share/metainfo/io.github.korvex.Korvex.metainfo.xml \
     share/icons/hicolor/48x48/apps/korvex.png share/icons/hicolor/256x256/apps/korvex.png \
-    share/man/man1/korvex.1 share/man/man1/korvexctl.1 lib/udev/rules.d/70-korvex-mouse.rules \
-    share/doc/korvex/README.md; do
+    share/man/man1/korvex.1.gz share/man/man1/korvexctl.1.gz lib/udev/rules.d/70-korvex-mouse.rules \
+    share/korvex/docs/window.md share/doc/korvex/copyright share/doc/korvex/changelog.gz; do
     [ -e "$prefix/$path" ] || fail "the install lacks $path"
+done
+# The manual pages are read compressed, as man finds them in a package.
+for page in "$prefix"/share/man/man1/*.1.gz; do
+    gzip -t "$page" || fail "$page is not a gzip file"
+done
+# An installed program finds its files from its own place, never from the tree it was built in.
+source_dir=$(sed -n 's/^korvex_SOURCE_DIR:STATIC=//p' "$build/CMakeCache.txt")
+for program in korvex korvexctl; do
+    for tree in "$source_dir" "$(cd "$build" && pwd)"; do
+        ! grep -qaF "$tree" "$prefix/bin/$program" || fail "the installed $program holds the path $tree"
+    done
 done
 # No placeholder address ships, in the programs or their files.
 ! grep -rqi 'korvex\.example' "$prefix" || fail "the install holds a placeholder address (korvex.example)"

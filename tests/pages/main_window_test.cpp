@@ -212,16 +212,16 @@ TEST_F(MainWindowTest, LeftColumnAreasShowTheCurrentProfile) {
 }
 
 TEST_F(MainWindowTest, StatusAreaShowsOneConnectionIconAndTheBodyOfTheStoredColour) {
-    auto area = std::make_unique<StatusArea>(state.settings, state.texts, StatusArea::Listeners{});
-    StatusArea* status = area.get();
-    window.AddSection(std::move(area));
+    window.AddSection(std::make_unique<StatusArea>(state.settings, state.status, state.texts));
     window.EnsureControlsCreated();
 
-    status->SetStatusIcon(ConnectionKind::Receiver);
+    state.status.link = ConnectionKind::Receiver;
+    window.RefreshAll();
     EXPECT_FALSE(window.FindControl(3409)->IsVisible());
     EXPECT_TRUE(window.FindControl(3410)->IsVisible());
     EXPECT_FALSE(window.FindControl(3408)->IsVisible());
-    status->SetStatusIcon(std::nullopt);
+    state.status.link = std::nullopt;
+    window.RefreshAll();
     EXPECT_FALSE(window.FindControl(3410)->IsVisible());
 
     state.settings.mouseColor = 1;
@@ -229,7 +229,9 @@ TEST_F(MainWindowTest, StatusAreaShowsOneConnectionIconAndTheBodyOfTheStoredColo
     EXPECT_TRUE(window.FindControl(3391)->IsVisible());
     EXPECT_FALSE(window.FindControl(3390)->IsVisible());
 
-    status->ShowBattery(40, 0, 25, QStringLiteral("40%"));
+    state.status.m_batteryLevel = 40;
+    state.status.m_batteryPhase = 25;
+    window.RefreshAll();
     EXPECT_EQ(window.FindControlAs<CStaticText>(3405)->DisplayText(), QStringLiteral("40%"));
     EXPECT_TRUE(window.FindControl(3405)->IsVisible());
 }
@@ -244,7 +246,7 @@ TEST_F(MainWindowTest, TheBatteryLegendFitsItsPanel) {
         for (int line = 0; line < 3; ++line)
             state.texts.SetText(120 + line, legend[line]);
         CKorvexDlg dialog{state, {}, {}};
-        dialog.AddSection(std::make_unique<StatusArea>(state.settings, state.texts, StatusArea::Listeners{}));
+        dialog.AddSection(std::make_unique<StatusArea>(state.settings, state.status, state.texts));
         dialog.EnsureControlsCreated();
         int lines = 0;
         for (const auto& control : dialog.Layer(0)) {
@@ -322,7 +324,7 @@ TEST_F(MainWindowTest, ALongWriteShowsItsProgressWithoutTakingTheFocus) {
     window.show();
     state.texts.SetText(146, QStringLiteral("Writing the settings to the mouse..."));
     ManualTimer timer;
-    NoticesHost notices(window, state, {}, timer);
+    NoticesHost notices(window, state, timer);
     notices.ShowProgress(146, 9);
     EXPECT_EQ(notices.ProgressDialog(), nullptr) << "nothing before the show delay";
     ASSERT_TRUE(timer.Fire());

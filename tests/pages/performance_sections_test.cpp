@@ -90,7 +90,7 @@ TEST_F(PollingSectionTest, The250DialStores250ForAProfileAt1000) {
     EXPECT_EQ(Profile().m_pollingRate.value, (std::array<uint8_t, 3>{1, 0, 0}));
     EXPECT_EQ(Profile().m_pollingRate.name, QStringLiteral("250HZ"));
     EXPECT_EQ(scheduler.groups, Groups{WriteGroup::Performance});
-    EXPECT_EQ(host.changed, std::vector<ModelGroups>{ModelGroup::Performance}) << "the rate views refresh";
+    EXPECT_TRUE(host.changed.empty()) << "its scheduler announces the change (one rule for every section)";
 }
 
 TEST_F(PollingSectionTest, APressOutsideEverySectorStoresTheCurrentRateAndStillWrites) {

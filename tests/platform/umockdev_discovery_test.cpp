@@ -138,9 +138,12 @@ TEST_F(UmockdevDiscoveryTest, QuickUnplugAndReplugKeepsCommandsFlowing) {
 
     // Out and back in before the event loop runs: the removal and the arrival are handled together.
     // (The testbed cannot make a removed node again, so the cable returns on the next node.)
+    const int announced = window.Announced(ModelGroup::Status);
     RemoveDevice(cableDevice);
     AddDevice("hidraw1", "1-1", 0x026E, returned);
-    ASSERT_TRUE(RunUntil([&] { return window.icons.size() >= 3; })) << "a scan for each event";
+    // The arrival, handled after the removal, announces the connections.
+    ASSERT_TRUE(RunUntil([&] { return window.Announced(ModelGroup::Status) > announced; }))
+        << "both events handled";
     ASSERT_TRUE(RunUntil([&] { return discovery.ReaderRunning(ConnectionKind::Wired); }));
 
     stack.device.Io().Submit({IoStep::Command(BuildFactoryReset())});

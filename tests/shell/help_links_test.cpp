@@ -19,15 +19,14 @@ bool WriteHelpFile(const QString& path) {
 
 } // namespace
 
-TEST(HelpLinks, TheInstalledManualComesFirstThenTheSourceReadme) {
+TEST(HelpLinks, TheInstalledManualComesFirstThenTheBuildTreeCopy) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString programDir = root.filePath(QStringLiteral("usr/bin"));
-    const QString installed = root.filePath(QStringLiteral("usr/share/doc/korvex/README.md"));
-    const QString source = root.filePath(QStringLiteral("src/README.md"));
-    const QStringList candidates = ManualCandidates(programDir, source);
+    const QString installed = root.filePath(QStringLiteral("usr/share/korvex/docs/window.md"));
+    const QString source = root.filePath(QStringLiteral("usr/bin/docs/window.md"));
+    const QStringList candidates = ManualCandidates(programDir);
     ASSERT_EQ(candidates, (QStringList{installed, source}));
-    EXPECT_EQ(ManualCandidates(programDir, QString()), QStringList{installed});
 
     EXPECT_EQ(FindManual(candidates), QString()) << "neither is there";
     ASSERT_TRUE(WriteHelpFile(source));
@@ -46,11 +45,11 @@ TEST(HelpLinks, AConfiguredAddressWinsOverTheManual) {
         QString manual;
         QUrl expected;
     } cases[] = {
-        {"configured", "https://mouse.test/page", "/usr/share/doc/korvex/README.md",
+        {"configured", "https://mouse.test/page", "/usr/share/korvex/docs/window.md",
          QUrl("https://mouse.test/page")},
         {"configured with spaces", "  https://mouse.test/m  ", "", QUrl("https://mouse.test/m")},
-        {"none: the manual", "", "/usr/share/doc/korvex/README.md",
-         QUrl::fromLocalFile("/usr/share/doc/korvex/README.md")},
+        {"none: the manual", "", "/usr/share/korvex/docs/window.md",
+         QUrl::fromLocalFile("/usr/share/korvex/docs/window.md")},
         {"blank: the manual", "   ", "/opt/README.md", QUrl::fromLocalFile("/opt/README.md")},
         {"none and no manual", "", "", QUrl()},
     };

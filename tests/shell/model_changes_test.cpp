@@ -99,7 +99,11 @@ TEST_F(ModelChangesTest, ADpiDialogOkReloadsNoOtherSectionAndItsWritePassReloads
     // The OK asked for the performance group; its pass has run once the group is sent.
     ASSERT_TRUE(
         RunEventsUntil([this] { return !app->Device().Writer().Dirty().Unsent(WriteGroup::Performance); }));
-    EXPECT_TRUE(heard.empty()) << "the DPI section reloaded itself once at the OK; nothing else reloads";
+    // The OK announced the user's DPI edit once (the DPI views and the tray follow it); its write pass
+    // announces nothing.
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].groups, ModelGroups(ModelGroup::Dpi));
+    EXPECT_EQ(heard[0].source, ChangeSource::User);
 }
 
 TEST_F(ModelChangesTest, TheMousesDpiButtonReloadsOnlyTheDpiViews) {
@@ -115,7 +119,10 @@ TEST_F(ModelChangesTest, ABatteryReportReloadsNoSection) {
     Listen();
     ReportBattery(37);
     EXPECT_EQ(Heard(ModelGroup::Dpi), 0);
-    EXPECT_TRUE(heard.empty()) << "the status area shows the battery itself";
+    // Only the status views follow it: the status area and the tray.
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].groups, ModelGroups(ModelGroup::Status));
+    EXPECT_EQ(heard[0].source, ChangeSource::Mouse);
 }
 
 } // namespace

@@ -97,7 +97,7 @@ int RunStatus(ToolRun& run, const QStringList& args) {
     const bool reported = session->DrainReports() > 0;
 
     ToolModel& model = *run.Model();
-    const MonitorState& monitor = session->Monitor().State();
+    const MonitorState monitor = session->Monitor().State();
     const DeviceDiscovery& discovery = session->Discovery();
     const std::optional<ConnectionKind> active = session->Link().ActiveKind();
     QStringList present;

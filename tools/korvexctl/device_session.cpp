@@ -19,8 +19,9 @@ struct DeviceSession::Stack {
           AccessAdvisor* advisor)
         : backend(std::move(hid)),
           device(*backend, clock, model.Writes(),
-                 {model.Settings(), model.State().dpiTable, model.State().texts, model.State().capabilities},
-                 {active, linked}, {window, window, window, window.changes, saving, launcher},
+                 {model.Settings(), model.State().dpiTable, model.State().texts, model.State().capabilities,
+                  model.State().status},
+                 {active, linked}, {window, window, window.changes, saving, launcher},
                  {writeTimer, presenceTimer, batteryTimer, windowTimer, rescanTimer},
                  {DeviceIoThread::Mode::Inline, {}, queue.Poster(), advisor}) {}
 

@@ -17,17 +17,11 @@
 // the command to report.
 
 // The window's roles: records access problems and attention notices; nothing else is shown.
-class HeadlessWindow final : public StatusDisplay, public UserNotices, public WindowPresence {
+class HeadlessWindow final : public UserNotices, public WindowPresence {
 public:
-    // StatusDisplay
-    void SetStatusIcon(std::optional<ConnectionKind>) override {}
-    void SetLinkTextVisible(bool) override {}
-    void ShowBattery(int, int, int, const QString&) override {}
-    void ShowBodyPictures(bool, bool) override {}
     // UserNotices
     void ShowAttention(int textNumber) override { attentions.push_back(textNumber); }
     void ShowProgress(int, uint64_t) override {}
-    void ShowOnScreenDisplay() override {}
     void ShowAccessProblem(const QString& message) override { accessProblems << message; }
     // The commands that need an answer ask it themselves (factory reset: RunReset).
     bool ConfirmFactoryReset() override { return false; }

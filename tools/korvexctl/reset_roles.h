@@ -18,7 +18,6 @@ public:
     // UserNotices
     void ShowAttention(int textNumber) override { m_window.ShowAttention(textNumber); }
     void ShowProgress(int textNumber, uint64_t batch) override { m_window.ShowProgress(textNumber, batch); }
-    void ShowOnScreenDisplay() override { m_window.ShowOnScreenDisplay(); }
     void ShowAccessProblem(const QString& message) override { m_window.ShowAccessProblem(message); }
     bool ConfirmFactoryReset() override { return m_confirm(); }
     // Saving
