@@ -446,6 +446,29 @@ void KorvexApp::Shutdown() {
         p.tray->Hide();
 }
 
+void KorvexApp::Quit() {
+    if (m_parts)
+        m_parts->Quit();
+    else
+        QCoreApplication::quit();
+}
+
+void KorvexApp::EndWithoutDisplay() {
+    if (!m_parts)
+        return;
+    Parts& p = *m_parts;
+    m_shutDown = true;
+    p.state.macroLoader.Abandon();
+    if (p.device)
+        p.device->Io().SetListener(nullptr);
+    p.saving.Flush();
+    p.saveWorker.Wait();
+    p.autoSwitch.Stop();
+    if (p.device)
+        p.device->Shutdown();
+    p.mouse.Close();
+}
+
 void KorvexApp::RestoreRequest() {
     // The window's own message for the request, as a second start sends it.
     if (m_parts && m_parts->device)
