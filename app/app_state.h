@@ -29,6 +29,9 @@ struct AppState {
     // The start-hidden rule: the window may be shown and settings may be written / the mouse answered.
     bool windowActive = false;
     bool linked = false;
+    // Why this run cannot save in the data folder (read-only, full, another user's); empty: it saves.
+    // The window then starts all the same, shows the settings as the files hold them and writes nothing.
+    QString cannotSave;
 };
 
 // The current profile (SettingsModel::Current).

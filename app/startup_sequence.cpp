@@ -46,9 +46,11 @@ bool StartupSequence::LoadModel(bool write) {
 
 void StartupSequence::Run() {
     StartupSteps& steps = *m_steps;
-    PrepareDataFolder();
+    const bool write = m_state.cannotSave.isEmpty();
+    if (write)
+        PrepareDataFolder();
     m_state.uiScale = steps.ComputeUiScale();
-    LoadModel();
+    LoadModel(write);
 
     steps.CreateControls();
     steps.PlaceAndShowWindow();

@@ -6,17 +6,10 @@ QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
     QString error;
     for (int i = 0; i < args.size() && error.isEmpty(); ++i) {
         const QString& arg = args[i];
+        if (TakeBackendOption(args, i, options, error))
+            continue;
         QString value;
-        if (arg == QLatin1String("--simulate")) {
-            options.simulate = true;
-        } else if (arg.startsWith(QLatin1String("--simulate="))) {
-            options.simulate = true;
-            error = ParseConnectionKinds(arg.mid(11), options.simKinds);
-        } else if (MatchesOption(arg, QStringLiteral("--trace"))) {
-            TakeOptionValue(args, i, QStringLiteral("--trace"), options.traceFile, error);
-        } else if (MatchesOption(arg, QStringLiteral("--data-dir"))) {
-            TakeOptionValue(args, i, QStringLiteral("--data-dir"), options.dataDir, error);
-        } else if (arg == QLatin1String("--all-sections")) {
+        if (arg == QLatin1String("--all-sections")) {
             options.allSections = true;
         } else if (arg == QLatin1String("--hidden")) {
             options.hidden = true;
@@ -61,10 +54,8 @@ QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
     }
     if (!options.screenshot.isEmpty())
         options.showWindow = false;
-    if (error.isEmpty() && options.simulate && options.simKinds.empty())
-        options.simKinds.push_back(ConnectionKind::Wired);
-    if (error.isEmpty() && !options.traceFile.isEmpty() && !options.simulate)
-        error = QStringLiteral("--trace needs --simulate: only the simulated mouse writes a packet trace");
+    if (error.isEmpty())
+        error = FinishBackendOptions(options);
     if (error.isEmpty() && options.screenshot.isEmpty() &&
         (options.scale != 0 || !options.openSections.empty() || options.focusControl != 0 ||
          (!options.dialog.isEmpty() && options.dialog != QLatin1String("help"))))
@@ -74,7 +65,7 @@ QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
 
 QString WindowUsage() {
     return QStringLiteral(
-        "usage: korvex [--simulate[=KINDS] [--trace FILE]] [--data-dir DIR] [--all-sections] [--hidden]\n"
+        "usage: korvex [--simulate[=KINDS]] [--trace FILE] [--data-dir DIR] [--all-sections] [--hidden]\n"
         "              [--screenshot FILE [--scale 1|1.5|2] [--section ID]... [--focus ID] [--dialog NAME]]\n"
         "              [--quit-after-first-frame] [--version] [--help]\n"
         "\n"
@@ -82,8 +73,9 @@ QString WindowUsage() {
         "\n"
         "  --simulate[=KINDS]        use the simulated mouse, connected by KINDS (wired, receiver, ble;\n"
         "                            comma separated; default wired)\n"
-        "  --trace FILE              write every packet sent to the simulated mouse to FILE, one line\n"
-        "                            each (as korvexctl --trace)\n"
+        "  --trace FILE              write every report set to and read from the mouse to FILE (emptied\n"
+        "                            at start), on hidraw as with --simulate; lines beginning with '@'\n"
+        "                            are the gets, reads and times (see the README)\n"
         "  --data-dir DIR            use DIR as the data folder (it holds config/)\n"
         "  --all-sections            also show the lighting, debounce, pairing and update sections and\n"
         "                            the two power options, for this run (as the tray's \"Show all\n"

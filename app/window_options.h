@@ -1,20 +1,16 @@
 #pragma once
 
+#include "app/backend_options.h"
 #include "app/section_layout.h"
-#include "device/discovery/connection_kind.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
-// The window program's command line.
-struct WindowOptions {
-    bool simulate = false;
-    std::vector<ConnectionKind> simKinds; // the simulated mouse's connections (the cable by default)
-    QString traceFile;                    // the simulated mouse's packet trace (empty: none)
-    QString dataDir;                      // empty: the user's data folder
-    bool allSections = false;             // show the hidden headers and the two power options
+// The window program's command line; the mouse and data folder options are korvexctl's too.
+struct WindowOptions : BackendOptions {
+    bool allSections = false; // show the hidden headers and the two power options
     // Start in the notification area: no window until the tray or another start asks for it, and
     // with no mouse (or after losing the last one) the program keeps waiting in the tray.
     bool hidden = false;

@@ -1,12 +1,18 @@
 #include "settings/data_folder.h"
 
+#include "settings/folder_links.h"
+
 #include <QDir>
 
 DataFolder DataFolder::FromEnvironment() {
     QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    if (home.isEmpty())
+    if (home.isEmpty() || !QDir::isAbsolutePath(home))
         home = QDir::homePath() + QStringLiteral("/.local/share");
     return Below(home);
+}
+
+DataFolder::DataFolder(QString root) : m_root(std::move(root)) {
+    RegisterDataFolder(m_root);
 }
 
 DataFolder DataFolder::Below(const QString& dataHome) {

@@ -3,7 +3,9 @@
 #include <QString>
 
 // The per-user data folder "<data home>/GamingMouseData20260827A/" with its "config/" and "update/"
-// subfolders. The data home is $XDG_DATA_HOME, or ~/.local/share when that is unset or empty.
+// subfolders. The data home is $XDG_DATA_HOME, or ~/.local/share when that is unset, empty or relative (a
+// relative value is ignored, as the XDG base-directory rules say). Every folder made here is registered
+// with folder_links, so no file in it is read or written through a link leading out of it.
 class DataFolder {
 public:
     static constexpr const char* kFolderName = "GamingMouseData20260827A";
@@ -28,6 +30,6 @@ public:
     bool Create() const;
 
 private:
-    explicit DataFolder(QString root) : m_root(std::move(root)) {}
+    explicit DataFolder(QString root);
     QString m_root;
 };

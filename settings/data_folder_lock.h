@@ -26,7 +26,8 @@ public:
 
     enum class Result {
         Locked,   // this object holds the lock
-        TimedOut, // another live holder kept it for the whole wait
+        TimedOut, // another live holder kept it for the whole wait (a lock left by a program that is no
+                  // longer alive is taken over; when it cannot be replaced, the result is Failed)
         Failed,   // the lock file cannot be created (see ErrorText)
     };
 
@@ -37,10 +38,18 @@ public:
     void Release() { m_lock.unlock(); }
 
     QString Path() const { return m_path; }
-    // Why the last Acquire failed.
+    // Why the last Acquire failed, with the system's reason ("No space left on device") and the lock
+    // file's path.
     QString ErrorText() const;
+
+    // Why no file can be written in the data folder (read-only, full, not this user's to write), found
+    // by writing a small probe file there; empty when one can be.
+    static QString WriteProblem(const DataFolder& folder);
 
 private:
     QString m_path;
+    QString m_root;
     QLockFile m_lock;
+    // The write probe's reason when the lock could not be taken because the folder takes no file.
+    QString m_problem;
 };

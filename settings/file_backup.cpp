@@ -1,6 +1,8 @@
 #include "settings/file_backup.h"
 
+#include "settings/folder_links.h"
 #include "settings/settings_log.h"
+#include "settings/text_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +48,9 @@ QString BackupPath(const QString& path, int number) {
 }
 
 bool KeepBeforeReplacing(const QString& path, const QString& reason) {
+    // A link out of the folder is not replaced by a file of ours: it stays, and is not written.
+    if (!FolderLinkProblem(path).isEmpty() || !RefusedWriteProblem(path).isEmpty())
+        return false;
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return true;
@@ -66,5 +71,37 @@ bool KeepBeforeReplacing(const QString& path, const QString& reason) {
     }
     qCWarning(lcSettingsFiles).noquote()
         << QStringLiteral("%1: %2 is kept as %3 before it is written anew").arg(reason, path, backup);
+    return true;
+}
+
+bool KeepHandEditedOriginal(const QString& path) {
+    if (!RefusedWriteProblem(path).isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0)
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // the write that follows reports why the file cannot be used
+    const QByteArray head = file.read(3);
+    file.close();
+    const TextFileReader::Encoding encoding = TextFileReader::EncodingOf(head);
+    if (encoding == TextFileReader::Encoding::Utf16WithMark)
+        return true;
+    const QString format = TextFileReader(head).FormatText();
+    int number = 0;
+    const bool numbered = FreeBackupNumber(path, number);
+    const QString backup = BackupPath(path, number);
+    if (!numbered || !QFile::copy(path, backup)) {
+        qCWarning(lcSettingsFiles).noquote()
+            << QStringLiteral("%1 is %2 (edited by hand?) and cannot be kept as %3 before it is written as "
+                              "UTF-16, so it is left as it is")
+                   .arg(path, format, backup);
+        return false;
+    }
+    qCWarning(lcSettingsFiles).noquote()
+        << QStringLiteral("%1 is %2 (edited by hand?): the original is kept as %3 before it is written as "
+                          "UTF-16")
+               .arg(path, format, backup);
     return true;
 }

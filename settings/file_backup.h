@@ -12,6 +12,12 @@
 // it exists but could not be kept; the caller then leaves it as it is.
 bool KeepBeforeReplacing(const QString& path, const QString& reason);
 
+// Before a file edited by hand (UTF-8, or UTF-16 without its byte order mark) is first written in the
+// program's own format, a copy of it is kept beside it as the next numbered backup, so the user's text in
+// its own encoding is never lost; the file itself stays until the new one replaces it. True when the file
+// may now be written: it is missing, empty, already in the written format, or was kept.
+bool KeepHandEditedOriginal(const QString& path);
+
 // Backups kept of one file.
 inline constexpr int kMaxBackups = 10;
 

@@ -306,6 +306,8 @@ public:
     }
 
     QStringView Key() const { return QStringView(m_line).left(m_equals); }
+    // Lines taken so far (after the header).
+    int Read() const { return m_read; }
     QStringView Value() const { return QStringView(m_line).mid(m_equals + 1); }
     QString ValueText() const { return Value().toString(); }
     // A byte, 16-bit value or byte of a list at fixed offsets after the "=".
@@ -406,26 +408,44 @@ bool WriteProfileFile(const ProfileRecord& profile, const QString& path) {
     return WriteStagedFiles({{path, ProfileFileBytes(profile), {}}}).Ok();
 }
 
-bool ReadProfileFile(TextFileReader& reader, ProfileRecord& p) {
-    QString header;
-    if (!reader.ReadLine(header) || header != QLatin1String("[Setting]"))
+bool ReadProfileFile(TextFileReader& reader, ProfileRecord& p, QString* why) {
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    QString header;
+    if (!reader.ReadLine(header))
+        return fail(QStringLiteral("it is empty"));
+    if (header != QLatin1String("[Setting]"))
+        return fail(QStringLiteral("its first line is \"%1\", not [Setting] (%2)")
+                        .arg(header.left(40), reader.FormatText()));
     LineCursor line(reader);
     // Field by field; the last line read is button 5's "AllAction" and anything after it is not read.
     const std::vector<LayoutLine>& layout = LayoutLines();
     for (size_t i = 0; i < layout.size(); ++i) {
         const Field& field = *layout[i].field;
+        const QString key = layout[i].key.trimmed().remove(u'=');
         // A named text ends where the next line's key starts.
         const bool taken = field.named && i + 1 < layout.size()
                                ? line.NextText(field.minEquals, layout[i + 1].key, int(layout.size() - 1 - i))
                                : line.Next(field.minEquals);
-        if (!taken || !ReadValue(line, field.at.read(p, layout[i].number)))
-            return false;
+        // Lines are counted with the header as line 1.
+        if (!taken && line.Read() <= int(i))
+            return fail(QStringLiteral("it ends after line %1, where a %2 line is due")
+                            .arg(line.Read() + 1)
+                            .arg(key));
+        if (!taken)
+            return fail(QStringLiteral("line %1, where a %2 line is due, is not key=value")
+                            .arg(line.Read() + 1)
+                            .arg(key));
+        if (!ReadValue(line, field.at.read(p, layout[i].number)))
+            return fail(QStringLiteral("line %1 (%2) has no usable value").arg(line.Read() + 1).arg(key));
     }
     return true;
 }
 
-bool ReadProfileFile(const QString& path, ProfileRecord& profile) {
-    std::optional<TextFileReader> reader = TextFileReader::Open(path);
-    return reader && ReadProfileFile(*reader, profile);
+bool ReadProfileFile(const QString& path, ProfileRecord& profile, QString* why) {
+    std::optional<TextFileReader> reader = TextFileReader::Open(path, why);
+    return reader && ReadProfileFile(*reader, profile, why);
 }

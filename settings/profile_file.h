@@ -23,6 +23,8 @@ QByteArray ProfileFileBytes(const ProfileRecord& profile);
 
 // Reads a profile into the record, field by field in file order. On failure the fields read so far have
 // been changed and the rest are untouched; the caller decides how to recover. The macro's loop settings,
-// own index and device action count are not in the file and stay as they were.
-[[nodiscard]] bool ReadProfileFile(TextFileReader& reader, ProfileRecord& profile);
-[[nodiscard]] bool ReadProfileFile(const QString& path, ProfileRecord& profile);
+// own index and device action count are not in the file and stay as they were. why (when given)
+// receives the reason of a failure: the line and what is wrong with it ("line 3 (GameFile1) has no
+// \"=\"", "the file ends after line 40, before button 6's lines").
+[[nodiscard]] bool ReadProfileFile(TextFileReader& reader, ProfileRecord& profile, QString* why = nullptr);
+[[nodiscard]] bool ReadProfileFile(const QString& path, ProfileRecord& profile, QString* why = nullptr);

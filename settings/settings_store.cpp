@@ -96,9 +96,13 @@ bool SettingsStore::LoadAppConfig() {
 QString SettingsStore::SlotPathInFolder(int index) {
     AppConfig& config = m_model.config;
     const QString stored = config.ProfileSlotPath(index);
+    const QString own = m_folder.DefaultProfilePath(index);
+    // The slot's own file is used whatever it is; a link of it leading out of the folder is refused
+    // when it is read or written (folder_links).
+    if (!stored.isEmpty() && QDir::cleanPath(stored) == QDir::cleanPath(own))
+        return stored;
     if (InsideFolder(stored, m_folder.ConfigFolder()))
         return stored;
-    const QString own = m_folder.DefaultProfilePath(index);
     qCWarning(lcSettingsFiles).noquote()
         << QStringLiteral("%1 names %2 as the file of profile %3, which is not in this data folder's "
                           "config/; %4 is used instead, and config.ini is corrected when it is next saved")
@@ -225,10 +229,10 @@ bool SettingsStore::LoadProfileFile(int index, const QString& path) {
     ProfileRecord& profile = m_model.profiles[size_t(index)];
     QString why;
     std::optional<TextFileReader> reader = TextFileReader::Open(path, &why);
-    if (reader && ReadProfileFile(*reader, profile))
+    if (reader && ReadProfileFile(*reader, profile, &why))
         return true;
     if (reader)
-        why = QStringLiteral("%1 is not a readable profile file").arg(path);
+        why = QStringLiteral("%1 is not a readable profile file: %2").arg(path, why);
     SetDefaults(profile, index, m_texts, m_model.sensorId);
     const QString slot = m_model.config.ProfileSlotPath(index);
     FileRepair& state = m_model.profileFiles[size_t(index)];

@@ -1,6 +1,7 @@
 #include "settings/staged_save.h"
 
 #include "settings/file_backup.h"
+#include "settings/folder_links.h"
 #include "settings/text_file.h"
 
 #include <QDir>
@@ -116,6 +117,12 @@ SaveResult WriteStagedFiles(const std::vector<StagedFile>& files) {
     for (size_t i = 0; i < files.size() && failed < 0; ++i) {
         temps[i].target = RealTarget(files[i].path);
         problem = TextFileWriter::TargetProblem(files[i].path);
+        if (problem.isEmpty())
+            problem = RefusedWriteProblem(files[i].path);
+        // A file edited by hand is copied aside before it is first replaced (one that could not be read
+        // is moved aside below instead).
+        if (problem.isEmpty() && files[i].keepReason.isEmpty() && !KeepHandEditedOriginal(files[i].path))
+            problem = QStringLiteral("the file edited by hand could not be kept as a backup");
         if (problem.isEmpty())
             problem = WriteTemp(temps[i], files[i].bytes);
         if (!problem.isEmpty())

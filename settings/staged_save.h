@@ -20,6 +20,7 @@ struct StagedFile {
 // kept as backups where asked; only when all that succeeded are the temporary files renamed over the
 // files, one after the other. A crash between two renames leaves the files renamed so far new and the
 // rest old (each file whole). A file that exists keeps its mode; a symbolic link is written at the file
-// it leads to (TextFileWriter::TargetProblem decides which targets may be written at all). Safe to run
-// on any thread: it touches nothing but the files.
+// it leads to (TextFileWriter::TargetProblem and the data folder's link rules decide which targets may
+// be written at all); a file edited by hand is kept as TextFileWriter::Commit keeps it. Safe to run on
+// any thread: it touches nothing but the files.
 [[nodiscard]] SaveResult WriteStagedFiles(const std::vector<StagedFile>& files);

@@ -1,5 +1,7 @@
 #include "settings/text_file.h"
 
+#include "settings/file_backup.h"
+#include "settings/folder_links.h"
 #include "settings/settings_log.h"
 
 #include <QFile>
@@ -26,6 +28,9 @@ std::optional<TextFileReader> TextFileReader::Open(const QString& path, QString*
             *why = reason;
         return std::nullopt;
     };
+    const QString link = FolderLinkProblem(path);
+    if (!link.isEmpty())
+        return refuse(link);
     const QString problem = SizeProblem(path);
     if (!problem.isEmpty()) {
         qCWarning(lcSettingsFiles).noquote() << problem + QStringLiteral("; it was not read");
@@ -51,13 +56,67 @@ std::optional<TextFileReader> TextFileReader::Open(const QString& path, QString*
     return TextFileReader(bytes);
 }
 
-TextFileReader::TextFileReader(const QByteArray& bytes) {
-    const qsizetype units = bytes.size() > 2 ? (bytes.size() - 2) / 2 : 0;
-    m_text.resize(units);
-    const uchar* src = reinterpret_cast<const uchar*>(bytes.constData()) + 2;
-    QChar* dst = m_text.data();
-    for (qsizetype i = 0; i < units; ++i)
-        dst[i] = QChar(qFromLittleEndian<quint16>(src + 2 * i));
+TextFileReader::Encoding TextFileReader::EncodingOf(const QByteArray& bytes) {
+    const auto at = [&bytes](qsizetype i) { return i < bytes.size() ? uchar(bytes[i]) : 0x100; };
+    // A lone first byte FF is what is left of a cut-short byte order mark.
+    if (at(0) == 0xFF && (at(1) == 0xFE || bytes.size() == 1))
+        return Encoding::Utf16WithMark;
+    if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF)
+        return Encoding::Utf8WithMark;
+    // Every settings file starts with an ASCII line ("[Setting]"): in UTF-16LE its first character has a
+    // zero high byte, which no UTF-8 text has.
+    if (at(0) >= 0x01 && at(0) <= 0x7F && at(1) == 0x00)
+        return Encoding::Utf16;
+    return Encoding::Utf8;
+}
+
+TextFileReader::TextFileReader(const QByteArray& bytes) : m_encoding(EncodingOf(bytes)) {
+    switch (m_encoding) {
+    case Encoding::Utf16WithMark:
+    case Encoding::Utf16: {
+        const qsizetype skip = m_encoding == Encoding::Utf16WithMark ? 2 : 0;
+        const qsizetype units = bytes.size() > skip ? (bytes.size() - skip) / 2 : 0;
+        m_text.resize(units);
+        const uchar* src = reinterpret_cast<const uchar*>(bytes.constData()) + skip;
+        QChar* dst = m_text.data();
+        for (qsizetype i = 0; i < units; ++i)
+            dst[i] = QChar(qFromLittleEndian<quint16>(src + 2 * i));
+        break;
+    }
+    case Encoding::Utf8WithMark:
+        m_text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+        break;
+    case Encoding::Utf8:
+        m_text = QString::fromUtf8(bytes);
+        break;
+    }
+    // Windows line ends: the carriage return belongs to the line end.
+    const qsizetype before = m_text.size();
+    m_text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (m_text.endsWith(u'\r'))
+        m_text.chop(1);
+    m_carriageReturns = m_text.size() != before;
+}
+
+QString TextFileReader::FormatText() const {
+    QString text;
+    switch (m_encoding) {
+    case Encoding::Utf16WithMark:
+        text = QStringLiteral("UTF-16 text");
+        break;
+    case Encoding::Utf16:
+        text = QStringLiteral("UTF-16 text without a byte order mark");
+        break;
+    case Encoding::Utf8WithMark:
+        text = QStringLiteral("UTF-8 text with a byte order mark");
+        break;
+    case Encoding::Utf8:
+        text = QStringLiteral("UTF-8 text");
+        break;
+    }
+    if (m_carriageReturns)
+        text += QStringLiteral(" with Windows line ends");
+    return text;
 }
 
 bool TextFileReader::ReadLine(QString& line) {
@@ -106,6 +165,11 @@ QByteArray TextFileWriter::Bytes() const {
 }
 
 QString TextFileWriter::TargetProblem(const QString& path) {
+    if (const QString refused = RefusedWriteProblem(path); !refused.isEmpty())
+        return refused;
+    const QString link = FolderLinkProblem(path);
+    if (!link.isEmpty())
+        return link;
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         return QStringLiteral("%1 is not a regular file (a folder, FIFO or device); it is left as it is")
@@ -114,7 +178,7 @@ QString TextFileWriter::TargetProblem(const QString& path) {
 }
 
 bool TextFileWriter::Commit(const QString& path) const {
-    if (!TargetProblem(path).isEmpty())
+    if (!TargetProblem(path).isEmpty() || !KeepHandEditedOriginal(path))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -8,6 +8,7 @@
 #include "app/save_worker.h"
 #include "app/startup_sequence.h"
 #include "autoprofile/gui/auto_profile_switch.h"
+#include "backend/mouse_backend.h"
 #include "device/transport/owner_post.h"
 #include "firmware/gui/open_firmware_dialog.h"
 #include "firmware/gui/pair_request_route.h"
@@ -21,14 +22,17 @@
 #include "pages/tray_status.h"
 #include "pages/window_hosts.h"
 #include "platform/detached_program_launcher.h"
+#include "platform/folder_owner.h"
+#include "platform/hidraw_backend.h"
+#include "platform/hotplug_notifier.h"
 #include "settings/data_folder_lock.h"
+#include "settings/folder_links.h"
 #include "settings/gui/language_font.h"
 #include "settings/gui/profile_area.h"
 #include "settings/gui/profile_panel.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
 #include "shell/help_links.h"
-#include "shell/mouse_backend.h"
 #include "shell/presence_modes.h"
 #include "shell/tray_settings.h"
 #include "shell/window_sections.h"
@@ -50,6 +54,8 @@ namespace {
 constexpr int kTextManualMissing = 468;
 constexpr int kTextDesktopCannotOpen = 342;
 constexpr int kTextSettingsNotSaved = 476;
+constexpr int kTextCannotSaveInFolder = 430;
+constexpr int kTextFilesNotRead = 431;
 
 DataFolder FolderOf(const WindowOptions& options) {
     return options.dataDir.isEmpty() ? DataFolder::FromEnvironment() : DataFolder::At(options.dataDir);
@@ -104,6 +110,8 @@ struct KorvexApp::Parts : StartupSteps {
     void SaveInBackground(SaveScope scope);
     // What a save did, back on the window's thread; the user hears which files were not written.
     void SettleSave(const std::vector<StagedFile>& staged, const SaveResult& result);
+    // Once at start: the files that could not be read, and why nothing can be saved.
+    void TellFileProblems();
     void ShowOsd();
     void FactoryReset();
     void OpenFirmware();
@@ -175,6 +183,8 @@ struct KorvexApp::Parts : StartupSteps {
     TraySettings traySettings;
 
     MouseBackend mouse;
+    // The real mouse's arrivals and removals, read from udev on the window's event loop.
+    std::unique_ptr<HotplugNotifier> hotplug;
     std::unique_ptr<DeviceStack> device;
     // Writes the saves; it ends (having written them) before the window it posts to.
     SaveWorker saveWorker{QueuedOwnerPost(&window)};
@@ -307,6 +317,21 @@ void KorvexApp::Parts::StartTimer(WindowTimerId id, std::chrono::milliseconds in
     }
 }
 
+void KorvexApp::Parts::TellFileProblems() {
+    QStringList unread;
+    const SettingsModel& settings = state.settings;
+    if (!settings.configFile.keepReason.isEmpty())
+        unread << settings.configFile.keepReason;
+    for (const FileRepair& file : settings.profileFiles)
+        if (!file.keepReason.isEmpty())
+            unread << file.keepReason;
+    if (!unread.isEmpty())
+        notices.ShowMessage(state.texts.Text(kTextFilesNotRead).arg(unread.join(QStringLiteral("; "))));
+    if (!state.cannotSave.isEmpty())
+        notices.ShowMessage(state.texts.Text(kTextCannotSaveInFolder)
+                                .arg(QDir::toNativeSeparators(state.folder.Root()), state.cannotSave));
+}
+
 void KorvexApp::Parts::SaveInBackground(SaveScope scope) {
     std::vector<StagedFile> staged = store.Stage(scope);
     std::vector<StagedFile> settle = staged;
@@ -317,7 +342,8 @@ void KorvexApp::Parts::SaveInBackground(SaveScope scope) {
 
 void KorvexApp::Parts::SettleSave(const std::vector<StagedFile>& staged, const SaveResult& result) {
     store.Settle(staged, result);
-    if (result.Ok() || app.m_shutDown)
+    // The start said once that nothing can be saved here.
+    if (result.Ok() || app.m_shutDown || !state.cannotSave.isEmpty())
         return;
     notices.ShowMessage(state.texts.Text(kTextSettingsNotSaved)
                             .arg(QDir::toNativeSeparators(state.folder.ConfigFolder()), result.Describe()));
@@ -335,13 +361,6 @@ void KorvexApp::Parts::Restore() {
     trayPresence.UserAsked();
     // Opening the window is a moment to look at the programs at once.
     autoSwitch.ScanNow();
-    // Without any mouse the status request cannot show the window, so a user who asks for the window
-    // gets it anyway.
-    if (!(state.windowActive && state.linked) && !device->Link().AnyChannelOpen()) {
-        state.windowActive = true;
-        presence.ShowWindowNormal();
-        return;
-    }
     device->Monitor().RestoreRequest();
 }
 
@@ -355,14 +374,24 @@ QString KorvexApp::Start() {
     m_parts = std::make_unique<Parts>(*this, m_options);
     Parts& p = *m_parts;
 
-    // The writer lock of the data folder, after the single-instance lock the caller took.
-    const DataFolderLock::Result locked = p.writerLock.Acquire(std::chrono::seconds(5), [] {});
-    if (locked == DataFolderLock::Result::TimedOut)
-        return QStringLiteral("another program (korvexctl?) is writing the data folder %1; try again when it "
-                              "has finished")
-            .arg(p.state.folder.Root());
-    if (locked == DataFolderLock::Result::Failed)
-        return p.writerLock.ErrorText();
+    // The writer lock of the data folder, after the single-instance lock the caller took. A folder that
+    // takes no file (read-only, full) or is another user's does not stop the window: it shows the
+    // settings and says once that nothing can be saved, and why.
+    p.state.cannotSave = ForeignFolderProblem(p.state.folder.Root());
+    if (p.state.cannotSave.isEmpty()) {
+        const DataFolderLock::Result locked = p.writerLock.Acquire(std::chrono::seconds(5), [] {});
+        if (locked == DataFolderLock::Result::TimedOut)
+            return QStringLiteral(
+                       "another program (korvexctl?) is writing the data folder %1; try again when "
+                       "it has finished")
+                .arg(p.state.folder.Root());
+        if (locked == DataFolderLock::Result::Failed)
+            p.state.cannotSave = p.writerLock.ErrorText();
+    }
+    if (!p.state.cannotSave.isEmpty()) {
+        RefuseWritesIn(p.state.folder.Root(), p.state.cannotSave);
+        qWarning().noquote() << "korvex: changes cannot be saved:" << p.state.cannotSave;
+    }
 
     p.programSettings.Load(p.state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
 
@@ -379,8 +408,12 @@ QString KorvexApp::Start() {
                          [&p] { p.device->Writer().Apply(); }});
 
     // The device stack first: the window's sections send through it and nothing in it needs them.
-    if (const QString problem = p.mouse.Open(m_options); !problem.isEmpty())
+    MouseBackend::Setup mouseSetup;
+    mouseSetup.program = QStringLiteral("korvex");
+    if (const QString problem = p.mouse.Open(m_options, mouseSetup); !problem.isEmpty())
         return problem;
+    if (HidrawBackend* hidraw = p.mouse.Hidraw())
+        p.hotplug = std::make_unique<HotplugNotifier>(*hidraw);
     p.device = std::make_unique<DeviceStack>(
         p.mouse.Backend(), p.mouse.DeviceClock(), p.writeModel,
         ReportModel{p.state.settings, p.state.dpiTable, p.state.texts, p.state.capabilities, p.state.status},
@@ -404,6 +437,7 @@ QString KorvexApp::Start() {
                    [&p](const QString& problem) { p.notices.ShowMessage(problem); });
 
     StartupSequence(p.state, p).Run();
+    p.TellFileProblems();
     p.ShowSupportText();
     p.powerArea->SetOptionsShown(config.showAllSections);
     // Start-up does not wait for the macro library; what waited for it runs once it is installed.

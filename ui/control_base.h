@@ -109,6 +109,9 @@ public:
     virtual std::optional<ControlRange> Range() const { return std::nullopt; }
     // Where a click picks value (client coordinates); none when it cannot be picked by a click.
     virtual std::optional<QPoint> PointOfValue(int) const { return std::nullopt; }
+    // Takes value as the user's pick, with the notifications a click that picks it sends; false where
+    // only a click can pick a value. For stops closer together than a pixel's rounding allows.
+    virtual bool PickValue(int) { return false; }
     // The rows of a list: their count, text, rectangle (empty while scrolled out of view) and selection.
     virtual int ItemCount() const { return 0; }
     virtual QString ItemText(int) const { return {}; }

@@ -2,6 +2,7 @@
 // use the focus, and the ring that shows it.
 #include "ui/accessible_dialog.h"
 #include "ui/dlg_base.h"
+#include "ui/edit_box.h"
 #include "ui/focus_ring.h"
 #include "ui/radio_buttons.h"
 #include "ui/ui_metrics.h"
@@ -107,17 +108,59 @@ void CDlgBase::SetFocusControl(CControlBase* control, bool showRing) {
 }
 
 bool CDlgBase::MoveFocus(bool forward) {
-    const std::vector<CControlBase*> order = FocusOrder();
-    if (order.empty())
+    // The stops of Tab: the controls that take the focus and the edit boxes that take the keyboard,
+    // in reading order, so that Tab comes back to an edit box it has left.
+    struct Stop {
+        int column;
+        CRect rect;
+        CControlBase* control;
+        CEditBox* edit;
+    };
+    const auto columnOf = [this](const CRect& rect) {
+        return int(std::count_if(m_focusColumns.begin(), m_focusColumns.end(),
+                                 [&rect](int start) { return rect.left >= start; }));
+    };
+    std::vector<Stop> stops;
+    for (CControlBase* control : FocusOrder())
+        stops.push_back({columnOf(control->GetRect()), control->GetRect(), control, nullptr});
+    for (QObject* child : children()) {
+        auto* edit = dynamic_cast<CEditBox*>(child);
+        if (!edit || !edit->isVisible() || !edit->isEnabled() || !(edit->focusPolicy() & Qt::TabFocus))
+            continue;
+        const QRect g = edit->geometry();
+        const CRect rect{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
+        stops.push_back({columnOf(rect), rect, nullptr, edit});
+    }
+    if (stops.empty())
         return false;
-    const auto it = std::find(order.begin(), order.end(), FocusControl());
-    const int count = int(order.size());
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+        if (a.column != b.column)
+            return a.column < b.column;
+        if (a.rect.top != b.rect.top)
+            return a.rect.top < b.rect.top;
+        return a.rect.left < b.rect.left;
+    });
+    // The edit box the keys go to (the dialog's focus widget, whether or not its window is active).
+    auto* focusedEdit = dynamic_cast<CEditBox*>(focusWidget());
+    const auto it = std::find_if(stops.begin(), stops.end(), [&](const Stop& stop) {
+        return focusedEdit ? stop.edit == focusedEdit : (stop.control && stop.control == FocusControl());
+    });
+    const int count = int(stops.size());
     int index = 0;
-    if (it == order.end())
+    if (it == stops.end())
         index = forward ? 0 : count - 1;
     else
-        index = (int(it - order.begin()) + (forward ? 1 : count - 1)) % count;
-    SetFocusControl(order[size_t(index)], true);
+        index = (int(it - stops.begin()) + (forward ? 1 : count - 1)) % count;
+    const Stop& next = stops[size_t(index)];
+    if (next.edit) {
+        SetFocusControl(nullptr, false);
+        next.edit->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    SetFocusControl(next.control, true);
+    // Leaving an edit box: the dialog takes the keys.
+    if (focusedEdit)
+        setFocus(Qt::TabFocusReason);
     return true;
 }
 
@@ -128,12 +171,7 @@ bool CDlgBase::HandleFocusKey(const KeyMessage& key) {
         return false;
     if (key.key == Qt::Key_Tab || key.key == Qt::Key_Backtab) {
         const bool forward = key.key == Qt::Key_Tab && !(key.modifiers & Qt::ShiftModifier);
-        if (!MoveFocus(forward))
-            return false;
-        // Leaving an edit box: the dialog takes the keys.
-        if (key.target && key.target != this)
-            setFocus(Qt::TabFocusReason);
-        return true;
+        return MoveFocus(forward);
     }
     // The other keys act only on a control the keyboard has focused, and never in an edit box.
     CControlBase* control = FocusControl();
@@ -153,6 +191,14 @@ bool CDlgBase::HandleFocusKey(const KeyMessage& key) {
     case Qt::Key_Right:
     case Qt::Key_Up:
         return StepFocusControl(control, +1);
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // A slider's or dial's first and last value.
+        if (const std::optional<ControlRange> range = control->Range()) {
+            SetControlValue(control, key.key == Qt::Key_Home ? range->minimum : range->maximum);
+            return true;
+        }
+        return false;
     default:
         return false;
     }
@@ -212,6 +258,11 @@ bool CDlgBase::ActivateItem(CControlBase* control, int item) {
 bool CDlgBase::SetControlValue(CControlBase* control, int value) {
     if (!OwnsControl(control) || !control->TakesMouse() || control->IsDisabled())
         return false;
+    // A value the control takes itself: a slider's stops can lie closer than a click can tell apart.
+    if (control->PickValue(value)) {
+        NotifyAccessibleChanges(*this);
+        return true;
+    }
     const std::optional<QPoint> point = control->PointOfValue(value);
     if (!point)
         return false;

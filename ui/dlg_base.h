@@ -153,9 +153,11 @@ public:
     // The ring is drawn while the focus was last moved by the keyboard or a screen reader.
     bool FocusRingShown() const { return m_bFocusRing && FocusControl(); }
     void SetFocusControl(CControlBase* control, bool showRing = true);
-    // Moves the focus to the next or previous control, wrapping round; false when none takes it.
+    // Moves the focus to the next or previous control or edit box, wrapping round; false when none
+    // takes it.
     bool MoveFocus(bool forward);
-    // Tab and Shift+Tab, and Enter, Space and the arrows on the focused control; true when used.
+    // Tab and Shift+Tab, and Enter, Space, the arrows, Home and End on the focused control; true when
+    // used.
     bool HandleFocusKey(const KeyMessage& key);
     // The control's default action: a click at its click point, as the mouse makes it.
     bool ActivateControl(CControlBase* control);

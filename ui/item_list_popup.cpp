@@ -124,19 +124,59 @@ bool CItemListPopup::OnItemKey(int key) {
         for (int tries = 0; tries < count; ++tries) {
             index = index < 0 ? (step > 0 ? 0 : count - 1) : (index + step + count) % count;
             if (!m_items[size_t(index)].separator) {
-                const CRect& r = m_items[size_t(index)].rect;
-                HandleMouseMove({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+                HighlightByKeyboard(index);
                 return true;
             }
         }
         return true;
     }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Right) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
         if (m_nHovered >= 0)
             ChooseByKeyboard(m_nHovered);
         return true;
     }
+    if (key == Qt::Key_Right) {
+        // Into the submenu of the highlighted entry; an entry without one takes no action.
+        if (m_nHovered < 0 || !m_items[size_t(m_nHovered)].submenu)
+            return true;
+        OnHoverChanged(m_nHovered); // asks the owner for the submenu, should it not be open yet
+        for (CWndPopup* child : ChildPopups()) {
+            if (auto* submenu = dynamic_cast<CItemListPopup*>(child); submenu && submenu->IsOpen())
+                submenu->EnterByKeyboard();
+        }
+        return true;
+    }
+    if (key == Qt::Key_Left) {
+        // Out of a submenu, back to its entry in the menu.
+        if (ParentPopup())
+            Dismiss();
+        return true;
+    }
     return false;
+}
+
+bool CItemListPopup::TakesKeys() const {
+    return m_bKeyEntered || m_nHovered >= 0;
+}
+
+void CItemListPopup::EnterByKeyboard() {
+    m_bKeyEntered = true;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (!m_items[i].separator) {
+            HighlightByKeyboard(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+void CItemListPopup::HighlightByKeyboard(int index) {
+    // Set directly rather than through a pointer move: the pointer stays where it is, and the hover
+    // check that follows a pointer move would take the highlight back to the pointer.
+    if (index == m_nHovered)
+        return;
+    m_nHovered = index;
+    OnHoverChanged(m_nHovered);
+    Render();
 }
 
 void CItemListPopup::ChooseByKeyboard(int index) {

@@ -47,8 +47,15 @@ public:
     int HoveredIndex() const { return m_nHovered; }
     const PopupSelection& Selection() const { return m_selection; }
 
-    // Up and Down move the highlight over the items, Enter, Space and Right choose the highlighted one.
+    // Up and Down move the highlight over the items, Enter and Space choose the highlighted one,
+    // Right goes into the highlighted entry's submenu (an entry without one takes no action), Left
+    // leaves a submenu for its menu.
     bool OnItemKey(int key) override;
+    // A submenu the keyboard went into, or whose item is highlighted, takes the keys; until then they
+    // go to its menu.
+    bool TakesKeys() const override;
+    // Highlights the first item and takes the keys from now on.
+    void EnterByKeyboard();
     // Chooses item index as a click on it does.
     void ChooseByKeyboard(int index);
 
@@ -72,6 +79,8 @@ protected:
 
 private:
     void Layout();
+    void HighlightByKeyboard(int index);
+    bool m_bKeyEntered = false;
     int m_designWidth;
 };
 

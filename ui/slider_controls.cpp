@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 int EvenFillHeight(int height) {
     if (g_uiScale > 1.0f && height % 2 != 0)
@@ -80,6 +81,17 @@ void CSliderControl::SetIndex(int index) {
     UpdateThumbRect();
 }
 
+bool CSliderControl::PickValue(int index) {
+    if (m_bDisabled || StopCount() == 0)
+        return false;
+    SetIndex(index);
+    m_nLastSent = m_nIndex;
+    Invalidate(false);
+    Notify(static_cast<uintptr_t>(m_nIndex), CtrlEvent_ValueChanged);
+    Notify(0, CtrlEvent_Clicked);
+    return true;
+}
+
 int CSliderControl::NearestStop(int x) const {
     const int n = StopCount();
     for (int i = 0; i < n - 1; ++i) {
@@ -127,13 +139,16 @@ int CSliderControl::OnLButtonDown(unsigned, int x, int y) {
 int CSliderControl::OnLButtonUp(unsigned, int x, int y) {
     if (m_bDisabled)
         return 0;
-    m_bDragging = false;
-    if (!m_rect.Contains(x, y)) {
+    const bool dragged = std::exchange(m_bDragging, false);
+    const bool inside = m_rect.Contains(x, y);
+    if (!inside && !dragged) {
+        // A press on the track taken back outside it.
         m_nState = kStateNormal;
         return 1;
     }
-    m_nState = kStateHover;
-    m_nIndex = NearestStop(x);
+    // A drag ends where the thumb was left, inside the slider or not, and reports that stop.
+    m_nState = inside ? kStateHover : kStateNormal;
+    m_nIndex = NearestStop(std::clamp(x, m_rect.left, m_rect.right));
     UpdateThumbRect();
     Notify(0, CtrlEvent_Clicked);
     return 1;

@@ -5,7 +5,9 @@
 #include <vector>
 
 // A horizontal slider with n stops: p[0] = left + L, p[n-1] = right - R, evenly between. Dragging the
-// thumb reports the nearest stop on every move; a release snaps to the nearest stop. The thumb may be
+// thumb reports the nearest stop on every move; a release snaps to the nearest stop, and a drag ends
+// the same way wherever the button is released (a press on the track released outside is taken
+// back). The thumb may be
 // taller than the track's rectangle: the paint rectangle covers it. An optional fill picture shows the
 // track filled from the left up to the thumb.
 class CSliderControl : public CSkinnedButton {
@@ -30,6 +32,8 @@ public:
     // Loads the fill picture drawn from the left end up to the thumb ("skins\Slider_bar2.png").
     bool LoadFill(const QString& relativeName = QStringLiteral("skins\\Slider_bar2.png"));
     void SetIndex(int index);
+    // Moves the thumb to stop index (clamped) and reports it as a drag ending there does.
+    bool PickValue(int index) override;
     int Index() const { return m_nIndex; }
     int StopCount() const { return static_cast<int>(m_stops.size()); }
     const std::vector<int>& Stops() const { return m_stops; }

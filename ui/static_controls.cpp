@@ -42,14 +42,24 @@ void CStaticProgressBar::FreeImages() {
     m_fill.Free();
 }
 
+CRect CStaticProgressBar::FillRect() const {
+    if (m_nMaximum <= 0 || m_nValue <= 0)
+        return {m_rect.left, m_rect.top, m_rect.left, m_rect.bottom};
+    const int value = std::min(m_nValue, m_nMaximum);
+    return {m_rect.left, m_rect.top, m_rect.left + int(int64_t(value) * m_rect.Width() / m_nMaximum),
+            m_rect.bottom};
+}
+
 void CStaticProgressBar::Draw(QPainter& dc, const CRect&) {
     m_background.Draw(dc, m_rect);
     if (m_fill.IsNull() || m_nMaximum <= 0 || m_nValue <= 0)
         return;
+    // The fill picture's share of its width, stretched over the same share of the bar, so that a full
+    // bar is filled to its end whatever the picture's width.
     const int value = std::min(m_nValue, m_nMaximum);
-    const int sourceWidth = value * m_fill.Width() / m_nMaximum;
-    if (sourceWidth <= 0)
+    const int sourceWidth = int(int64_t(value) * m_fill.Width() / m_nMaximum);
+    const CRect dst = FillRect();
+    if (sourceWidth <= 0 || dst.Width() <= 0)
         return;
-    const CRect dst{m_rect.left, m_rect.top, m_rect.left + Scaled(sourceWidth), m_rect.bottom};
     m_fill.Draw(dc, dst, QRect(0, 0, sourceWidth, m_fill.Height()));
 }

@@ -46,6 +46,9 @@ public:
     void SetValue(int value) { m_nValue = value; }
     void SetMaximum(int maximum) { m_nMaximum = maximum; }
     int Value() const { return m_nValue; }
+    int Maximum() const { return m_nMaximum; }
+    // The part of the rectangle the fill covers: value / maximum of its width, all of it when full.
+    CRect FillRect() const;
 
 private:
     SkinImage m_background;

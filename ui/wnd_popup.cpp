@@ -297,6 +297,12 @@ void CWndPopup::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CWndPopup::keyPressEvent(QKeyEvent* event) {
+    // The platform hands keys to the topmost popup: a submenu opened by hovering its entry passes
+    // them on to its menu until it is entered.
+    if (CWndPopup* parent = ParentPopup(); parent && !TakesKeys()) {
+        parent->keyPressEvent(event);
+        return;
+    }
     if (event->key() == Qt::Key_Escape) {
         Dismiss();
         return;

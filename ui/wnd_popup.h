@@ -58,6 +58,8 @@ public:
     virtual bool OnItemRButtonUp(int x, int y);
     // A key other than Escape; true when used.
     virtual bool OnItemKey(int) { return false; }
+    // Whether a child popup takes the keys itself; when not, they go to its parent popup.
+    virtual bool TakesKeys() const { return true; }
 
     // Window events, callable directly (tests, offscreen use). Points are in popup coordinates.
     void HandleMouseMove(QPoint point);
@@ -89,6 +91,8 @@ public:
     unsigned OwnerMessage() const { return m_nOwnerMsg; }
     uintptr_t OwnerParam() const { return m_nOwnerParam; }
     QPoint Origin() const { return m_ptOrigin; }
+    // The child popups of this one (its submenus).
+    QList<CWndPopup*> ChildPopups() const;
     // The owner is going away: nothing is sent from now on.
     void DetachOwner();
 
@@ -128,8 +132,6 @@ private:
     // The popup of this chain whose left button is down, or null.
     CWndPopup* ChainPopupWithButtonDown();
     CWndPopup* RootPopup();
-    // The open child popups of this one.
-    QList<CWndPopup*> ChildPopups() const;
 
     QPointer<CDlgBase> m_owner;
     QImage m_rendered;

@@ -63,9 +63,15 @@ void DeviceMonitor::OnStatus(const StatusRead& read) {
 }
 
 void DeviceMonitor::RestoreRequest() {
-    if (m_window.active && m_window.linked)
-        m_presence.ShowWindowNormal();
-    else
+    // The user asked for the window: it shows whatever the mouse's state. Asking only the mouse left a
+    // window that minimised itself while the receiver's mouse was off out of reach, so the status is
+    // read only to bring the link flag up to date. What the user opened is theirs: a status reply
+    // without the link does not minimise it again.
+    const bool upToDate = m_window.active && m_window.linked;
+    m_bAutoShown = false;
+    m_window.active = true;
+    m_presence.ShowWindowNormal();
+    if (!upToDate)
         RequestStatus();
 }
 

@@ -62,7 +62,8 @@ public:
     void RequestStatus();
     // The status parse: signature, firmware flags (cable only), link flag, auto-show and minimise.
     void OnStatus(const StatusRead& read);
-    // A second instance's restore request, the tray's double click and its open command.
+    // A second instance's restore request, the tray's double click and its open command: the window
+    // is shown, and the status is read when the window was not already active and linked.
     void RestoreRequest();
 
     // One input report of kind, with the kinds the last scan found.

@@ -2,6 +2,7 @@
 
 #include "settings/text_table.h"
 #include "ui/dialog_frame.h"
+#include "ui/image_button.h"
 #include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
 
@@ -10,6 +11,9 @@
 namespace {
 
 constexpr uint32_t kTextColour = 0x00FE9252;
+constexpr int kTextOk = 4;
+constexpr int kTextCancel = 5;
+constexpr int kTextTitle = 274;
 
 QString ChecksumText(const char* format, uint32_t value) {
     return QString::asprintf(format, value);
@@ -103,6 +107,11 @@ void CCheckFWDlg::Handle(const FirmwareEvent& e) {
         break;
     case FirmwareEvent::Kind::Finished:
         m_busy = false;
+        // Nothing is left to cancel; a written image fills the bar, whatever the rounding of the steps.
+        if (m_closeButton)
+            m_closeButton->SetText(m_texts.Text(kTextOk));
+        if (e.outcome == FirmwareOutcome::Updated)
+            m_progress->SetValue(m_progress->Maximum());
         if (onFinished)
             onFinished(e.outcome);
         break;
@@ -112,6 +121,7 @@ void CCheckFWDlg::Handle(const FirmwareEvent& e) {
 
 void CCheckFWDlg::CreateControls(const CRect&) {
     CreateCloseButton(*this, kClose, 405);
+    CreateDialogTitle(*this, kTitle, {20, 3, 380, 27}, m_texts.Text(kTextTitle));
     m_status = Create<CStaticText>(0, kStatus, ScaledRect(20, 40, 409, 64), QString(), kTextColour,
                                    DT_LEFT | DT_SINGLELINE);
     m_device = Create<CStaticText>(0, kDeviceChecksum, ScaledRect(20, 70, 210, 90), QString(), kTextColour,
@@ -125,7 +135,7 @@ void CCheckFWDlg::CreateControls(const CRect&) {
     m_progress->SetMaximum(FirmwareUpdater::ProgressTotal(m_images.application.size()));
     m_percent = Create<CStaticText>(0, kPercent, ScaledRect(342, 96, 409, 116), QString(), kTextColour,
                                     DT_RIGHT | DT_SINGLELINE);
-    CreateCaptionButton(*this, kCloseButton, {340, 136, 409, 156}, m_texts.Text(5));
+    m_closeButton = CreateCaptionButton(*this, kCloseButton, {340, 136, 409, 156}, m_texts.Text(kTextCancel));
 }
 
 void CCheckFWDlg::OnDraw(QPainter& dc, const CRect& client) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class CImageButton;
 class CStaticProgressBar;
 class CStaticText;
 class TextTable;
@@ -15,8 +16,9 @@ class TextTable;
 using FirmwareStarter = std::function<void(std::function<void(const FirmwareEvent&)>)>;
 
 // The firmware dialog: the carried image's checksum, the mouse's, the status line, the percentage and
-// the progress bar. The check starts 100 ms after the dialog opens. The dialog can be closed before
-// and after the update, never while flash is being changed.
+// the progress bar, under the title "Firmware Update". The check starts 100 ms after the dialog opens.
+// The dialog can be closed before and after the update, never while flash is being changed; its
+// button reads Cancel until the update has ended, then OK, and a finished update shows a full bar.
 class CCheckFWDlg : public CDlgBase {
 public:
     static constexpr int kDesignWidth = 429;
@@ -25,6 +27,7 @@ public:
         kClose = 2004,
         kNoAction = 2010,
         kCloseButton = 2011,
+        kTitle = 2012,
         kStatus = 2101,
         kDeviceChecksum = 2102,
         kFileChecksum = 2103,
@@ -68,4 +71,5 @@ private:
     CStaticText* m_device = nullptr;
     CStaticText* m_percent = nullptr;
     CStaticProgressBar* m_progress = nullptr;
+    CImageButton* m_closeButton = nullptr;
 };

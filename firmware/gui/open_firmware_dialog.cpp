@@ -16,6 +16,7 @@ namespace {
 constexpr int kTextNotice = 150;
 constexpr int kTextOk = 4;
 constexpr int kTextCableNeeded = 291;
+constexpr int kTextUpdateQuestion = 470;
 
 } // namespace
 
@@ -26,6 +27,10 @@ int OpenFirmwareDialog(QWidget* owner, DeviceStack& stack, Clock& clock, const T
             .DoModal();
         return 0;
     }
+    // An update resets the current profile and the mouse's settings: the user agrees to that first.
+    if (CAttentionDlg(texts.Text(kTextNotice), texts.Text(kTextUpdateQuestion), owner, texts.Text(kTextOk))
+            .DoModal() != IDOK)
+        return 0;
     const FirmwareImages images =
         LoadFirmwareImages(FindFirmwareFolder(QCoreApplication::applicationDirPath()));
     FirmwareUpdateInput input;

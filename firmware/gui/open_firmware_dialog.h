@@ -8,7 +8,8 @@ class ProgramSettings;
 class QWidget;
 class TextTable;
 
-// The firmware button: with the cable connected, opens the firmware dialog modally over owner and runs
+// The firmware button: with the cable connected, asks first (an update resets the current profile and
+// the mouse's settings), then opens the firmware dialog modally over owner and runs
 // the check and update on the stack's device I/O thread (waits on clock); otherwise the attention
 // notice says the cable is needed. simulated: the mouse is the simulated one (sample images allowed).
 // afterUpdate runs on success (the profile reset). Returns the dialog's result, 0 when it did not open.

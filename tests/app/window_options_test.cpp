@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"data dir without value", {"--data-dir"}, false},
         OptionsCase{"unknown option", {"--fast"}, false},
         OptionsCase{"trace of the simulated mouse", {"--simulate=receiver", "--trace", "t.txt"}, true},
-        OptionsCase{"trace without the simulated mouse", {"--trace=t.txt"}, false},
+        OptionsCase{"trace of the real mouse", {"--trace=t.txt"}, true},
         OptionsCase{"trace without file", {"--simulate", "--trace"}, false}),
     CaseName());
 

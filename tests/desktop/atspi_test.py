@@ -6,7 +6,8 @@ bus, reads the window's accessibility tree from outside through AT-SPI (as Orca 
 DPI section's level buttons, the polling-rate dial and the button list: their names and states, and
 that pressing a DPI level through its accessible action makes it current and sends the level to the
 mouse. Then drives the keyboard with xdotool: Tab until a header has the focus, Space opens its
-section. Exits 77 (skipped) only when a tool it needs is missing or the display cannot start.
+section. Exits 77 (skipped) only when a tool it needs is missing or the display cannot start, and
+fails instead when CI=true.
 
 usage: atspi_test.py --korvex PATH --work DIR
 """
@@ -19,9 +20,8 @@ import subprocess
 import sys
 import time
 
-from desktop_support import Failure, Skip, log, wait_for
+from desktop_support import Failure, Skip, log, skip_outcome, wait_for
 
-SKIPPED = 77
 SCREEN = (1600, 1000)
 TITLE = "^Korvex Mouse$"
 BUS_LAUNCHERS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
@@ -251,8 +251,7 @@ def main():
         log("ok   Tab reached the %s header and Space opened its section" % wanted)
         return 0
     except Skip as skip:
-        log("skip " + str(skip))
-        return SKIPPED
+        return skip_outcome(str(skip))
     except Failure as failure:
         log("FAIL " + str(failure))
         return 1

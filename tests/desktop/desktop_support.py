@@ -1,6 +1,9 @@
 """What the real-desktop tests share: their outcomes, their log line and their polling wait."""
 
+import os
 import time
+
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE of these tests
 
 
 class Skip(Exception):
@@ -9,6 +12,16 @@ class Skip(Exception):
 
 class Failure(Exception):
     """What the test checks does not hold."""
+
+
+def skip_outcome(reason):
+    """The exit code of a test that cannot run here: skipped, except in CI (CI=true), where every
+    test must run and a skip fails the run."""
+    if os.environ.get("CI") == "true":
+        log("FAILED: CI=true and the test cannot run: %s" % reason)
+        return 1
+    log("SKIPPED: %s" % reason)
+    return SKIPPED
 
 
 def log(text):

@@ -4,7 +4,7 @@
 Starts `korvex --simulate` on Xvfb with the openbox window manager (and a session bus with a
 StatusNotifierItem watcher and host, as desktops run the tray) or on headless weston, drives it with
 xdotool and compares what the display shows with what `korvex --screenshot` renders for the same
-state. Exits 77 (skipped) only when the display server cannot start.
+state. Exits 77 (skipped) only when the display server cannot start, and fails instead when CI=true.
 
 usage: desktop_test.py x11|wayland --korvex PATH --lang-file Lan_En.txt --work DIR
 """
@@ -18,9 +18,8 @@ import subprocess
 import sys
 import time
 
-from desktop_support import Failure, Skip, log, wait_for
+from desktop_support import Failure, Skip, log, skip_outcome, wait_for
 
-SKIPPED = 77
 # A frame matches the render when the mean absolute difference of its pixels is under 3 % and under
 # 0.05 % of its pixels differ by more than a quarter of the range: a popup left behind or a dialog
 # that did not open moves the mean little on the dark skin, but over a thousand pixels strongly.
@@ -372,16 +371,15 @@ def x11_tests(desktop, renders, texts):
 
     # What the window sent to the mouse (--trace): nothing for looking around, the levels for a click
     # on a DPI label.
-    with open(trace) as file:
-        sent = file.read().split()
+    # The lines of sets; the others ('@' first) tell of gets, reads and times.
+    def lines():
+        with open(trace) as file:
+            return [line for line in file.read().splitlines() if not line.startswith("@")]
+
+    sent = lines()
     if sent:
         raise Failure("opening and closing sent %d packets to the mouse: %s" % (len(sent), sent[0]))
     desktop.click(where, DPI_LABEL_3)
-
-    def lines():
-        with open(trace) as file:
-            return file.read().splitlines()
-
     sent = wait_for("the DPI level's packets in the trace", lines, 10)
     wrong = [line for line in sent if not re.fullmatch(r"wired ([0-9a-f]{2})+", line)]
     if wrong:
@@ -429,8 +427,7 @@ def main():
         else:
             wayland_tests(desktop, renders)
     except Skip as reason:
-        log("SKIPPED: %s" % reason)
-        return SKIPPED
+        return skip_outcome(str(reason))
     except Failure as failure:
         log("FAILED: %s" % failure)
         return 1

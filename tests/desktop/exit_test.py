@@ -6,7 +6,8 @@ started, a DPI label is clicked (the change reaches the mouse at once, the files
 save 10 s later), and within those 10 s the program is ended from outside: SIGTERM, SIGINT, SIGHUP or
 the end of the display server. Each time the change must be in the profile file, the program must end
 with exit code 0 and its tray item must be gone. A writer lock left by a killed window must not keep
-the next start from running. Exits 77 (skipped) only when the display server cannot start.
+the next start from running. Exits 77 (skipped) only when the display server cannot start, and never
+in CI (CI=true), where that fails the run.
 
 usage: exit_test.py x11|wayland --korvex PATH --work DIR
 """
@@ -19,8 +20,8 @@ import subprocess
 import sys
 import time
 
-from desktop_support import Failure, Skip, log, wait_for
-from desktop_test import DPI_LABEL_3, SKIPPED, Desktop
+from desktop_support import Failure, Skip, log, skip_outcome, wait_for
+from desktop_test import DPI_LABEL_3, Desktop
 
 # The profile file's line of the current DPI level (an index): 01 at start, 02 after the click.
 LEVEL_KEY = "\tCurrentDPILevelValue="
@@ -164,8 +165,7 @@ def main():
         else:
             wayland_tests(work, options.korvex)
     except Skip as reason:
-        log("SKIPPED: %s" % reason)
-        return SKIPPED
+        return skip_outcome(str(reason))
     except Failure as failure:
         log("FAILED: %s" % failure)
         return 1

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 using namespace devlayer_test;
@@ -147,6 +150,74 @@ TEST_F(MonitorTest, RestoreRequestShowsAnActiveLinkedWindowElseAsksTheMouse) {
     monitor.RestoreRequest(); // active and linked: shown without asking
     EXPECT_EQ(window.shows, 2);
 }
+
+// Where the window stands when the user asks for it (the tray's Open, a second start).
+enum class Before {
+    MinimisedByTheMouseOff, // shown by the mouse's first answer, minimised when it was switched off
+    StartedHiddenMouseOff,  // started minimised; the receiver's mouse is off
+    NoMouse,                // no channel open at all
+    ActiveAndLinked,
+};
+
+struct RestoreCase {
+    const char* name;
+    Before before;
+    bool linkedAfter; // the link flag once the request is done
+};
+
+class MonitorRestoreTest : public MonitorTest, public ::testing::WithParamInterface<RestoreCase> {};
+
+// The request always shows the window, and a reply without the link does not minimise it again.
+TEST_P(MonitorRestoreTest, TheWindowComesBackAndStays) {
+    const RestoreCase& c = GetParam();
+    if (c.before != Before::NoMouse)
+        Open(ConnectionKind::Receiver);
+    switch (c.before) {
+    case Before::MinimisedByTheMouseOff:
+        backend.SetStatusReply(ConnectionKind::Receiver, StatusReply("1010", 1));
+        monitor.RequestStatus();
+        backend.SetStatusReply(ConnectionKind::Receiver, StatusReply("1010", 0));
+        monitor.RequestStatus();
+        ASSERT_EQ(window.minimises, 1);
+        break;
+    case Before::StartedHiddenMouseOff:
+        backend.SetStatusReply(ConnectionKind::Receiver, StatusReply("1010", 0));
+        break;
+    case Before::NoMouse:
+        break;
+    case Before::ActiveAndLinked:
+        backend.SetStatusReply(ConnectionKind::Receiver, StatusReply("1010", 1));
+        monitor.RequestStatus();
+        break;
+    }
+    const int shows = window.shows;
+    const int minimises = window.minimises;
+
+    monitor.RestoreRequest();
+    EXPECT_EQ(window.shows, shows + 1) << c.name;
+    EXPECT_TRUE(active) << c.name;
+    EXPECT_EQ(linked, c.linkedAfter) << c.name;
+    // The mouse stays off: its next answers leave the window as the user opened it.
+    if (c.before != Before::NoMouse)
+        backend.SetStatusReply(ConnectionKind::Receiver, StatusReply("1010", 0));
+    monitor.RequestStatus();
+    monitor.RequestStatus();
+    EXPECT_EQ(window.minimises, minimises) << c.name;
+    EXPECT_EQ(window.shows, shows + 1) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, MonitorRestoreTest,
+    ::testing::Values(RestoreCase{"minimised by the mouse off", Before::MinimisedByTheMouseOff, false},
+                      RestoreCase{"started hidden, mouse off", Before::StartedHiddenMouseOff, false},
+                      RestoreCase{"no mouse", Before::NoMouse, false},
+                      RestoreCase{"active and linked", Before::ActiveAndLinked, true}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(uint8_t(ch)); }, '_');
+        return name;
+    });
 
 TEST_F(MonitorTest, ReceiverOnlyWithTheMouseOffShowsZeroBatteryAndTheLinkText) {
     Open(ConnectionKind::Receiver);

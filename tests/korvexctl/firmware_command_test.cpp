@@ -50,13 +50,13 @@ protected:
         return RunInProcess(args, context);
     }
 
-    // The trace lines of one report id ("bf", "06").
+    // The trace lines of the sets of one report id ("bf", "06").
     QStringList TraceOf(const QString& reportId) const {
         QFile file(dir.filePath("trace.txt"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         QStringList lines;
         for (const QString& line : QString::fromLatin1(file.readAll()).split(u'\n'))
-            if (line.section(u' ', 1, 1).startsWith(reportId))
+            if (!line.startsWith(u'@') && line.section(u' ', 1, 1).startsWith(reportId))
                 lines << line;
         return lines;
     }

@@ -74,7 +74,8 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         std::vector<TracedPacket> packets;
         for (const QByteArray& line : file.readAll().split('\n')) {
-            if (line.isEmpty())
+            // The lines of sets; the others ('@' first) tell of gets, reads and times.
+            if (line.isEmpty() || line.startsWith('@'))
                 continue;
             const QList<QByteArray> parts = line.split(' ');
             const QByteArray bytes = QByteArray::fromHex(parts.value(1));

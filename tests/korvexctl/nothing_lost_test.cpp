@@ -269,13 +269,20 @@ protected:
     }
 };
 
-// Settings written with Windows line ends, an empty value, or as UTF-8 text.
-void SpoilConfig(NothingLost& t, void (*change)(QStringList&), bool utf8 = false) {
+// Settings written with Windows line ends, an empty value, or as UTF-8 text. A file that still reads
+// (readable) must keep every value it holds; one that does not is only kept.
+void SpoilConfig(NothingLost& t, void (*change)(QStringList&), bool utf8 = false, bool readable = false) {
     QStringList lines = t.ConfigLines();
     change(lines);
     Write(t.ConfigIni(), utf8 ? lines.join(u'\n').toUtf8() + '\n' : Utf16(lines));
     t.damaged << t.ConfigIni();
     t.settings.clear();
+    for (int i = 1; readable && i < lines.size(); ++i) {
+        const QString line = QString(lines[i]).remove(u'\r');
+        const QString name = line.section(u'=', 0, 0);
+        if (!name.startsWith(QLatin1String("ProfileSlot")))
+            t.settings[name] = line.section(u'=', 1);
+    }
 }
 
 const LossCase kCases[] = {
@@ -288,16 +295,19 @@ const LossCase kCases[] = {
      {}},
     {"settings file with Windows line ends listed",
      [](NothingLost& t) {
-         SpoilConfig(t, [](QStringList& lines) {
-             for (QString& line : lines)
-                 line += u'\r';
-         });
+         SpoilConfig(
+             t,
+             [](QStringList& lines) {
+                 for (QString& line : lines)
+                     line += u'\r';
+             },
+             false, true);
      },
      "profile list",
      true,
      kExitOk,
      {"Mine 0", "Mine 1", "Mine 2", "Mine 3", "Mine 4"},
-     {"config.ini could not be read:"}},
+     {}},
     {"settings file with an empty value, then a profile changed",
      [](NothingLost& t) { SpoilConfig(t, [](QStringList& lines) { lines[2] = "Sensor="; }); },
      "profile programs 2 /usr/bin/true",
@@ -308,7 +318,7 @@ const LossCase kCases[] = {
     {"settings file in UTF-8, then a macro imported",
      [](NothingLost& t) {
          SpoilConfig(
-             t, [](QStringList& lines) { lines[6] = QStringLiteral("CurrentProfile=2 ünï"); }, true);
+             t, [](QStringList& lines) { lines[6] = QStringLiteral("CurrentProfile=2 ünï"); }, true, true);
          t.MacroFileOutside("Fresh");
          t.macroNames << "Fresh";
      },
@@ -316,7 +326,7 @@ const LossCase kCases[] = {
      false,
      kExitOk,
      {"imported"},
-     {"config.ini could not be read:"}},
+     {}},
     {"slot path naming a file outside the data folder, then a profile changed",
      [](NothingLost& t) {
          t.config.SetValue(AppConfig::kProfileSlot0Url + 3, t.Out() + "/.bashrc");

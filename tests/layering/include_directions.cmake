@@ -25,6 +25,8 @@ set(KORVEX_INCLUDE_RULES
     # mouse's flash leaves the factory with the sample images' contents.
     "sim|device,firmware/sample_images.h"
     "platform|device"
+    # The mouse the programs run on: the factory over both backends, its options and its trace.
+    "backend|app,device,sim,platform"
     # Firmware, pairing and the update check sit on the device layer; their dialogs on the controls.
     "firmware|device,settings,timing"
     "firmware/gui|firmware,device,settings,timing,ui,app/section_layout.h,app/device_stack.h,settings/gui/text_notice.h"
@@ -38,7 +40,7 @@ set(KORVEX_INCLUDE_RULES
     # The window's sections and hosts sit on the skin framework and the model.
     "pages|app,device,settings,macros,timing,ui"
     # The window program's assembly: everything, the Linux layer and the simulated mouse included.
-    "shell|app,autoprofile,autoprofile/gui,device,settings,settings/gui,macros,macros/gui,timing,ui,pages,platform,sim,firmware,firmware/gui"
+    "shell|app,backend,autoprofile,autoprofile/gui,device,settings,settings/gui,macros,macros/gui,timing,ui,pages,platform,sim,firmware,firmware/gui"
 )
 
 set(KORVEX_CHECKED_FOLDERS)

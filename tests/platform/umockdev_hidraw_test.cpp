@@ -2,6 +2,7 @@
 // and udev to the testbed; the ioctls of the mocked nodes are answered by MockedMouse.
 #include "mocked_mouse.h"
 
+#include "device/transport/tracing_hid_backend.h"
 #include "platform/hidraw_backend.h"
 
 #include <unistd.h>
@@ -178,3 +179,46 @@ TEST_F(HidrawBackendTest, ForeignDevicesAreDescribedWithoutOpening) {
 }
 
 } // namespace
+
+// The packet trace of the real mouse: what went through the node, with its connection.
+TEST_F(HidrawBackendTest, TheTraceShowsWhatPassedThroughTheNode) {
+    HidrawBackend hidraw(0x04F3);
+    VirtualClock clock;
+    std::vector<std::string> lines;
+    TracingHidBackend backend(hidraw, clock, [&](std::string_view line) { lines.emplace_back(line); });
+    backend.Enumerate();
+    const std::string commandPath = "/dev/hidraw0#vid_04f3&pid_026e&col02";
+    const HidHandle command = backend.Open(commandPath);
+    ASSERT_TRUE(command);
+    std::vector<uint8_t> packet(32, 0);
+    packet[0] = 0x06;
+    packet[1] = 0x04;
+    EXPECT_TRUE(backend.SetFeature(command, packet));
+    clock.SleepFor(std::chrono::milliseconds(60));
+    std::vector<uint8_t> reply(32, 0);
+    reply[0] = 0x06;
+    EXPECT_TRUE(backend.GetFeature(command, reply));
+    const HidHandle input = backend.Open("/dev/hidraw0#vid_04f3&pid_026e&col03");
+    ASSERT_TRUE(input);
+    const int devFd = umockdev_testbed_get_dev_fd(testbed, "/dev/hidraw0");
+    uint8_t report[32] = {0x04, 0x01, 0x03};
+    ASSERT_EQ(::write(devFd, report, sizeof report), static_cast<ssize_t>(sizeof report));
+    uint8_t buffer[32];
+    ASSERT_EQ(backend.ReadInput(input, buffer, std::chrono::milliseconds(2000)).status,
+              HidReadStatus::Report);
+    backend.Close(command);
+
+    const std::string zeros(60, '0');
+    const std::vector<std::string> expected = {
+        "@0.000 open wired " + commandPath,
+        "@0.000 set > wired",
+        "wired 0604" + zeros,
+        "@0.060 get < wired 0601" + zeros,
+        "@0.060 open wired /dev/hidraw0#vid_04f3&pid_026e&col03",
+        "@0.060 input < wired 040103" + std::string(58, '0'),
+        "@0.060 close wired " + commandPath,
+    };
+    EXPECT_EQ(lines, expected);
+    std::lock_guard lock(cable.mutex);
+    EXPECT_EQ(cable.featuresSet.size(), 1u) << "the set reached the node once";
+}

@@ -2,6 +2,7 @@
 
 #include "file_test_util.h"
 #include "settings/data_folder.h"
+#include "settings/file_backup.h"
 #include "settings/profile_file.h"
 #include "settings/settings_store.h"
 #include "settings/text_table.h"
@@ -201,10 +202,57 @@ INSTANTIATE_TEST_SUITE_P(
                       RepairCase{"hidden current, list kept", 0, 1, {3, 1, 2, 0, 4}, 3, 1, {3, 1, 2, 0, 4}}),
     CaseName());
 
+// config.ini edited by hand (Windows line ends, UTF-8, no byte order mark) reads with all its values;
+// the first save writes it in the program's format and keeps the user's original beside it.
+struct HandEditedConfig {
+    const char* name;
+    QByteArray (*bytes)(const QStringList& lines);
+    bool keptBeforeSave;
+};
+
+const HandEditedConfig kHandEditedConfigs[] = {
+    {"WindowsLineEnds", [](const QStringList& l) { return Utf16({l.join("\r\n") + "\r"}); }, false},
+    {"Utf8", [](const QStringList& l) { return (l.join("\n") + "\n").toUtf8(); }, true},
+    {"Utf8WindowsWithMark", [](const QStringList& l) { return "\xef\xbb\xbf" + (l.join("\r\n")).toUtf8(); },
+     true},
+    {"Utf16WithoutMark", [](const QStringList& l) { return Utf16(l).mid(2); }, true},
+};
+
+class HandEditedConfigTest : public AppConfigTest, public ::testing::WithParamInterface<HandEditedConfig> {};
+
+TEST_P(HandEditedConfigTest, ReadsEveryValueAndKeepsTheOriginalWhenSaved) {
+    ASSERT_TRUE(folder.Create());
+    QStringList lines = DefaultLines();
+    lines[6] = "CurrentProfile=3";
+    lines[7] = "ProfileShowCount=5";
+    const QByteArray bytes = GetParam().bytes(lines);
+    const QString path = folder.ConfigFile("config.ini");
+    WriteBytes(path, bytes);
+    SettingsStore store = Store();
+    EXPECT_TRUE(store.LoadAppConfig());
+    EXPECT_EQ(model.config.CurrentProfile(), 3);
+    EXPECT_EQ(model.config.ProfileShowCount(), 5);
+    EXPECT_EQ(ReadBytes(path), bytes) << "loading writes nothing";
+    model.currentProfile = 3;
+    EXPECT_TRUE(store.SaveCurrentProfileIndex());
+    EXPECT_EQ(ReadLines(path), lines);
+    EXPECT_EQ(ReadBytes(path), Utf16(lines)) << "written in the one format";
+    EXPECT_EQ(ReadBytes(BackupPath(path)), GetParam().keptBeforeSave ? bytes : QByteArray());
+    // Only the first save keeps one.
+    EXPECT_TRUE(store.SaveCurrentProfileIndex());
+    EXPECT_FALSE(QFile::exists(BackupPath(path, 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HandEditedConfigTest, ::testing::ValuesIn(kHandEditedConfigs), CaseName());
+
 TEST(DataFolder, FollowsXdgDataHome) {
     qputenv("XDG_DATA_HOME", "/some/where");
     EXPECT_EQ(DataFolder::FromEnvironment().Root(), "/some/where/GamingMouseData20260827A/");
     qputenv("XDG_DATA_HOME", "");
+    EXPECT_EQ(DataFolder::FromEnvironment().Root(),
+              QDir::homePath() + "/.local/share/GamingMouseData20260827A/");
+    // A relative value is ignored (XDG base-directory rules): files never follow the working folder.
+    qputenv("XDG_DATA_HOME", "relative/share");
     EXPECT_EQ(DataFolder::FromEnvironment().Root(),
               QDir::homePath() + "/.local/share/GamingMouseData20260827A/");
     qunsetenv("XDG_DATA_HOME");

@@ -223,8 +223,33 @@ TEST_P(ProfileFileBrokenLineTest, MakesTheWholeReadFail) {
     EXPECT_FALSE(ReadLines(lines, p)) << GetParam().name;
 }
 
+// A file that does not read says why: which line, and what it found there.
+TEST_F(ProfileFileTest, AFailedReadNamesTheLineAndWhy) {
+    const struct {
+        void (*spoil)(QStringList& lines);
+        const char* why;
+    } cases[] = {
+        {[](QStringList& l) { l[0] = "[Profile]"; },
+         "its first line is \"[Profile]\", not [Setting] (UTF-16 text)"},
+        {[](QStringList& l) { l[3] = "GameFile2"; },
+         "line 4, where a GameFile1 line is due, is not key=value"},
+        {[](QStringList& l) { l = l.mid(0, 40); }, "it ends after line 40, where a"},
+        {[](QStringList& l) { l[71] = "\tMacroKeyIndex="; }, "line 72 (MacroKeyIndex) has no usable value"},
+        {[](QStringList& l) { l.clear(); }, "it is empty"},
+    };
+    for (const auto& c : cases) {
+        QStringList lines = Lines();
+        c.spoil(lines);
+        TextFileReader reader(lines.isEmpty() ? QByteArray() : Utf16(lines));
+        ProfileRecord p;
+        QString why;
+        EXPECT_FALSE(ReadProfileFile(reader, p, &why));
+        EXPECT_TRUE(why.contains(QLatin1String(c.why))) << why.toStdString() << "\nwanted: " << c.why;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, ProfileFileBrokenLineTest,
-                         ::testing::Values(BrokenLine{"header with carriage return", 0, "[Setting]\r"},
+                         ::testing::Values(BrokenLine{"header with a trailing space", 0, "[Setting] "},
                                            BrokenLine{"header case", 0, "[setting]"},
                                            BrokenLine{"option without equals", 3, "GameFile2"},
                                            BrokenLine{"option starting with equals", 3, "=x"},
@@ -414,12 +439,13 @@ struct CorpusProfileCase {
 };
 
 const CorpusProfileCase kCorpusProfileCases[] = {
-    {"carriage_returns.psf", false, "352df7a95799fb643474f41eb9d3e052d574abbd212ebec3c0c6cf256539c07f"},
+    // A valid profile saved with Windows line ends, and one saved as UTF-8: both read as the valid one.
+    {"carriage_returns.psf", true, "7d902d55012b0eca165b76a9f5b557efe9a277386d3c965cb4f83a90e45518ad"},
     {"half_line.psf", false, "045d76eaac377823e4b57807a3ea45b7a9e4c9bd2fe1b7c5fcad0254fceddf51"},
     {"odd_values.psf", true, "2d7aebea6278ebb9d2efc6d3b5947887df553f6e39d046a59234fa0065c715fc"},
     {"short_actions.psf", false, "13b9d57255f360fee3909ab75902f3832e357357abeed32c8f9ce4a7b9972933"},
     {"truncated.psf", false, "8d3242678a551dbb132c31dc879b8551b7ec4c6a16fb07b4a7e4bd0e91549fca"},
-    {"utf8.psf", false, "352df7a95799fb643474f41eb9d3e052d574abbd212ebec3c0c6cf256539c07f"},
+    {"utf8.psf", true, "7d902d55012b0eca165b76a9f5b557efe9a277386d3c965cb4f83a90e45518ad"},
     {"valid.psf", true, "7d902d55012b0eca165b76a9f5b557efe9a277386d3c965cb4f83a90e45518ad"},
 };
 
@@ -456,7 +482,7 @@ TEST_F(ProfileStoreTest, FailedLoadResetsAndRewritesTheSlotFile) {
     SettingsStore store(folder, model, texts);
     const QString bad = Path("bad.psf");
     QStringList lines = ProfileFileLines(VariedProfile(3));
-    lines[0] = "[Setting]\r";
+    lines[0] = "[Settings]";
     WriteBytes(bad, Utf16(lines));
     model.profiles[1] = VariedProfile(4);
 

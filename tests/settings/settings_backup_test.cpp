@@ -37,11 +37,8 @@ struct MalformedConfig {
 };
 
 const MalformedConfig kMalformedConfigs[] = {
-    {"CarriageReturnsOfAReSave",
-     [](QStringList& lines, QByteArray&) {
-         for (QString& line : lines)
-             line += u'\r';
-     }},
+    // Old Macintosh line ends: the whole file is one line (Windows line ends read, see app_config_test).
+    {"CarriageReturnsAlone", [](QStringList& lines, QByteArray&) { lines = QStringList{lines.join(u'\r')}; }},
     {"NineteenthLine", [](QStringList& lines, QByteArray&) { lines << "Extra=1"; }},
     {"EmptyValue", [](QStringList& lines, QByteArray&) { lines[3] = "PreST="; }},
     {"LargerThanAnySettingsFile",

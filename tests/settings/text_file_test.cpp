@@ -47,15 +47,40 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TextFileReadTest,
     ::testing::Values(ReadCase{"plain", Le(u"\uFEFFa=1\nb=2\n"), {"a=1", "b=2"}},
                       ReadCase{"last line without feed", Le(u"\uFEFFa\nb"), {"a", "b"}},
-                      ReadCase{"carriage return stays", Le(u"\uFEFFa\r\nb\r\n"), {"a\r", "b\r"}},
+                      // Files edited by hand: Windows line ends, UTF-8, no byte order mark.
+                      ReadCase{"windows line ends", Le(u"\uFEFFa\r\nb\r\n"), {"a", "b"}},
+                      ReadCase{"windows line end at the end", Le(u"\uFEFFa\r\nb\r"), {"a", "b"}},
+                      ReadCase{"carriage return inside a line stays", Le(u"\uFEFFa\rb\n"), {"a\rb"}},
+                      ReadCase{"utf16 without byte order mark", Le(u"xa\r\nb\n"), {"xa", "b"}},
+                      ReadCase{"utf8", QByteArray("[S]\r\n0=\xe4\xb8\xad\n"), {"[S]", "0=中"}},
+                      ReadCase{"utf8 with byte order mark", QByteArray("\xef\xbb\xbf[S]\nb"), {"[S]", "b"}},
                       ReadCase{"empty line ends the file", Le(u"\uFEFFa\n\nb\n"), {"a"}},
-                      // The first two bytes are skipped whatever they hold.
-                      ReadCase{"no byte order mark", Le(u"xa\nb\n"), {"a", "b"}},
+                      ReadCase{"windows empty line ends the file", QByteArray("a\r\n\r\nb\r\n"), {"a"}},
                       ReadCase{"odd trailing byte dropped", Le(u"\uFEFFab") + QByteArray("c"), {"ab"}},
                       ReadCase{"only a byte order mark", Le(u"\uFEFF"), {}},
                       ReadCase{"one byte", QByteArray("\xFF"), {}}, ReadCase{"empty", QByteArray(), {}},
                       ReadCase{"non-ASCII", Le(u"\uFEFF0=中文\n"), {"0=中文"}}),
     CaseName());
+
+// What the reader tells of a file's format, so a file edited by hand is kept before it is rewritten.
+TEST(TextFileReader, TellsAFileEditedByHand) {
+    const struct {
+        QByteArray bytes;
+        TextFileReader::Encoding encoding;
+        bool handEdited;
+    } cases[] = {
+        {Le(u"\uFEFF[Setting]\n"), TextFileReader::Encoding::Utf16WithMark, false},
+        {Le(u"\uFEFF[Setting]\r\n"), TextFileReader::Encoding::Utf16WithMark, true},
+        {Le(u"[Setting]\n"), TextFileReader::Encoding::Utf16, true},
+        {QByteArray("\xef\xbb\xbf[Setting]\n"), TextFileReader::Encoding::Utf8WithMark, true},
+        {QByteArray("[Setting]\n"), TextFileReader::Encoding::Utf8, true},
+    };
+    for (const auto& c : cases) {
+        const TextFileReader reader(c.bytes);
+        EXPECT_EQ(reader.TextEncoding(), c.encoding) << reader.FormatText().toStdString();
+        EXPECT_EQ(reader.HandEdited(), c.handEdited) << reader.FormatText().toStdString();
+    }
+}
 
 TEST(TextFileWriter, WritesByteOrderMarkOnceAndLineFeeds) {
     TextFileWriter writer;

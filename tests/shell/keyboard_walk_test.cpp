@@ -14,8 +14,10 @@
 #include "tests/support/case_name.h"
 #include "tests/support/run_events.h"
 #include "ui/accessible_dialog.h"
+#include "ui/attention_dlg.h"
 #include "ui/check_button.h"
 #include "ui/combo_popup_opening.h"
+#include "ui/edit_box.h"
 #include "ui/ui_globals.h"
 #include "ui/ui_metrics.h"
 
@@ -61,20 +63,25 @@ struct WalkCase {
     const char* name;
     // Steps, space separated: "Tab>ID" presses Tab until control ID of the dialog in front has the
     // focus; "Act>ID" runs its default action as a screen reader does; a key name presses that key;
-    // "Type:X" types the letter X; "Popup?" and "Modal?" check that a popup or a modal dialog is open.
+    // "Type:X" types the letter X; "Popup?" and "Modal?" check that a popup or a modal dialog is open;
+    // "TabEdit" presses Tab until an edit box has the keyboard; "Notice?" checks that the dialog in front is
+    // a notice; "Pause" lets 150 ms pass before the next step, as between a user's key presses.
     const char* keys;
     std::function<bool(const SimMouseState& now, const SimMouseState& before, AppState&)> expected;
 };
 
 // The pointer acceleration option when the walk began.
 int g_accelerationBefore = 0;
+// The simulated mouse of the walk, for what its state does not show (its flash).
+SimHidBackend* g_walkSim = nullptr;
 
 const std::map<QString, int> kKeyNames = {
     {QStringLiteral("Space"), Qt::Key_Space},      {QStringLiteral("Enter"), Qt::Key_Return},
     {QStringLiteral("Escape"), Qt::Key_Escape},    {QStringLiteral("Left"), Qt::Key_Left},
     {QStringLiteral("Right"), Qt::Key_Right},      {QStringLiteral("Up"), Qt::Key_Up},
     {QStringLiteral("Down"), Qt::Key_Down},        {QStringLiteral("Tab"), Qt::Key_Tab},
-    {QStringLiteral("ShiftTab"), Qt::Key_Backtab},
+    {QStringLiteral("ShiftTab"), Qt::Key_Backtab}, {QStringLiteral("Home"), Qt::Key_Home},
+    {QStringLiteral("End"), Qt::Key_End},          {QStringLiteral("Backspace"), Qt::Key_Backspace},
 };
 
 const MacroRecord* MacroNamed(const AppState& state, const QString& name) {
@@ -88,11 +95,40 @@ const MacroRecord* MacroNamed(const AppState& state, const QString& name) {
 
 using Sim = SimMouseState;
 
+// Level 2 (the current level of a new profile) holds step 15 of the simulated sensor (1600 DPI); the
+// sensor's 240 steps are sent as their index.
+std::function<bool(const SimMouseState&, const SimMouseState&, AppState&)> LevelTwoStep(int step) {
+    return [step](const SimMouseState& now, const SimMouseState&, AppState&) { return now.dpiX[1] == step; };
+}
+
+// The function code of button 4 in the current profile.
+FunctionCode Button4(AppState& a) {
+    const ButtonAssignment* button = CurrentProfileOf(a).Button(3);
+    return button ? button->functionCode : FunctionCode{0xFF, 0xFF, 0xFF};
+}
+
 const WalkCase kWalkCases[] = {
     {"dpi level made current", "Tab>3001 Tab>3292 Space",
      [](const Sim& now, const Sim&, AppState&) { return now.dpiLevel == 2; }},
     {"dpi level moved by arrows", "Tab>3001 Tab>3290 Space Right Right Right",
      [](const Sim& now, const Sim&, AppState&) { return now.dpiLevel == 3; }},
+    {"dpi value dialog: Right on the slider is one step up",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 Right Tab>2010 Space", LevelTwoStep(16)},
+    {"dpi value dialog: Up on the slider is one step up",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 Up Tab>2010 Space", LevelTwoStep(16)},
+    {"dpi value dialog: Left on the slider is one step down",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 Left Tab>2010 Space", LevelTwoStep(14)},
+    {"dpi value dialog: Down on the slider is one step down",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 Down Tab>2010 Space", LevelTwoStep(14)},
+    {"dpi value dialog: Home on the slider is the first step",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 Home Tab>2010 Space", LevelTwoStep(0)},
+    {"dpi value dialog: End on the slider is the last step",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2021 End Tab>2010 Space", LevelTwoStep(239)},
+    {"dpi value dialog: Tab comes back to the edit box",
+     "Tab>3001 Tab>3301 Enter Modal? Tab>2010 TabEdit End Backspace Backspace Backspace Backspace Type:3 "
+     "Type:2 Type:0 "
+     "Type:0 Enter Tab>2010 Space",
+     LevelTwoStep(31)},
     {"dpi level switched off", "Tab>3001 Tab>3265 Space",
      [](const Sim& now, const Sim& before, AppState&) {
          return (before.dpiEnabledMask & 0x20) && !(now.dpiEnabledMask & 0x20);
@@ -119,12 +155,43 @@ const WalkCase kWalkCases[] = {
      [](const Sim& now, const Sim& before, AppState&) { return now.power != before.power; }},
     {"button menu", "Tab>2014 Space Down Down Down Enter",
      [](const Sim& now, const Sim& before, AppState&) { return now.buttons[1] != before.buttons[1]; }},
+    {"function menu: the second Down moves on after a pause", "Tab>2016 Space Down Pause Down Pause Enter",
+     [](const Sim&, const Sim&, AppState& a) {
+         return Button4(a) == FunctionCode{0x10, 0x02, 0x00};
+     }},
+    {"function menu: Right on an entry without submenu does nothing",
+     "Tab>2016 Space Popup? Down Pause Down Pause Right Pause Popup? Escape",
+     [](const Sim& now, const Sim& before, AppState& a) {
+         return now.buttons == before.buttons && Button4(a) == FunctionCode{0x10, 0x10, 0x00};
+     }},
+    {"function menu: Right enters the submenu, Enter chooses in it",
+     "Tab>2016 Space Down Down Down Down Down Down Pause Right Pause Down Enter",
+     [](const Sim&, const Sim&, AppState& a) {
+         return Button4(a) == FunctionCode{0x40, 0x03, 0x00};
+     }},
+    {"function menu: Down passes a submenu entry and stays in the menu",
+     "Tab>2016 Space Down Down Down Down Down Down Pause Down Down Enter",
+     [](const Sim&, const Sim&, AppState& a) {
+         return Button4(a) == FunctionCode{0x30, 0x32, 0x03};
+     }},
+    {"function menu: Left leaves the submenu for the menu",
+     "Tab>2016 Space Down Down Down Down Down Down Right Left Down Down Enter",
+     [](const Sim&, const Sim&, AppState& a) {
+         return Button4(a) == FunctionCode{0x30, 0x32, 0x03};
+     }},
     {"button menu closed by Escape", "Tab>2014 Space Popup? Escape",
      [](const Sim& now, const Sim& before, AppState&) {
          return QApplication::activePopupWidget() == nullptr && now.buttons == before.buttons;
      }},
     {"pairing dialog opened and closed", "Tab>3013 Space Tab>2054 Space Modal? Escape",
      [](const Sim&, const Sim&, AppState&) { return QApplication::activeModalWidget() == nullptr; }},
+    {"firmware update asks first; closing the question changes nothing",
+     "Tab>3015 Space Tab>2055 Space Notice? Pause Tab>2004 Space",
+     [](const Sim& now, const Sim& before, AppState&) {
+         const SimFlash flash = g_walkSim->Flash();
+         return QApplication::activeModalWidget() == nullptr && now.factoryResets == before.factoryResets &&
+                now.buttons == before.buttons && flash.Writes() == 0 && flash.SectorErases() == 0;
+     }},
     {"macro manager records until its record button is pressed",
      "Tab>2062 Space Tab>2012 Space Type:A Enter Tab>2018 Space Type:B Act>2018 Tab>2004 Space",
      [](const Sim&, const Sim&, AppState& a) {
@@ -155,6 +222,7 @@ protected:
         ASSERT_TRUE(RunEventsUntil([&] { return app->Simulator()->State().dpiEnabledMask != 0; }));
         before = app->Simulator()->State();
         g_accelerationBefore = CurrentProfileOf(app->State()).OptionInt(kOptAccelerationEnable);
+        g_walkSim = app->Simulator();
     }
     void TearDown() override {
         if (app)
@@ -201,10 +269,28 @@ protected:
             failure = "no accessible action for " + step.toStdString();
             return false;
         }
+        if (step == QLatin1String("Pause"))
+            return true;
         if (step == QLatin1String("Popup?")) {
             if (QApplication::activePopupWidget())
                 return true;
             failure = "no popup is open";
+            return false;
+        }
+        if (step == QLatin1String("TabEdit")) {
+            CDlgBase* dialog = Front();
+            for (int i = 0; i < kMaxTabs; ++i) {
+                if (dynamic_cast<CEditBox*>(dialog->focusWidget()))
+                    return true;
+                PressKey(dialog, Qt::Key_Tab);
+            }
+            failure = "Tab never reached an edit box";
+            return false;
+        }
+        if (step == QLatin1String("Notice?")) {
+            if (dynamic_cast<CAttentionDlg*>(QApplication::activeModalWidget()))
+                return true;
+            failure = "no notice is in front";
             return false;
         }
         if (step == QLatin1String("Modal?")) {
@@ -215,8 +301,9 @@ protected:
         }
         if (step.startsWith(QLatin1String("Type:"))) {
             const QChar letter = step.at(5);
-            PressKey(KeyTarget(app->Window()), Qt::Key_A + (letter.unicode() - 'A'), Qt::NoModifier,
-                     QString(letter));
+            const int key =
+                letter.isDigit() ? Qt::Key_0 + letter.digitValue() : Qt::Key_A + (letter.unicode() - 'A');
+            PressKey(KeyTarget(app->Window()), key, Qt::NoModifier, QString(letter));
             return true;
         }
         const auto key = kKeyNames.find(step);
@@ -236,11 +323,22 @@ protected:
         std::weak_ptr<std::function<void()>> weakNext = next;
         *next = [this, steps, index, weakNext] {
             if (*index >= steps.size() || !failure.empty()) {
+                // A failed walk closes what it left open, so the test ends instead of waiting.
+                if (!failure.empty()) {
+                    if (QWidget* modal = QApplication::activeModalWidget()) {
+                        modal->close();
+                        QTimer::singleShot(0, [weakNext] {
+                            if (auto again = weakNext.lock())
+                                (*again)();
+                        });
+                        return;
+                    }
+                }
                 walked = true;
                 return;
             }
             const QString step = steps.at((*index)++);
-            QTimer::singleShot(0, [weakNext] {
+            QTimer::singleShot(step == QLatin1String("Pause") ? 150 : 0, [weakNext] {
                 if (auto again = weakNext.lock())
                     (*again)();
             });

@@ -172,7 +172,8 @@ TEST_F(KorvexAppTest, TheTraceFileHoldsEveryPacketSentToTheSimulatedMouse) {
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     std::vector<std::string> lines;
     for (const QByteArray& line : written.readAll().split('\n')) {
-        if (!line.isEmpty())
+        // The lines of sets; the others ('@' first) tell of gets, reads and times.
+        if (!line.isEmpty() && !line.startsWith('@'))
             lines.push_back(line.toStdString());
     }
     EXPECT_EQ(lines, sent);

@@ -8,6 +8,7 @@
 #include "ui/radio_buttons.h"
 #include "ui/sector_controls.h"
 #include "ui/slider_controls.h"
+#include "ui/static_controls.h"
 #include "ui/tab_control.h"
 #include "ui/ui_globals.h"
 #include "ui/vscroll_bar.h"
@@ -175,6 +176,61 @@ TEST(Slider, EveryDragMoveSendsOneValueChangedEvenWithoutChange) {
     EXPECT_FALSE(slider->IsDragging());
     EXPECT_EQ(dialog.received.back(), (Received{3530, 0, CtrlEvent_Clicked}));
 }
+
+TEST(ProgressBar, TheFillCoversItsShareOfTheBarAndAllOfAFullOne) {
+    // A bar wider than its fill picture (316 against 290 pixels) is still filled to its end.
+    CStaticProgressBar bar(nullptr, 2105, CRect{20, 100, 336, 112});
+    struct Case {
+        int value, maximum, right;
+    };
+    for (const Case& c : {Case{0, 100, 20}, Case{50, 100, 178}, Case{99, 100, 332}, Case{100, 100, 336},
+                          Case{150, 100, 336}, Case{3965, 3965, 336}, Case{10, 0, 20}}) {
+        bar.SetMaximum(c.maximum);
+        bar.SetValue(c.value);
+        EXPECT_EQ(bar.FillRect(), (CRect{20, 100, c.right, 112})) << c.value << "/" << c.maximum;
+    }
+}
+
+struct SliderReleaseCase {
+    const char* name;
+    int pressX;               // on the thumb (stop 0 at x 3) starts a drag, on the track it does not
+    QPoint moveTo, releaseAt; // outside the slider's rectangle (0, 0)-(100, 12)
+    bool clicked;
+    int index;
+};
+
+class SliderReleaseOutside : public ::testing::TestWithParam<SliderReleaseCase> {};
+
+// A drag that ends outside the slider ends as one ending inside: the value shown is the value
+// reported. A press on the track released outside is a click taken back.
+TEST_P(SliderReleaseOutside, EndsADragAsAReleaseInsideDoes) {
+    const SliderReleaseCase& c = GetParam();
+    CSliderControl* slider = nullptr;
+    TestDialog dialog([&](TestDialog& d) {
+        slider = d.Create<CSliderControl>(0, 3530, CRect{0, 0, 100, 12}, QString(), 4, 6, 6);
+    });
+    dialog.EnsureControlsCreated();
+    slider->SetIndex(1);
+    dialog.Record({3530});
+    dialog.Move(c.pressX, 5);
+    dialog.Press(c.pressX, 5);
+    dialog.Move(c.moveTo.x(), c.moveTo.y());
+    dialog.Release(c.releaseAt.x(), c.releaseAt.y());
+    EXPECT_FALSE(slider->IsDragging());
+    EXPECT_EQ(slider->Index(), c.index);
+    const Received clicked{3530, 0, CtrlEvent_Clicked};
+    EXPECT_EQ(!dialog.received.empty() && dialog.received.back() == clicked, c.clicked);
+    EXPECT_EQ(slider->State(), kStateNormal);
+}
+
+const SliderReleaseCase kSliderReleaseCases[] = {
+    {"dragged past the right end", 35, {250, 5}, {250, 5}, true, 3},
+    {"dragged past the left end and below", 35, {-40, 30}, {-40, 30}, true, 0},
+    {"dragged to a stop and released above it", 35, {70, -20}, {70, -20}, true, 2},
+    {"pressed on the track, released outside", 90, {250, 5}, {250, 5}, false, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Slider, SliderReleaseOutside, ::testing::ValuesIn(kSliderReleaseCases), CaseName{});
 
 TEST(Combo, FiveHoverEntersPerVisitAndOneLeave) {
     CComboButton* combo = nullptr;

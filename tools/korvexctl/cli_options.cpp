@@ -9,16 +9,9 @@ QString ParseCliOptions(const QStringList& args, CliOptions& options) {
     QString error;
     for (int i = 0; i < args.size() && error.isEmpty(); ++i) {
         const QString& arg = args[i];
-        if (arg == QLatin1String("--simulate")) {
-            options.simulate = true;
-        } else if (arg.startsWith(QLatin1String("--simulate="))) {
-            options.simulate = true;
-            error = ParseConnectionKinds(arg.mid(11), options.simKinds);
-        } else if (MatchesOption(arg, QStringLiteral("--trace"))) {
-            TakeOptionValue(args, i, QStringLiteral("--trace"), options.traceFile, error);
-        } else if (MatchesOption(arg, QStringLiteral("--data-dir"))) {
-            TakeOptionValue(args, i, QStringLiteral("--data-dir"), options.dataDir, error);
-        } else if (arg == QLatin1String("--json")) {
+        if (TakeBackendOption(args, i, options, error))
+            continue;
+        if (arg == QLatin1String("--json")) {
             options.json = true;
         } else if (arg == QLatin1String("--yes") || arg == QLatin1String("-y")) {
             options.yes = true;
@@ -32,9 +25,5 @@ QString ParseCliOptions(const QStringList& args, CliOptions& options) {
     }
     if (!error.isEmpty())
         return error;
-    if (options.simulate && options.simKinds.empty())
-        options.simKinds.push_back(ConnectionKind::Wired);
-    if (!options.traceFile.isEmpty() && !options.simulate)
-        return QStringLiteral("--trace needs --simulate: only the simulated mouse writes a packet trace");
-    return {};
+    return FinishBackendOptions(options);
 }

@@ -1,19 +1,15 @@
 #pragma once
 
-#include "device/discovery/connection_kind.h"
+#include "app/backend_options.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
-// The tool's own options, accepted before or after the command: --simulate[=KINDS], --trace FILE,
-// --data-dir DIR, --json, --yes, --help.
-struct CliOptions {
-    bool simulate = false;
-    std::vector<ConnectionKind> simKinds; // wired when --simulate names none
-    QString traceFile;
-    QString dataDir;
+// The tool's own options, accepted before or after the command: the window program's --simulate[=KINDS],
+// --trace FILE and --data-dir DIR, and --json, --yes, --help.
+struct CliOptions : BackendOptions {
     bool json = false;
     bool yes = false;
     bool help = false;

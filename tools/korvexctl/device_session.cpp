@@ -1,32 +1,25 @@
 #include "device_session.h"
 
 #include "app/device_stack.h"
+#include "backend/mouse_backend.h"
 #include "device/transport/owner_post.h"
 #include "headless_hosts.h"
 #include "mouse_nodes.h"
-#include "platform/hidraw_access_advisor.h"
 #include "platform/hidraw_backend.h"
-#include "sim/sim_clock.h"
-#include "sim/sim_hid_backend.h"
 #include "tool_model.h"
 
-#include <QFile>
-
-// The backend, the window's stand-ins and the device layer over them; destroyed in reverse, so the
-// stack shuts down before the backend goes.
+// The window's stand-ins and the device layer over the backend; destroyed in reverse, so the stack
+// shuts down before its stand-ins go.
 struct DeviceSession::Stack {
-    Stack(std::unique_ptr<HidBackend> hid, Clock& clock, ToolModel& model, bool& active, bool& linked,
-          AccessAdvisor* advisor)
-        : backend(std::move(hid)),
-          device(*backend, clock, model.Writes(),
-                 {model.Settings(), model.State().dpiTable, model.State().texts, model.State().capabilities,
-                  model.State().status},
-                 {active, linked}, {window, window, window.changes, saving, launcher},
-                 {writeTimer, presenceTimer, batteryTimer, windowTimer, rescanTimer},
-                 {DeviceIoThread::Mode::Inline, {}, queue.Poster(), advisor}) {}
+    Stack(HidBackend& hid, Clock& clock, ToolModel& model, bool& active, bool& linked, AccessAdvisor* advisor)
+        : backend(hid), device(backend, clock, model.Writes(),
+                               {model.Settings(), model.State().dpiTable, model.State().texts,
+                                model.State().capabilities, model.State().status},
+                               {active, linked}, {window, window, window.changes, saving, launcher},
+                               {writeTimer, presenceTimer, batteryTimer, windowTimer, rescanTimer},
+                               {DeviceIoThread::Mode::Inline, {}, queue.Poster(), advisor}) {}
 
-    QFile trace;
-    std::unique_ptr<HidBackend> backend;
+    HidBackend& backend;
     HeadlessWindow window;
     NoSaving saving;
     NoLauncher launcher;
@@ -43,54 +36,21 @@ DeviceSession::DeviceSession(ToolModel& model, SessionSpec spec, TransactionList
     : m_model(model), m_spec(std::move(spec)), m_listener(listener) {}
 
 DeviceSession::~DeviceSession() {
-    if (m_stack) {
+    if (m_stack)
         m_stack->device.Shutdown();
-        if (m_sim)
-            m_sim->SetTraceSink({});
-    }
+    if (m_mouse)
+        m_mouse->Close();
 }
 
 QString DeviceSession::Start() {
-    std::unique_ptr<HidBackend> backend;
-    if (m_spec.simulate) {
-        auto simulated = std::make_unique<SimHidBackend>();
-        m_sim = simulated.get();
-        for (ConnectionKind kind : m_spec.simKinds)
-            m_sim->Connect(kind);
-        if (m_spec.prepareSimulator)
-            m_spec.prepareSimulator(*m_sim);
-        backend = std::move(simulated);
-    } else {
-        auto hidraw = std::make_unique<HidrawBackend>(kMouseVendorId);
-        m_hidraw = hidraw.get();
-        backend = std::move(hidraw);
-    }
-
-    Clock* clock = m_spec.clock ? m_spec.clock : &m_realClock;
-    if (m_sim) {
-        // The simulated mouse's own timed events (a restart) happen during the protocol's waits.
-        m_sim->SetClock(*clock);
-        m_simClock = std::make_unique<SimTickingClock>(*clock, *m_sim);
-        clock = m_simClock.get();
-    }
-    m_clock = clock;
-    m_advisor = m_hidraw ? std::make_unique<HidrawAccessAdvisor>(*m_hidraw) : nullptr;
-    m_stack =
-        std::make_unique<Stack>(std::move(backend), *clock, m_model, m_active, m_linked, m_advisor.get());
-
-    if (m_sim && !m_spec.traceFile.isEmpty()) {
-        QFile& trace = m_stack->trace;
-        trace.setFileName(m_spec.traceFile);
-        if (!trace.open(QIODevice::WriteOnly | QIODevice::Append))
-            return QStringLiteral("cannot write the trace file %1: %2")
-                .arg(m_spec.traceFile, trace.errorString());
-        m_sim->SetTraceSink([&trace](const std::string& line) {
-            trace.write(line.data(), qint64(line.size()));
-            trace.write("\n", 1);
-            trace.flush();
-        });
-    }
-
+    m_mouse = std::make_unique<MouseBackend>();
+    const QString error = m_mouse->Open(m_spec, {.clock = m_spec.clock,
+                                                 .prepareSimulator = m_spec.prepareSimulator,
+                                                 .program = QStringLiteral("korvexctl")});
+    if (!error.isEmpty())
+        return error;
+    m_stack = std::make_unique<Stack>(m_mouse->Backend(), m_mouse->DeviceClock(), m_model, m_active, m_linked,
+                                      m_mouse->Advisor());
     m_stack->device.Io().SetListener(m_listener);
     m_stack->device.Start();
     return {};
@@ -116,7 +76,7 @@ QString DeviceSession::ReachMessage() const {
                               "or asleep?)");
     case Reach::NoPermission: {
         QStringList nodes;
-        for (const MouseNode& node : ListMouseNodes(*m_stack->backend))
+        for (const MouseNode& node : ListMouseNodes(m_stack->backend))
             if (!node.accessible)
                 nodes << node.node;
         return QStringLiteral("the mouse is connected, but this user may not open %1; run 'korvexctl "
@@ -131,11 +91,23 @@ QString DeviceSession::ReachMessage() const {
 }
 
 int DeviceSession::DrainReports() {
+    // The tool has no event loop: the arrivals and removals udev reported meanwhile are taken here.
+    if (HidrawBackend* hidraw = Hidraw())
+        hidraw->DispatchHotplug();
     return m_stack->queue.Drain();
 }
 
 HidBackend& DeviceSession::Backend() {
-    return *m_stack->backend;
+    return m_stack->backend;
+}
+SimHidBackend* DeviceSession::Simulator() {
+    return m_mouse ? m_mouse->Simulator() : nullptr;
+}
+Clock& DeviceSession::ProtocolClock() {
+    return m_mouse->DeviceClock();
+}
+HidrawBackend* DeviceSession::Hidraw() {
+    return m_mouse ? m_mouse->Hidraw() : nullptr;
 }
 DeviceLink& DeviceSession::Link() {
     return m_stack->device.Link();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/backend_options.h"
 #include "device/commands/factory_reset.h"
 #include "device/discovery/connection_kind.h"
 #include "device/transport/clock.h"
@@ -21,15 +22,13 @@ class DeviceIoThread;
 class HeadlessWindow;
 class HidBackend;
 class HidrawBackend;
+class MouseBackend;
 class SimHidBackend;
 class ToolModel;
 
-// Where the session's mouse comes from.
-struct SessionSpec {
-    bool simulate = false;
-    std::vector<ConnectionKind> simKinds; // connected kinds of the simulated mouse
-    QString traceFile;                    // the simulated mouse's packet trace; empty for none
-    Clock* clock = nullptr;               // protocol time; nullptr for real time
+// Where the session's mouse comes from: the tool's options, and what tests inject.
+struct SessionSpec : BackendOptions {
+    Clock* clock = nullptr; // protocol time; nullptr for real time
     // Called once the simulated mouse exists, before the scan (tests inject faults here).
     std::function<void(SimHidBackend&)> prepareSimulator;
 };
@@ -47,23 +46,24 @@ public:
     DeviceSession(const DeviceSession&) = delete;
     DeviceSession& operator=(const DeviceSession&) = delete;
 
-    // Returns an error text, empty on success (the trace file could not be created).
+    // Returns an error text, empty on success (the trace file could not be written).
     QString Start();
 
     // Whether a write pass can reach the mouse, and a one-line message when it cannot.
     Reach Reachability() const;
     QString ReachMessage() const;
 
-    // Runs what the input readers and the hotplug listener handed over so far; returns how many calls.
+    // Takes the arrivals and removals udev reported meanwhile, then runs what the input readers and the
+    // hotplug listener handed over so far; returns how many calls.
     int DrainReports();
 
     bool Linked() const { return m_linked; }
     HidBackend& Backend();
     // The simulated mouse; nullptr for a real one.
-    SimHidBackend* Simulator() { return m_sim; }
+    SimHidBackend* Simulator();
     // The clock the device layer waits on.
-    Clock& ProtocolClock() { return *m_clock; }
-    HidrawBackend* Hidraw() { return m_hidraw; }
+    Clock& ProtocolClock();
+    HidrawBackend* Hidraw();
     DeviceLink& Link();
     DeviceIoThread& Io();
     DeviceWriter& Writer();
@@ -79,14 +79,9 @@ private:
     ToolModel& m_model;
     SessionSpec m_spec;
     TransactionListener* m_listener;
-    SteadyClock m_realClock;
     bool m_active = true;
     bool m_linked = false;
-    HidrawBackend* m_hidraw = nullptr;
-    SimHidBackend* m_sim = nullptr;
-    std::unique_ptr<AccessAdvisor> m_advisor;
-    std::unique_ptr<Clock> m_simClock; // the simulated mouse's clock; outlives the stack
-    Clock* m_clock = &m_realClock;
+    std::unique_ptr<MouseBackend> m_mouse; // outlives the stack
     std::unique_ptr<Stack> m_stack;
 };
 

@@ -1,6 +1,7 @@
 #include "tool_run.h"
 
 #include "device/write/device_writer.h"
+#include "platform/folder_owner.h"
 #include "platform/single_instance.h"
 #include "settings/data_folder.h"
 #include "settings/profile_file.h"
@@ -69,6 +70,10 @@ bool ToolRun::BeginWriting() {
         Fail(QStringLiteral("the data folder's path holds a line break, which config.ini cannot store"));
         return false;
     }
+    if (const QString foreign = ForeignFolderProblem(folder.Root()); !foreign.isEmpty()) {
+        Fail(foreign);
+        return false;
+    }
     // The lock must be held before the files are loaded, so that this command works on the files as
     // the previous writer left them.
     Q_ASSERT(!m_model);
@@ -123,9 +128,7 @@ DeviceSession* ToolRun::Session(bool reachable) {
         if (!model)
             return nullptr;
         SessionSpec spec;
-        spec.simulate = m_options.simulate;
-        spec.simKinds = m_options.simKinds;
-        spec.traceFile = m_options.traceFile;
+        static_cast<BackendOptions&>(spec) = m_options;
         spec.clock = m_context.clock;
         spec.prepareSimulator = m_context.prepareSimulator;
         auto session = std::make_unique<DeviceSession>(*model, std::move(spec), &m_report);
@@ -181,8 +184,8 @@ bool ToolRun::CheckProfileFile(const QString& path) {
         Fail(why + QStringLiteral("; nothing was changed"));
         return false;
     }
-    if (!ReadProfileFile(*reader, trial)) {
-        Fail(QStringLiteral("%1 is not a readable profile file; nothing was changed").arg(path));
+    if (!ReadProfileFile(*reader, trial, &why)) {
+        Fail(QStringLiteral("%1 is not a readable profile file: %2; nothing was changed").arg(path, why));
         return false;
     }
     const QString refusal = ProfileTextRefusal(trial);

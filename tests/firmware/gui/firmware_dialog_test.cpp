@@ -1,6 +1,7 @@
 #include "firmware/gui/firmware_dialog.h"
 #include "settings/text_table.h"
 #include "tests/firmware/firmware_fixture.h"
+#include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,34 @@ TEST_F(FirmwareDialogTest, CanBeClosedWhenUpToDate) {
     EXPECT_EQ(outcome, FirmwareOutcome::UpToDate);
     EXPECT_EQ(dlg.StatusText(), QStringLiteral("up to date"));
     EXPECT_TRUE(dlg.RequestClose());
+}
+
+TEST_F(FirmwareDialogTest, ATitleCancelWhileItRunsAndAFullBarWithOkOnceUpdated) {
+    texts.SetText(4, QStringLiteral("OK"));
+    texts.SetText(5, QStringLiteral("Cancel"));
+    texts.SetText(274, QStringLiteral("Firmware Update"));
+    FirmwareOutcome outcome = FirmwareOutcome::Failed;
+    QString captionWhileRunning;
+    CCheckFWDlg* dialog = nullptr;
+    CCheckFWDlg dlg(images, Starter([&](const FirmwareEvent& e) {
+                        if (e.kind == FirmwareEvent::Kind::Progress && captionWhileRunning.isEmpty())
+                            captionWhileRunning = dialog->FindControl(CCheckFWDlg::kCloseButton)->GetText();
+                    }),
+                    texts, nullptr);
+    dialog = &dlg;
+    dlg.onFinished = [&](FirmwareOutcome o) { outcome = o; };
+    dlg.OnInitDialog();
+    const auto* title = dlg.FindControlAs<CStaticText>(CCheckFWDlg::kTitle);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->DisplayText(), QStringLiteral("Firmware Update"));
+    dlg.CheckFirmware();
+    ASSERT_EQ(outcome, FirmwareOutcome::Updated);
+    EXPECT_EQ(captionWhileRunning, QStringLiteral("Cancel"));
+    EXPECT_EQ(dlg.FindControl(CCheckFWDlg::kCloseButton)->GetText(), QStringLiteral("OK"));
+    const auto* bar = dlg.FindControlAs<CStaticProgressBar>(CCheckFWDlg::kProgress);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Value(), bar->Maximum());
+    EXPECT_EQ(bar->FillRect(), bar->GetRect());
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "device/transport/clock.h"
+
+#include <QFile>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class AccessAdvisor;
+class HidBackend;
+class HidrawBackend;
+class SimHidBackend;
+class SimTickingClock;
+class TracingHidBackend;
+struct BackendOptions;
+
+// The mouse a program talks to, as its options choose it: the simulated one (with the clock that also
+// drives its restart after a firmware update) or the real one over hidraw with its access advisor;
+// with --trace, every call goes through the packet trace on the way. The window program and
+// korvexctl both make theirs here.
+class MouseBackend {
+public:
+    struct Setup {
+        Clock* clock = nullptr; // protocol time; nullptr for real time
+        // Called once the simulated mouse exists, before anything uses it (tests inject faults here).
+        std::function<void(SimHidBackend&)> prepareSimulator;
+        // Names the program in the trace's first line.
+        QString program;
+    };
+
+    MouseBackend();
+    ~MouseBackend();
+    MouseBackend(const MouseBackend&) = delete;
+    MouseBackend& operator=(const MouseBackend&) = delete;
+
+    // Makes the backend the options ask for; returns an error text when the trace file cannot be
+    // written.
+    QString Open(const BackendOptions& options, Setup setup);
+    // Stops the trace (the device stack has ended).
+    void Close();
+
+    // What the device layer calls: the traced backend with --trace.
+    HidBackend& Backend();
+    // The clock device waits run on.
+    Clock& DeviceClock();
+    // The simulated mouse, when the program runs with one.
+    SimHidBackend* Simulator() { return m_simulator; }
+    // The real mouse's backend; nullptr with the simulated one.
+    HidrawBackend* Hidraw() { return m_hidraw; }
+    // Why the real mouse cannot be opened, when it cannot; nullptr with the simulated one.
+    AccessAdvisor* Advisor() { return m_advisor.get(); }
+
+private:
+    QString OpenTrace(const QString& path, const QString& program);
+
+    SteadyClock m_realClock;
+    Clock* m_clock = &m_realClock;
+    // The trace file outlives the backends that write it.
+    QFile m_trace;
+    // With the simulated mouse, device waits also drive its restart after a firmware update.
+    std::unique_ptr<SimTickingClock> m_simClock;
+    std::unique_ptr<HidBackend> m_backend;
+    std::unique_ptr<TracingHidBackend> m_tracing;
+    SimHidBackend* m_simulator = nullptr;
+    HidrawBackend* m_hidraw = nullptr;
+    std::unique_ptr<AccessAdvisor> m_advisor;
+};
