@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/button_highlight.h"
+#include "settings/text_numbers.h"
 #include "ui/attention_dlg.h"
 #include "ui/check_button.h"
 #include "ui/control_retext.h"
@@ -18,7 +19,6 @@ namespace {
 
 // Texts of the window's own controls.
 constexpr int kTextApply = 6;
-constexpr int kTextOk = 4;
 constexpr int kTextReset = 7;
 constexpr int kTextProductPage = 290;
 constexpr int kTextManual = 330;

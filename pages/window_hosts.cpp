@@ -3,13 +3,12 @@
 #include "app/app_state.h"
 #include "pages/main_window.h"
 #include "pages/write_progress_dlg.h"
+#include "settings/text_numbers.h"
 #include "ui/attention_dlg.h"
 #include "ui/ui_globals.h"
 
 namespace {
 
-constexpr int kTextNotice = 150;
-constexpr int kTextOk = 4;
 constexpr int kTextResetQuestion = 140;
 
 } // namespace

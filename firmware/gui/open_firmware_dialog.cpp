@@ -2,10 +2,12 @@
 
 #include "app/device_stack.h"
 #include "device/transport/owner_post.h"
+#include "firmware/firmware_folders.h"
 #include "firmware/firmware_job.h"
 #include "firmware/gui/firmware_dialog.h"
 #include "firmware/unlock_value.h"
 #include "settings/program_settings.h"
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
 #include "ui/attention_dlg.h"
 
@@ -13,8 +15,6 @@
 
 namespace {
 
-constexpr int kTextNotice = 150;
-constexpr int kTextOk = 4;
 constexpr int kTextCableNeeded = 291;
 constexpr int kTextUpdateQuestion = 470;
 

@@ -8,6 +8,7 @@
 #include "macros/macro_library.h"
 #include "macros/macro_slots.h"
 #include "settings/settings_store.h"
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
 #include "ui/attention_dlg.h"
 #include "ui/combo_button.h"
@@ -17,8 +18,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int kTextOk = 4;
 
 struct DialogMessages {
     unsigned asked;  // from the function menu

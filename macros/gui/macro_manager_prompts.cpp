@@ -2,6 +2,7 @@
 
 #include "macros/gui/macro_value_dlgs.h"
 #include "settings/gui/text_notice.h"
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
 #include "ui/attention_dlg.h"
 
@@ -9,9 +10,6 @@
 #include <QFileDialog>
 
 namespace {
-
-constexpr int kTextNotice = 150;
-constexpr int kTextOk = 4;
 
 QString FilterOf(bool singleMacro) {
     return singleMacro ? QStringLiteral("mkf file(*.mkf)") : QStringLiteral("mbf file(*.mbf)");

@@ -1,5 +1,6 @@
 #include "settings/gui/profile_name_dlg.h"
 
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
 #include "ui/attention_dlg.h"
 #include "ui/dialog_frame.h"
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr int kTextOk = 4;
-constexpr int kTextCancel = 5;
 constexpr int kTextAddTitle = 141;
 constexpr int kTextRenameTitle = 144;
 constexpr int kTextEmptyName = 147;

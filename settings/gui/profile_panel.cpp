@@ -7,6 +7,7 @@
 #include "settings/profile_changes.h"
 #include "settings/profile_show_list.h"
 #include "settings/settings_store.h"
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
 #include "timing/timer.h"
 #include "ui/attention_dlg.h"
@@ -20,10 +21,8 @@
 namespace {
 
 constexpr int kTextImportTitle = 142;
-constexpr int kTextOk = 4;
 constexpr int kTextExportTitle = 143;
 constexpr int kTextNoFreeSlot = 145;
-constexpr int kTextNotice = 150;
 constexpr int kTextRemoveCurrent = 152;
 constexpr int kTextUnreadableProfile = 345;
 constexpr int kTextProfileNotWritten = 346;

@@ -14,6 +14,7 @@
 #include "settings/gui/profile_popups.h"
 #include "settings/gui/profile_programs_dlg.h"
 #include "settings/profile_show_list.h"
+#include "settings/text_numbers.h"
 #include "shell/korvex_app.h"
 #include "shell/screenshots/button_screenshots.h"
 #include "shell/screenshots/firmware_dialog_picture.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-constexpr int kTextNotice = 150;
-constexpr int kTextOk = 4;
 constexpr int kTextNoMouse = 155;
 constexpr int kTextWriting = 146;
 

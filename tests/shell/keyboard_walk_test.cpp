@@ -12,6 +12,7 @@
 #include "shell/korvex_app.h"
 #include "sim/sim_hid_backend.h"
 #include "tests/support/case_name.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/run_events.h"
 #include "ui/accessible_dialog.h"
 #include "ui/attention_dlg.h"
@@ -200,24 +201,12 @@ const WalkCase kWalkCases[] = {
      }},
 };
 
-class KeyboardWalkTest : public ::testing::TestWithParam<WalkCase> {
+class KeyboardWalkTest : public ::testing::TestWithParam<WalkCase>, protected ProgramFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
         InstallAccessibleFactory();
-        savedModuleDir = g_moduleDir;
-        g_moduleDir = QStringLiteral(KORVEX_SKIN_DIR) + QStringLiteral("/../");
-        WindowOptions options;
-        options.dataDir = dir.path();
-        options.showWindow = false;
-        options.scale = 1;
-        options.simulate = true;
         options.allSections = true;
-        options.simKinds = {ConnectionKind::Wired};
-        app = std::make_unique<KorvexApp>(options);
-        app->SetQuitHandler([] {});
-        ASSERT_TRUE(app->Start().isEmpty());
-        ASSERT_TRUE(app->WaitForLink(3000));
+        ASSERT_TRUE(StartLinked({ConnectionKind::Wired}));
         // The first pass after the link has reached the mouse: what follows is the walk's.
         ASSERT_TRUE(RunEventsUntil([&] { return app->Simulator()->State().dpiEnabledMask != 0; }));
         before = app->Simulator()->State();
@@ -228,7 +217,6 @@ protected:
         if (app)
             app->Shutdown();
         app.reset();
-        g_moduleDir = savedModuleDir;
     }
 
     CDlgBase* Front() {
@@ -348,9 +336,6 @@ protected:
         RunEventsUntil([this] { return walked; }, 20000);
     }
 
-    QTemporaryDir dir;
-    QString savedModuleDir;
-    std::unique_ptr<KorvexApp> app;
     SimMouseState before;
     bool walked = false;
     std::string failure;

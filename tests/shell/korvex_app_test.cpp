@@ -12,6 +12,7 @@
 
 #include "sim/sim_hid_backend.h"
 #include "tests/doubles/fake_proc_tree.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/run_events.h"
 #include "ui/sector_controls.h"
 #include "ui/ui_metrics.h"
@@ -27,31 +28,10 @@
 
 namespace {
 
-class KorvexAppTest : public ::testing::Test {
+class KorvexAppTest : public ::testing::Test, protected ProgramFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        savedModuleDir = g_moduleDir;
-        g_moduleDir = QStringLiteral(KORVEX_SKIN_DIR) + QStringLiteral("/../");
-        options.dataDir = dir.path();
-        options.showWindow = false;
-        options.scale = 1;
-    }
-    void TearDown() override { g_moduleDir = savedModuleDir; }
-
-    void Start(std::vector<ConnectionKind> kinds) {
-        options.simulate = true; // with no kinds: a simulated mouse that is not connected
-        options.simKinds = std::move(kinds);
-        app = std::make_unique<KorvexApp>(options);
-        app->SetQuitHandler([this] { ++quits; });
-        ASSERT_TRUE(app->Start().isEmpty());
-    }
-
-    QTemporaryDir dir;
-    QString savedModuleDir;
-    WindowOptions options;
-    std::unique_ptr<KorvexApp> app;
-    int quits = 0;
+    // With no kinds: a simulated mouse that is not connected.
+    void Start(std::vector<ConnectionKind> kinds) { ASSERT_TRUE(StartProgram(std::move(kinds))); }
 };
 
 TEST_F(KorvexAppTest, TheMousesOwnDpiPressChangesTheModelAndNothingIsSentBack) {

@@ -5,6 +5,9 @@
 #include "tool_commands.h"
 #include "tool_run.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <optional>
 
 namespace {
@@ -69,23 +72,30 @@ QString TransferError(TransferResult result, const QString& file) {
 }
 
 int List(ToolRun& run, const MacroLibrary& library) {
-    if (library.Count() == 0) {
-        run.Out() << "the macro library is empty\n";
-        return kExitOk;
-    }
-    std::function<void(const MacroLocation&, int)> print = [&](const MacroLocation& parent, int depth) {
+    if (library.Count() == 0)
+        return run.Reply(QStringLiteral("the macro library is empty\n"),
+                         QJsonObject{{"macros", QJsonArray{}}});
+    QString text;
+    // The library as a tree: a macro with its action count, a folder with its items.
+    std::function<QJsonArray(const MacroLocation&, int)> list = [&](const MacroLocation& parent, int depth) {
+        QJsonArray items;
         library.ForEachChild(parent, [&](const MacroLocation& at, const MacroLibraryItem& item) {
-            run.Out() << QString(depth * 2, u' ') << item.name;
-            if (item.macro)
-                run.Out() << "  (" << item.macro->ValidCount() << " actions)\n";
-            else
-                run.Out() << "/\n";
+            text += QString(depth * 2, u' ') + item.name;
+            QJsonObject entry{{"name", item.name}};
+            if (item.macro) {
+                text += QStringLiteral("  (%1 actions)\n").arg(item.macro->ValidCount());
+                entry.insert("actions", qint64(item.macro->ValidCount()));
+            } else {
+                text += QStringLiteral("/\n");
+            }
             if (item.isFolder)
-                print(at, depth + 1);
+                entry.insert("items", list(at, depth + 1));
+            items.append(entry);
         });
+        return items;
     };
-    print(MacroLocation::None(), 0);
-    return kExitOk;
+    const QJsonArray macros = list(MacroLocation::None(), 0);
+    return run.Reply(text, QJsonObject{{"macros", macros}});
 }
 
 int Export(ToolRun& run, const MacroLibrary& library, const QStringList& args) {
@@ -101,8 +111,8 @@ int Export(ToolRun& run, const MacroLibrary& library, const QStringList& args) {
     const TransferResult result = ExportMacro(library, *location, args[1]);
     if (result != TransferResult::Done)
         return run.Fail(TransferError(result, args[1]));
-    run.Out() << "macro " << args[0] << " exported to " << args[1] << '\n';
-    return kExitOk;
+    return run.Reply(QStringLiteral("macro %1 exported to %2\n").arg(args[0], args[1]),
+                     QJsonObject{{"exported", args[0]}, {"file", args[1]}});
 }
 
 int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
@@ -127,8 +137,8 @@ int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
         return run.Fail(TransferError(result, file));
     if (!SaveMacroLibraryFile(path, library, selected))
         return run.Fail(QStringLiteral("cannot save the macro library %1").arg(path));
-    run.Out() << file << " imported into the macro library\n";
-    return kExitOk;
+    return run.Reply(QStringLiteral("%1 imported into the macro library\n").arg(file),
+                     QJsonObject{{"imported", file}});
 }
 
 } // namespace
