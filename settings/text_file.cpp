@@ -177,16 +177,26 @@ QString TextFileWriter::TargetProblem(const QString& path) {
     return {};
 }
 
-bool TextFileWriter::Commit(const QString& path) const {
-    if (!TargetProblem(path).isEmpty() || !KeepHandEditedOriginal(path))
+bool TextFileWriter::Commit(const QString& path, QString* why) const {
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    if (const QString problem = TargetProblem(path); !problem.isEmpty())
+        return fail(problem);
+    if (!KeepHandEditedOriginal(path))
+        return fail(QStringLiteral("%1 could not be kept as a backup before it was rewritten").arg(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fail(QStringLiteral("%1 cannot be created: %2").arg(path, file.errorString()));
     const QByteArray bytes = Bytes();
     if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return false;
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(path, reason));
     }
-    return file.commit();
+    if (!file.commit())
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+    return true;
 }

@@ -32,6 +32,7 @@
 #include "settings/gui/profile_panel.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
+#include "settings/stored_text.h"
 #include "shell/help_links.h"
 #include "shell/presence_modes.h"
 #include "shell/tray_settings.h"
@@ -373,6 +374,11 @@ KorvexApp::~KorvexApp() {
 QString KorvexApp::Start() {
     m_parts = std::make_unique<Parts>(*this, m_options);
     Parts& p = *m_parts;
+
+    // config.ini stores the slot paths one per line: a folder whose path holds a line break would be
+    // written into a file that cannot be read back (korvexctl refuses it the same way).
+    if (HoldsLineBreak(p.state.folder.Root()))
+        return QStringLiteral("the data folder's path holds a line break, which config.ini cannot store");
 
     // The writer lock of the data folder, after the single-instance lock the caller took. A folder that
     // takes no file (read-only, full) or is another user's does not stop the window: it shows the

@@ -2,6 +2,7 @@
 #include "macros/macro_library_file.h"
 #include "macros/macro_transfer.h"
 #include "settings/text_file.h"
+#include "terminal_text.h"
 #include "tool_commands.h"
 #include "tool_run.h"
 
@@ -67,6 +68,11 @@ QString TransferError(TransferResult result, const QString& file) {
             .arg(file);
     case TransferResult::Full:
         return QStringLiteral("the library has no free place; nothing was imported");
+    case TransferResult::TooLarge:
+        return QStringLiteral("with %1 the macro library file would pass %2 MiB, more than can be read back; "
+                              "nothing was imported (remove macros first)")
+            .arg(file)
+            .arg(TextFileReader::kMaxFileBytes / (1024 * 1024));
     }
     return {};
 }
@@ -80,7 +86,7 @@ int List(ToolRun& run, const MacroLibrary& library) {
     std::function<QJsonArray(const MacroLocation&, int)> list = [&](const MacroLocation& parent, int depth) {
         QJsonArray items;
         library.ForEachChild(parent, [&](const MacroLocation& at, const MacroLibraryItem& item) {
-            text += QString(depth * 2, u' ') + item.name;
+            text += QString(depth * 2, u' ') + TerminalSafe(item.name);
             QJsonObject entry{{"name", item.name}};
             if (item.macro) {
                 text += QStringLiteral("  (%1 actions)\n").arg(item.macro->ValidCount());
@@ -108,7 +114,10 @@ int Export(ToolRun& run, const MacroLibrary& library, const QStringList& args) {
     const QString target = TextFileWriter::TargetProblem(args[1]);
     if (!target.isEmpty())
         return run.Fail(QStringLiteral("cannot export there: %1").arg(target));
-    const TransferResult result = ExportMacro(library, *location, args[1]);
+    QString why;
+    const TransferResult result = ExportMacro(library, *location, args[1], &why);
+    if (result == TransferResult::WriteFailed)
+        return run.Fail(QStringLiteral("cannot export there: %1").arg(why));
     if (result != TransferResult::Done)
         return run.Fail(TransferError(result, args[1]));
     return run.Reply(QStringLiteral("macro %1 exported to %2\n").arg(args[0], args[1]),
@@ -130,13 +139,19 @@ int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
     if (!sizeProblem.isEmpty())
         return run.Fail(sizeProblem + QStringLiteral("; nothing was imported"));
     const MacroLocation top = ImportTarget(library, MacroLocation::None());
+    QStringList skipped;
     const TransferResult result = file.endsWith(QLatin1String(".mbf"), Qt::CaseInsensitive)
-                                      ? ImportFolderOrLibrary(library, top, file)
+                                      ? ImportFolderOrLibrary(library, top, file, &skipped)
                                       : ImportMacro(library, top, file);
     if (result != TransferResult::Done)
         return run.Fail(TransferError(result, file));
     if (!SaveMacroLibraryFile(path, library, selected))
         return run.Fail(QStringLiteral("cannot save the macro library %1").arg(path));
+    // A file cut short (or with a damaged entry) gives what could be read; the rest is named.
+    if (!skipped.isEmpty())
+        return run.Fail(QStringLiteral("%1 was imported in part into the macro library; not imported (they "
+                                       "could not be read): %2")
+                            .arg(file, TerminalSafe(skipped.join(QStringLiteral(", ")))));
     return run.Reply(QStringLiteral("%1 imported into the macro library\n").arg(file),
                      QJsonObject{{"imported", file}});
 }

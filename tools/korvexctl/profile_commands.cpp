@@ -4,6 +4,7 @@
 #include "settings/profile_show_list.h"
 #include "settings/stored_text.h"
 #include "settings/text_file.h"
+#include "terminal_text.h"
 #include "tool_commands.h"
 #include "tool_run.h"
 
@@ -43,8 +44,8 @@ int List(ToolRun& run, ToolModel& model) {
                                         {"current", current},
                                         {"shown", shown}});
         } else {
-            run.Out() << (current ? "* " : "  ") << i + 1 << "  " << model.Profile(i).ProfileName()
-                      << (shown ? "" : "  (hidden)") << '\n';
+            run.Out() << (current ? "* " : "  ") << i + 1 << "  "
+                      << TerminalSafe(model.Profile(i).ProfileName()) << (shown ? "" : "  (hidden)") << '\n';
         }
     }
     if (run.Options().json)
@@ -63,7 +64,7 @@ int Show(ToolRun& run, ToolModel& model, const QStringList& args) {
                                 model.DpiTable(), model.Library()};
     if (run.Options().json)
         return run.PrintJson(ProfileJson(view));
-    run.Out() << ProfileText(view);
+    run.Out() << TerminalSafe(ProfileText(view), true);
     return kExitOk;
 }
 
@@ -214,7 +215,7 @@ int Programs(ToolRun& run, ToolModel& model, const QStringList& args) {
             if (run.Options().json)
                 programs.append(program);
             else if (!program.isEmpty())
-                run.Out() << program << '\n';
+                run.Out() << TerminalSafe(program) << '\n';
         }
         if (run.Options().json)
             return run.PrintJson(
