@@ -39,6 +39,8 @@ struct Temp {
 
 std::atomic<unsigned> g_tempCounter{0};
 
+const QString kLeftOutLink = QStringLiteral("a link leading out of the data folder, never written through");
+
 // Creates the temporary file beside target with the target's mode (a new file gets the mode the umask
 // leaves of 0666), writes bytes and syncs them. Returns the system's reason on failure, with no
 // temporary file left behind.
@@ -111,10 +113,17 @@ void SyncFolders(const std::set<QString>& folders) {
 SaveResult WriteStagedFiles(const std::vector<StagedFile>& files) {
     SaveResult result;
     std::vector<Temp> temps(files.size());
+    // A link of the data folder that leads out of it is never written through: it is left out of the
+    // save (its notice names it once) and the other files still save.
+    std::vector<bool> leftOut(files.size(), false);
     // The first file that cannot be written stops the save before any file is replaced.
     qsizetype failed = -1;
     QString problem;
     for (size_t i = 0; i < files.size() && failed < 0; ++i) {
+        if (!FolderLinkProblem(files[i].path).isEmpty()) {
+            leftOut[i] = true;
+            continue;
+        }
         temps[i].target = RealTarget(files[i].path);
         problem = TextFileWriter::TargetProblem(files[i].path);
         if (problem.isEmpty())
@@ -132,7 +141,8 @@ SaveResult WriteStagedFiles(const std::vector<StagedFile>& files) {
     // so a file kept must also get its new one: a backup that fails stops the files after it.
     size_t replace = files.size();
     for (size_t i = 0; failed < 0 && i < files.size(); ++i) {
-        if (files[i].keepReason.isEmpty() || KeepBeforeReplacing(files[i].path, files[i].keepReason))
+        if (leftOut[i] || files[i].keepReason.isEmpty() ||
+            KeepBeforeReplacing(files[i].path, files[i].keepReason))
             continue;
         failed = qsizetype(i);
         problem = QStringLiteral("the file there could not be kept as a backup");
@@ -141,7 +151,9 @@ SaveResult WriteStagedFiles(const std::vector<StagedFile>& files) {
     if (failed >= 0 && replace == files.size()) {
         RemoveTemps(temps);
         for (size_t i = 0; i < files.size(); ++i) {
-            if (qsizetype(i) == failed)
+            if (leftOut[i])
+                result.NotWritten(files[i].path, kLeftOutLink);
+            else if (qsizetype(i) == failed)
                 result.NotWritten(files[i].path, problem);
             else
                 result.HeldBack(files[i].path);
@@ -152,6 +164,10 @@ SaveResult WriteStagedFiles(const std::vector<StagedFile>& files) {
     std::set<QString> folders;
     for (size_t i = 0; i < files.size(); ++i) {
         Temp& temp = temps[i];
+        if (leftOut[i]) {
+            result.NotWritten(files[i].path, kLeftOutLink);
+            continue;
+        }
         if (i >= replace) {
             if (qsizetype(i) == failed)
                 result.NotWritten(files[i].path, problem);

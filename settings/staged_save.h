@@ -15,7 +15,9 @@ struct StagedFile {
     QString keepReason;
 };
 
-// Writes the files of one save so that a failure leaves every one of them as it was. First each file's
+// Writes the files of one save so that a failure leaves every one of them as it was. A file that is a
+// link leading out of the data folder is left out of the save (folder_links names it once) while the
+// others are saved. First each file's
 // new bytes go into a temporary file beside it, synced to the disk; then the files to be replaced are
 // kept as backups where asked; only when all that succeeded are the temporary files renamed over the
 // files, one after the other. A crash between two renames leaves the files renamed so far new and the
