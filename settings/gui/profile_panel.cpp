@@ -10,9 +10,9 @@
 #include "settings/text_numbers.h"
 #include "settings/text_table.h"
 #include "timing/timer.h"
-#include "ui/attention_dlg.h"
 #include "ui/combo_popup_opening.h"
 #include "ui/control_base.h"
+#include "ui/notice.h"
 #include "ui/ui_metrics.h"
 
 #include <QDir>
@@ -61,7 +61,7 @@ std::optional<QString> DialogProfilePrompts::AskName(bool adding, const QString&
 }
 
 void DialogProfilePrompts::Tell(const QString& title, const QString& message) {
-    CAttentionDlg(title, message, m_owner, m_texts.Text(kTextOk)).DoModal();
+    ShowNotice(m_owner, {title, m_texts.Text(kTextOk)}, message);
 }
 
 QString DialogProfilePrompts::AskOpenPath(const QString& title) {
