@@ -183,6 +183,8 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
       notices(window, state, progressTimer),
       autoSwitch(programsTimer, state.settings, state.texts, state.folder, programSettings, opts.procRoot,
                  {[this](int profile) {
+                      // What the selection announces comes from the switch.
+                      const ChangeHub::SourceScope source(changes, ChangeSource::Switch);
                       if (profilePanel)
                           profilePanel->Select(profile, true);
                       return profilePanel != nullptr;
