@@ -64,8 +64,9 @@ struct WalkCase {
     // Steps, space separated: "Tab>ID" presses Tab until control ID of the dialog in front has the
     // focus; "Act>ID" runs its default action as a screen reader does; a key name presses that key;
     // "Type:X" types the letter X; "Popup?" and "Modal?" check that a popup or a modal dialog is open;
-    // "TabEdit" presses Tab until an edit box has the keyboard; "Notice?" checks that the dialog in front is
-    // a notice; "Pause" lets 150 ms pass before the next step, as between a user's key presses.
+    // "NoTab>ID" checks that Tab goes once round without reaching control ID; "TabEdit" presses Tab until an
+    // edit box has the keyboard; "Notice?" checks that the dialog in front is a notice; "Pause" lets 150 ms
+    // pass before the next step, as between a user's key presses.
     const char* keys;
     std::function<bool(const SimMouseState& now, const SimMouseState& before, AppState&)> expected;
 };
@@ -129,6 +130,10 @@ const WalkCase kWalkCases[] = {
      "Type:2 Type:0 "
      "Type:0 Enter Tab>2010 Space",
      LevelTwoStep(31)},
+    {"dpi bars of levels 7 and 8 take no focus and open no dialog", "Tab>3001 NoTab>3306|3307",
+     [](const Sim& now, const Sim& before, AppState&) {
+         return QApplication::activeModalWidget() == nullptr && now.dpiX == before.dpiX;
+     }},
     {"dpi level switched off", "Tab>3001 Tab>3265 Space",
      [](const Sim& now, const Sim& before, AppState&) {
          return (before.dpiEnabledMask & 0x20) && !(now.dpiEnabledMask & 0x20);
@@ -225,6 +230,11 @@ protected:
         g_walkSim = app->Simulator();
     }
     void TearDown() override {
+        // A walk that left a dialog open fails above; its dialog goes, so the test ends.
+        for (int i = 0; i < 10 && QApplication::activeModalWidget(); ++i) {
+            QApplication::activeModalWidget()->close();
+            RunEventsUntil([] { return false; }, 50);
+        }
         if (app)
             app->Shutdown();
         app.reset();
@@ -276,6 +286,20 @@ protected:
                 return true;
             failure = "no popup is open";
             return false;
+        }
+        if (step.startsWith(QLatin1String("NoTab>"))) {
+            // Once round the whole reading order without meeting the control.
+            const QStringList ids = step.mid(6).split(QLatin1Char('|'));
+            CDlgBase* dialog = Front();
+            const size_t stops = dialog->FocusOrder().size() + 1;
+            for (size_t i = 0; i < stops; ++i) {
+                PressKey(dialog, Qt::Key_Tab);
+                if (dialog->FocusControl() && ids.contains(QString::number(dialog->FocusControl()->ID()))) {
+                    failure = "Tab reached control " + step.toStdString();
+                    return false;
+                }
+            }
+            return true;
         }
         if (step == QLatin1String("TabEdit")) {
             CDlgBase* dialog = Front();
