@@ -83,6 +83,7 @@ const std::map<QString, int> kKeyNames = {
     {QStringLiteral("Down"), Qt::Key_Down},        {QStringLiteral("Tab"), Qt::Key_Tab},
     {QStringLiteral("ShiftTab"), Qt::Key_Backtab}, {QStringLiteral("Home"), Qt::Key_Home},
     {QStringLiteral("End"), Qt::Key_End},          {QStringLiteral("Backspace"), Qt::Key_Backspace},
+    {QStringLiteral("Menu"), Qt::Key_Menu},
 };
 
 const MacroRecord* MacroNamed(const AppState& state, const QString& name) {
@@ -95,6 +96,14 @@ const MacroRecord* MacroNamed(const AppState& state, const QString& name) {
 }
 
 using Sim = SimMouseState;
+
+bool FolderNamed(const AppState& state, const QString& name) {
+    bool found = false;
+    state.macros.ForEach([&](const MacroLocation&, const MacroLibraryItem& item) {
+        found = found || (item.isFolder && item.name == name);
+    });
+    return found;
+}
 
 // Level 2 (the current level of a new profile) holds step 15 of the simulated sensor (1600 DPI); the
 // sensor's 240 steps are sent as their index.
@@ -197,6 +206,9 @@ const WalkCase kWalkCases[] = {
          return QApplication::activeModalWidget() == nullptr && now.factoryResets == before.factoryResets &&
                 now.buttons == before.buttons && flash.Writes() == 0 && flash.SectorErases() == 0;
      }},
+    {"macro library menu by the menu key, its new folder",
+     "Tab>2062 Space Tab>2015 Menu Popup? Down Down Enter Modal? Type:F Enter Tab>2004 Space",
+     [](const Sim&, const Sim&, AppState& a) { return FolderNamed(a, QStringLiteral("F")); }},
     {"macro manager records until its record button is pressed",
      "Tab>2062 Space Tab>2012 Space Type:A Enter Tab>2018 Space Type:B Act>2018 Tab>2004 Space",
      [](const Sim&, const Sim&, AppState& a) {
