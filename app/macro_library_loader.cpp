@@ -18,7 +18,7 @@ MacroLibraryLoader::~MacroLibraryLoader() {
 }
 
 void MacroLibraryLoader::Abandon() {
-    *m_alive = nullptr;
+    m_alive.Revoke();
     if (m_worker.joinable())
         m_worker.join();
     m_waiting.clear();
@@ -27,15 +27,15 @@ void MacroLibraryLoader::Abandon() {
 void MacroLibraryLoader::Start(const DataFolder& folder, OwnerPost post) {
     Wait(); // one read at a time
     m_loaded = false;
-    const std::weak_ptr<MacroLibraryLoader*> alive = m_alive;
+    const LifetimeWatch alive = m_alive.Watch();
     // The worker touches only its own library and the file; the owner reads m_read after joining.
     m_worker = std::thread([this, path = MacroLibraryPath(folder), post = std::move(post), alive] {
         // On a busy machine the read yields to the window's thread, whose first frame comes first.
         setpriority(PRIO_PROCESS, 0, kReaderNice);
         LoadMacroLibraryFile(path, m_read);
-        post([alive] {
-            if (const auto self = alive.lock(); self && *self)
-                (*self)->Wait();
+        post([this, alive] {
+            if (!alive.expired())
+                Wait();
         });
     });
 }

@@ -3,6 +3,7 @@
 #include "device/transport/owner_post.h"
 #include "macros/macro_library.h"
 #include "settings/data_folder.h"
+#include "timing/lifetime_token.h"
 
 #include <functional>
 #include <memory>
@@ -44,5 +45,5 @@ private:
     bool m_loaded = true;
     std::vector<std::function<void()>> m_waiting;
     // A notice that arrives after the loader is gone finds it expired.
-    std::shared_ptr<MacroLibraryLoader*> m_alive = std::make_shared<MacroLibraryLoader*>(this);
+    LifetimeToken m_alive;
 };

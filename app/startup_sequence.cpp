@@ -12,7 +12,11 @@ StartupSequence::StartupSequence(AppState& state, QString languageSource)
 
 bool StartupSequence::PrepareDataFolder() {
     const bool created = m_state.folder.Create();
-    return InstallLanguageFiles(m_state.folder, m_languageSource) && created;
+    // A language file that cannot be installed (a link leading out of the folder, say) has been named
+    // in a notice; the texts then come from the shipped files, and the command goes on.
+    if (created)
+        InstallLanguageFiles(m_state.folder, m_languageSource);
+    return created;
 }
 
 bool StartupSequence::LoadModel(bool write) {

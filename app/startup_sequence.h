@@ -49,7 +49,8 @@ public:
     // Needs the steps.
     void Run();
 
-    // Creates the data folder and copies the shipped language files into it when missing.
+    // Creates the data folder and copies the shipped language files into it when missing. False only
+    // when the folder cannot be created.
     bool PrepareDataFolder();
     // Loads, with the state's UI scale, everything start-up reads from files: language, macro library
     // (or starts reading it aside, see LibraryPost), settings file and profiles, and builds the DPI

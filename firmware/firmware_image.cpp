@@ -188,17 +188,3 @@ FirmwareImages LoadFirmwareImages(const QString& folder) {
     CheckPair(images, dir, std::move(base), baseError);
     return images;
 }
-
-QStringList FirmwareFolderCandidates(const QString& executableDir) {
-    const QDir dir(executableDir);
-    return {QDir::cleanPath(dir.filePath(QStringLiteral("firmware"))),
-            QDir::cleanPath(dir.filePath(QStringLiteral("../share/korvex/firmware")))};
-}
-
-QString FindFirmwareFolder(const QString& executableDir) {
-    const QStringList candidates = FirmwareFolderCandidates(executableDir);
-    for (const QString& folder : candidates)
-        if (QFileInfo::exists(QDir(folder).filePath(kApplicationImageFile)))
-            return folder;
-    return candidates.front();
-}

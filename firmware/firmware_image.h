@@ -71,9 +71,3 @@ QString CheckApplicationImage(std::span<const uint8_t> image);
 // before reading them, and checks them against the folder's manifest (firmware_manifest.h). Without
 // a manifest the base image is not used.
 FirmwareImages LoadFirmwareImages(const QString& folder);
-
-// The folders the carried images are looked for in, in order: "firmware/" beside the executable, then
-// "../share/korvex/firmware/" of an installed tree.
-QStringList FirmwareFolderCandidates(const QString& executableDir);
-// The first candidate that holds an application image; the first candidate when none does.
-QString FindFirmwareFolder(const QString& executableDir);

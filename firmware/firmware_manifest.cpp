@@ -24,7 +24,9 @@ std::optional<FirmwareManifest> FirmwareManifest::Parse(const QByteArray& text, 
     bool haveApplication = false;
     bool haveBase = false;
     int number = 0;
-    for (const QByteArray& raw : text.split('\n')) {
+    // A manifest saved by an editor that marks UTF-8 starts with its byte order mark.
+    const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
+    for (const QByteArray& raw : body.split('\n')) {
         ++number;
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith('#'))

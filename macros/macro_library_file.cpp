@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 QString LocationText(const MacroLocation& l) {
@@ -177,10 +179,49 @@ QStringList MacroLibraryLines(const MacroLibrary& library, const MacroLocation& 
     return lines;
 }
 
-bool SaveMacroLibrary(const QString& path, const MacroLibrary& library, const MacroLocation& selected) {
+qsizetype MacroLibraryFileBytes(const MacroLibrary& library) {
+    // Each block is built on its own (a few kilobytes), never the whole file.
+    qsizetype units = 1 +
+                      QStringLiteral("[MacroLibrary]\nMacroKeyIndex=%1\nSelect Locaton:\n")
+                          .arg(library.nextMacroIndex)
+                          .size() +
+                      LocationText(MacroLocation::At(59, 59, 59)).size();
+    QStringList block;
+    library.ForEach([&](const MacroLocation& where, const MacroLibraryItem& item) {
+        if (item.name.isEmpty())
+            return;
+        block.clear();
+        AddItemBlock(block, where, item);
+        for (const QString& line : block)
+            units += line.size() + 1;
+    });
+    return 2 * units;
+}
+
+bool MacroLibraryFits(const MacroLibrary& library) {
+    return MacroLibraryFileBytes(library) <= TextFileReader::kMaxFileBytes;
+}
+
+std::vector<MacroLocation> ChildLocations(const MacroLibrary& library, const MacroLocation& parent) {
+    std::vector<MacroLocation> children;
+    library.ForEachChild(parent,
+                         [&](const MacroLocation& at, const MacroLibraryItem&) { children.push_back(at); });
+    return children;
+}
+
+void RemoveAddedChildren(MacroLibrary& library, const MacroLocation& parent,
+                         const std::vector<MacroLocation>& before, int32_t nextMacroIndex) {
+    for (const MacroLocation& at : ChildLocations(library, parent))
+        if (std::find(before.begin(), before.end(), at) == before.end())
+            library.Remove(at);
+    library.nextMacroIndex = nextMacroIndex;
+}
+
+bool SaveMacroLibrary(const QString& path, const MacroLibrary& library, const MacroLocation& selected,
+                      QString* why) {
     TextFileWriter writer;
     writer.AddLines(MacroLibraryLines(library, selected));
-    return writer.Commit(path);
+    return writer.Commit(path, why);
 }
 
 bool ReadMacroLibrary(TextFileReader& reader, MacroLibrary& library, MacroLocation* selected) {

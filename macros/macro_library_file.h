@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class DataFolder;
 class TextFileReader;
 
@@ -15,7 +17,22 @@ QString MacroLibraryPath(const DataFolder& folder);
 
 // The file's lines; "Select Locaton" (spelled so) carries the given location.
 QStringList MacroLibraryLines(const MacroLibrary& library, const MacroLocation& selected);
-bool SaveMacroLibrary(const QString& path, const MacroLibrary& library, const MacroLocation& selected);
+// The size in bytes of the library's file as SaveMacroLibrary writes it (with the longest selection line).
+qsizetype MacroLibraryFileBytes(const MacroLibrary& library);
+// Whether that file can still be read back whole: the reader refuses a file above
+// TextFileReader::kMaxFileBytes, about 3,600 macros. A new or imported macro that would pass it is
+// refused where it is added (the macro manager, korvexctl macro import).
+bool MacroLibraryFits(const MacroLibrary& library);
+// Removes the children of parent that are not in before (what an add or import put there) and sets the
+// next macro index back: the undo of an add that made the library too large.
+void RemoveAddedChildren(MacroLibrary& library, const MacroLocation& parent,
+                         const std::vector<MacroLocation>& before, int32_t nextMacroIndex);
+// The children of parent, for RemoveAddedChildren.
+std::vector<MacroLocation> ChildLocations(const MacroLibrary& library, const MacroLocation& parent);
+
+// why (when given) receives the reason of a false.
+bool SaveMacroLibrary(const QString& path, const MacroLibrary& library, const MacroLocation& selected,
+                      QString* why = nullptr);
 
 // Clears the library and reads the file into it. An entry that breaks the format is skipped: reading
 // goes on at the next entry's name line, and the skipped entry is named in the library's unreadParts

@@ -113,16 +113,18 @@ QString LibraryExportFileName(const MacroLibrary& library, const MacroLocation& 
     return item ? item->name + QStringLiteral(".mbf") : QStringLiteral("AllMacroKey.mbf");
 }
 
-TransferResult ExportMacro(const MacroLibrary& library, const MacroLocation& selected, const QString& path) {
+TransferResult ExportMacro(const MacroLibrary& library, const MacroLocation& selected, const QString& path,
+                           QString* why) {
     const MacroLibraryItem* item = library.Locate(selected);
     if (!item || item->isFolder == 1 || !item->macro)
         return TransferResult::NotAMacro;
-    return SaveMacroLibrary(path, library, selected) ? TransferResult::Done : TransferResult::WriteFailed;
+    return SaveMacroLibrary(path, library, selected, why) ? TransferResult::Done
+                                                          : TransferResult::WriteFailed;
 }
 
 TransferResult ExportFolderOrLibrary(const MacroLibrary& library, const MacroLocation& current,
-                                     const QString& path) {
-    return SaveMacroLibrary(path, library, current) ? TransferResult::Done : TransferResult::WriteFailed;
+                                     const QString& path, QString* why) {
+    return SaveMacroLibrary(path, library, current, why) ? TransferResult::Done : TransferResult::WriteFailed;
 }
 
 TransferResult ImportMacro(MacroLibrary& library, const MacroLocation& current, const QString& path,
@@ -134,22 +136,30 @@ TransferResult ImportMacro(MacroLibrary& library, const MacroLocation& current, 
     if (!item || item->isFolder == 1 || !item->macro)
         return TransferResult::Unreadable;
     const MacroLocation target = ImportTarget(library, current);
+    const std::vector<MacroLocation> before = ChildLocations(library, target);
+    const int32_t nextIndex = library.nextMacroIndex;
     MacroLocation where;
     const LibraryResult result = library.AddMacro(target, item->name, &where);
     if (result != LibraryResult::Added)
         return FromLibraryResult(result);
     CopyMacroContents(*item->macro, *library.Locate(where)->macro);
+    if (!MacroLibraryFits(library)) {
+        RemoveAddedChildren(library, target, before, nextIndex);
+        return TransferResult::TooLarge;
+    }
     MarkOpen(library, target);
     if (added)
         *added = where;
     return TransferResult::Done;
 }
 
-TransferResult ImportFolderOrLibrary(MacroLibrary& library, const MacroLocation& current,
-                                     const QString& path) {
+TransferResult ImportFolderOrLibrary(MacroLibrary& library, const MacroLocation& current, const QString& path,
+                                     QStringList* skipped) {
     MacroLibrary scratch;
     MacroLocation selected;
     ReadMacroLibraryFile(path, scratch, &selected);
+    if (skipped)
+        *skipped = scratch.unreadParts;
 
     std::vector<MacroLocation> sources;
     if (selected.stage == -1) {
@@ -175,10 +185,16 @@ TransferResult ImportFolderOrLibrary(MacroLibrary& library, const MacroLocation&
             return TransferResult::BadTarget;
     }
     TransferResult result = TransferResult::Done;
+    const std::vector<MacroLocation> before = ChildLocations(library, target);
+    const int32_t nextIndex = library.nextMacroIndex;
     for (const MacroLocation& source : sources) {
         const TransferResult one = AddCopy(library, target, scratch, source);
         if (one != TransferResult::Done)
             result = one;
+    }
+    if (!MacroLibraryFits(library)) {
+        RemoveAddedChildren(library, target, before, nextIndex);
+        return TransferResult::TooLarge;
     }
     MarkOpen(library, target);
     return result;

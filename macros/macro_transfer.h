@@ -16,6 +16,7 @@ enum class TransferResult {
     LineBreak,   // an imported name holds a carriage return or line feed; nothing was imported
     BadTarget,   // the imported folders cannot stand in the target folder; nothing was imported
     Full,        // the target folder has no free position; the item was not added
+    TooLarge,    // the library file would grow past what can be read back; nothing was imported
 };
 
 // Where new items go for the current location: the selected folder when it stands at level 0 or 1,
@@ -28,10 +29,12 @@ QString MacroExportFileName(const MacroLibrary& library, const MacroLocation& se
 QString LibraryExportFileName(const MacroLibrary& library, const MacroLocation& current);
 
 // Writes the whole library with the selected macro's location as the file's selection.
-TransferResult ExportMacro(const MacroLibrary& library, const MacroLocation& selected, const QString& path);
+// why (when given) receives the reason of WriteFailed.
+TransferResult ExportMacro(const MacroLibrary& library, const MacroLocation& selected, const QString& path,
+                           QString* why = nullptr);
 // Writes the whole library with the current location (a folder, or none for the whole library).
 TransferResult ExportFolderOrLibrary(const MacroLibrary& library, const MacroLocation& current,
-                                     const QString& path);
+                                     const QString& path, QString* why = nullptr);
 
 // Adds the macro at the file's selected location as a new macro of the target (first free position,
 // new macroKeyIndex) with the imported actions, loop settings and device action count. added receives
@@ -42,5 +45,7 @@ TransferResult ImportMacro(MacroLibrary& library, const MacroLocation& current, 
 // Adds the items of the file's selected folder (or all its top-level items when nothing is selected, or
 // the selected macro) to the target, folders with their contents. Every imported name must be new in the
 // target, else nothing is imported.
-TransferResult ImportFolderOrLibrary(MacroLibrary& library, const MacroLocation& current,
-                                     const QString& path);
+// the target, else nothing is imported. skipped (when given) receives what of the file could not be
+// read and so was not imported (a file cut short, a damaged entry); empty when the file was read whole.
+TransferResult ImportFolderOrLibrary(MacroLibrary& library, const MacroLocation& current, const QString& path,
+                                     QStringList* skipped = nullptr);

@@ -1,5 +1,6 @@
 #include "pages/color_palette_dlg.h"
 
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
 #include "ui/dialog_frame.h"
 #include "ui/skin_image.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kTextOk = 4;
 constexpr int kPaletteResource = 287;
 
 // The two colour fields, design pixels.

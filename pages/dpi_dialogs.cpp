@@ -2,6 +2,7 @@
 
 #include "app/dpi_levels.h"
 #include "settings/sensor_dpi_table.h"
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
 #include "ui/check_button.h"
 #include "ui/dialog_frame.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kTextOk = 4;
-constexpr int kTextCancel = 5;
 constexpr int kTextTitle = 273;
 
 constexpr int kDesignWidth = 429;

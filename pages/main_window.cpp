@@ -2,11 +2,12 @@
 
 #include "app/app_state.h"
 #include "app/button_highlight.h"
-#include "ui/attention_dlg.h"
+#include "settings/text_numbers.h"
 #include "ui/check_button.h"
 #include "ui/control_retext.h"
 #include "ui/image_button.h"
 #include "ui/link_button.h"
+#include "ui/notice.h"
 #include "ui/section.h"
 #include "ui/static_controls.h"
 #include "ui/ui_globals.h"
@@ -18,7 +19,6 @@ namespace {
 
 // Texts of the window's own controls.
 constexpr int kTextApply = 6;
-constexpr int kTextOk = 4;
 constexpr int kTextReset = 7;
 constexpr int kTextProductPage = 290;
 constexpr int kTextManual = 330;
@@ -343,7 +343,6 @@ bool CKorvexDlg::PreTranslateKey(const KeyMessage& key) {
 }
 
 void CKorvexDlg::ShowSupportNotice() {
-    CAttentionDlg notice(m_state.texts.Text(kTextSupportTitle), m_config.supportText, this,
-                         m_state.texts.Text(kTextOk));
-    notice.DoModal();
+    ShowNotice(this, {m_state.texts.Text(kTextSupportTitle), m_state.texts.Text(kTextOk)},
+               m_config.supportText);
 }

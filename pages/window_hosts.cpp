@@ -3,13 +3,13 @@
 #include "app/app_state.h"
 #include "pages/main_window.h"
 #include "pages/write_progress_dlg.h"
+#include "settings/text_numbers.h"
 #include "ui/attention_dlg.h"
+#include "ui/notice.h"
 #include "ui/ui_globals.h"
 
 namespace {
 
-constexpr int kTextNotice = 150;
-constexpr int kTextOk = 4;
 constexpr int kTextResetQuestion = 140;
 
 } // namespace
@@ -67,14 +67,17 @@ NoticesHost::NoticesHost(CKorvexDlg& window, const AppState& state, Timer& progr
                                      m_progressDialog.reset();
                                  }}) {}
 
-NoticesHost::~NoticesHost() = default;
+NoticesHost::~NoticesHost() {
+    delete m_attention.data();
+}
 
 void NoticesHost::ShowNotice(const QString& message) {
-    // A new notice replaces the one on screen.
+    // A new notice replaces the one on screen. It belongs to the dialog in front (the pairing dialog
+    // that asked the receiver, say), which would otherwise block it.
     m_lastMessage = message;
-    m_attention = std::make_unique<CAttentionDlg>(m_state.texts.Text(kTextNotice), message, &m_window,
-                                                  m_state.texts.Text(kTextOk));
-    m_attention->ShowModeless(true);
+    delete m_attention.data();
+    m_attention = ShowModelessNotice(&m_window,
+                                     {m_state.texts.Text(kTextNotice), m_state.texts.Text(kTextOk)}, message);
 }
 
 void NoticesHost::ShowAttention(int textNumber) {
@@ -92,14 +95,13 @@ void NoticesHost::ShowAccessProblem(const QString& message) {
 }
 
 bool NoticesHost::ConfirmFactoryReset() {
-    CAttentionDlg question(m_state.texts.Text(kTextNotice), m_state.texts.Text(kTextResetQuestion), &m_window,
-                           m_state.texts.Text(kTextOk));
-    return question.DoModal() == IDOK;
+    const TextTable& texts = m_state.texts;
+    return ::ShowNotice(&m_window, {texts.Text(kTextNotice), texts.Text(kTextOk), texts.Text(kTextCancel)},
+                        texts.Text(kTextResetQuestion));
 }
 
 void WindowSectionHost::Tell(const QString& message) {
-    CAttentionDlg notice(m_texts.Text(kTextNotice), message, &m_window, m_texts.Text(kTextOk));
-    notice.DoModal();
+    ::ShowNotice(&m_window, {m_texts.Text(kTextNotice), m_texts.Text(kTextOk)}, message);
 }
 
 void WindowSectionHost::CloseSection(unsigned header) {

@@ -3,6 +3,7 @@
 #include "app/write_progress.h"
 #include "device/roles/section_host.h"
 #include "device/roles/window_roles.h"
+#include "ui/attention_dlg.h"
 
 #include <QPointer>
 
@@ -10,7 +11,6 @@
 #include <memory>
 
 struct AppState;
-class CAttentionDlg;
 class CKorvexDlg;
 class CProgressBarDlg;
 class TextTable;
@@ -55,7 +55,7 @@ public:
     void ShowMessage(const QString& message) { ShowNotice(message); }
 
     // The notice on screen, if any, and the message it shows.
-    CAttentionDlg* Attention() const { return m_attention.get(); }
+    CAttentionDlg* Attention() const { return m_attention.data(); }
     const QString& LastMessage() const { return m_lastMessage; }
 
     // Told of the device I/O thread's transactions, for the progress display.
@@ -68,7 +68,8 @@ private:
 
     CKorvexDlg& m_window;
     const AppState& m_state;
-    std::unique_ptr<CAttentionDlg> m_attention;
+    // Owned by the dialog it was shown over: gone with it.
+    QPointer<CAttentionDlg> m_attention;
     QString m_lastMessage;
     std::unique_ptr<CProgressBarDlg> m_progressDialog;
     WriteProgress m_progress;

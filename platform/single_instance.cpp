@@ -57,6 +57,13 @@ QString PrivateFolder(const QString& folder, bool create) {
 
 } // namespace
 
+QString SingleInstanceCacheFolder() {
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    return QDir::cleanPath(QDir(cache).filePath(QStringLiteral("korvex")));
+}
+
 QString SingleInstanceLockPath(bool create) {
     const QString name = QLatin1String(kSingleInstanceName) + QStringLiteral(".lock");
     // The runtime folder only when it is the user's own: for anything else Qt would fall back to a folder
@@ -64,10 +71,7 @@ QString SingleInstanceLockPath(bool create) {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && IsPrivateFolder(runtime))
         return QDir(runtime).filePath(name);
-    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (cache.isEmpty())
-        cache = QDir::homePath() + QStringLiteral("/.cache");
-    const QString folder = PrivateFolder(QDir(cache).filePath(QStringLiteral("korvex")), create);
+    const QString folder = PrivateFolder(SingleInstanceCacheFolder(), create);
     return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
 

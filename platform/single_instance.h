@@ -17,6 +17,11 @@ inline constexpr const char* kSingleInstanceName = "20241115 Mouse Q4ZZ";
 // lock passes false. Empty when no such folder can be had (it belongs to someone else or is no folder).
 QString SingleInstanceLockPath(bool create = true);
 
+// The private folder SingleInstanceLockPath uses when the runtime folder cannot be used:
+// "${XDG_CACHE_HOME:-$HOME/.cache}/korvex" (a relative XDG_CACHE_HOME is ignored, as the XDG rules say).
+// Messages name it as the folder actually tried.
+QString SingleInstanceCacheFolder();
+
 // Whether a live window program holds the lock at lockPath. A lock is stale when its holder is gone or
 // is another program (its process id was reused): the recorded program name differs from the running
 // process's. A holder on another machine (a shared folder) cannot be checked and counts as live. Only

@@ -1,6 +1,7 @@
 #include "settings/settings_store.h"
 
 #include "settings/file_backup.h"
+#include "settings/folder_links.h"
 #include "settings/profile_file.h"
 #include "settings/settings_log.h"
 #include "settings/text_file.h"
@@ -199,7 +200,8 @@ bool SettingsStore::LoadProfileFile(int index, const QString& path) {
     // The slot file is kept before factory values are saved over it, unless it is missing.
     if (Exists(slot) && state.keepReason.isEmpty()) {
         state.keepReason = QStringLiteral("profile %1 could not be read (%2)").arg(index + 1).arg(why);
-        if (path == slot)
+        // A link out of the folder has been named once already (folder_links).
+        if (path == slot && FolderLinkProblem(path).isEmpty())
             qCWarning(lcSettingsFiles).noquote()
                 << QStringLiteral("%1; it shows factory settings and the file is kept as a backup before "
                                   "it is saved again")

@@ -174,19 +174,39 @@ QString TextFileWriter::TargetProblem(const QString& path) {
     if (info.exists() && !info.isFile())
         return QStringLiteral("%1 is not a regular file (a folder, FIFO or device); it is left as it is")
             .arg(path);
+    // A file its owner may not write (0444) was made read-only on purpose: it is kept as it is, also by
+    // a program run as root, which the mode would not stop.
+    if (info.isFile() && !(info.permissions() & QFileDevice::WriteOwner)) {
+        const int bits = int(info.permissions());
+        return QStringLiteral("%1 is read-only (mode 0%2%3%4), made so on purpose; it is left as it is")
+            .arg(path)
+            .arg((bits >> 12) & 7)
+            .arg((bits >> 4) & 7)
+            .arg(bits & 7);
+    }
     return {};
 }
 
-bool TextFileWriter::Commit(const QString& path) const {
-    if (!TargetProblem(path).isEmpty() || !KeepHandEditedOriginal(path))
+bool TextFileWriter::Commit(const QString& path, QString* why) const {
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    if (const QString problem = TargetProblem(path); !problem.isEmpty())
+        return fail(problem);
+    if (!KeepHandEditedOriginal(path))
+        return fail(QStringLiteral("%1 could not be kept as a backup before it was rewritten").arg(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fail(QStringLiteral("%1 cannot be created: %2").arg(path, file.errorString()));
     const QByteArray bytes = Bytes();
     if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return false;
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(path, reason));
     }
-    return file.commit();
+    if (!file.commit())
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+    return true;
 }

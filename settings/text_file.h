@@ -77,7 +77,9 @@ public:
     QByteArray Bytes() const;
     // False when the file cannot be created or written; the old file, if any, is then unchanged. An
     // existing path that is not a regular file (a FIFO, device or folder) is refused and left as it is.
-    bool Commit(const QString& path) const;
+    // why (when given) receives the reason of a false, with the system's words ("No such file or
+    // directory").
+    bool Commit(const QString& path, QString* why = nullptr) const;
 
     // Why path cannot take a written file: it exists and is not a regular file (a symbolic link counts
     // as its target), or it is a data folder's link leading out of the folder (folder_links). Empty when

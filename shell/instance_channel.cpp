@@ -55,8 +55,9 @@ InstanceChannel::Role InstanceChannel::Start(std::function<void()> onRestore) {
     m_error.clear();
     m_onRestore = std::move(onRestore);
     if (m_lockPath.isEmpty()) {
-        m_error = QStringLiteral("The single-instance lock has no place: XDG_RUNTIME_DIR is not set and "
-                                 "~/.cache/korvex is not a folder of this user's own.");
+        m_error = QStringLiteral("The single-instance lock has no place: XDG_RUNTIME_DIR is not a folder of "
+                                 "this user's own, and %1 is not one either (nor could it be made).")
+                      .arg(SingleInstanceCacheFolder());
         return Role::Failed;
     }
     if (m_lock.TryAcquire()) {

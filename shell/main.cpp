@@ -3,6 +3,7 @@
 #include "app/window_options.h"
 #include "pages/main_window.h"
 #include "platform/single_instance.h"
+#include "shell/app_id.h"
 #include "shell/instance_channel.h"
 #include "shell/korvex_app.h"
 #include "shell/screenshots/screenshot_dialogs.h"
@@ -121,6 +122,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvex"));
     QApplication::setApplicationVersion(QStringLiteral(KORVEX_VERSION));
+    QGuiApplication::setDesktopFileName(QLatin1String(kAppId));
     QApplication::setQuitOnLastWindowClosed(false);
     InstallAccessibleFactory();
     InitModuleDir();

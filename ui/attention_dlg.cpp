@@ -1,6 +1,7 @@
 #include "ui/attention_dlg.h"
 
 #include "ui/dialog_frame.h"
+#include "ui/image_button.h"
 #include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
 
@@ -52,22 +53,31 @@ void DrawFrameNineSlice(QPainter& dc, const QImage& frame, const QRect& dst, QSi
 } // namespace
 
 CAttentionDlg::CAttentionDlg(const QString& caption, const QString& message, QWidget* owner,
-                             const QString& okCaption)
-    : CDlgBase(owner, true), m_caption(caption), m_message(message), m_okCaption(okCaption) {
+                             const QString& okCaption, const QString& cancelCaption)
+    : CDlgBase(owner, true), m_caption(caption), m_message(message), m_okCaption(okCaption),
+      m_cancelCaption(cancelCaption) {
     LayOut();
-    MapMessage(kOk, [this](uintptr_t, intptr_t event) {
-        if (event == CtrlEvent_Clicked) {
-            FreeAllImages();
-            EndDialog(IDOK);
-        }
-        return 0;
-    });
-    MapMessage(kClose, [this](uintptr_t, intptr_t event) {
-        if (event == CtrlEvent_Clicked) {
+    const auto ends = [this](int result) {
+        return [this, result](uintptr_t, intptr_t event) -> intptr_t {
+            if (event == CtrlEvent_Clicked) {
+                FreeAllImages();
+                EndDialog(result);
+            }
+            return 0;
+        };
+    };
+    MapMessage(kOk, ends(IDOK));
+    MapMessage(kCancel, ends(IDCANCEL));
+    MapMessage(kClose, ends(IDCANCEL));
+    // Escape answers as the close button does.
+    InputHooks().AddKeyHook([this](const KeyMessage& key) {
+        if (!key.down || key.key != Qt::Key_Escape)
+            return false;
+        if (!key.autoRepeat) {
             FreeAllImages();
             EndDialog(IDCANCEL);
         }
-        return 0;
+        return true;
     });
 }
 
@@ -98,7 +108,9 @@ void CAttentionDlg::CreateControls(const CRect&) {
     const int w = DesignSize().width();
     const int h = DesignSize().height();
     CreateCloseButton(*this, kClose, w - 19);
-    CreateCaptionButton(*this, kOk, {w - 79, h - 32, w - 10, h - 12}, m_okCaption);
+    CControlBase* ok = CreateCaptionButton(*this, kOk, {w - 79, h - 32, w - 10, h - 12}, m_okCaption);
+    if (!m_cancelCaption.isEmpty())
+        CreateCaptionButton(*this, kCancel, {w - 152, h - 32, w - 83, h - 12}, m_cancelCaption);
     CreateDialogTitle(*this, kTitle, {21, 11, w - 24, 31}, m_caption);
     auto* message = Create<CStaticText>(
         0, kMessage,
@@ -106,6 +118,8 @@ void CAttentionDlg::CreateControls(const CRect&) {
         QString(), kTextGrey, DT_CENTER | DT_WORDBREAK);
     message->SetDisplayText(m_message);
     m_frame.Load(QStringLiteral("skins\\Frame_warning.bmp"));
+    // The default button: Enter takes it at once, and the ring shows which it is.
+    SetFocusControl(ok, true);
 }
 
 void CAttentionDlg::OnDraw(QPainter& dc, const CRect& client) {

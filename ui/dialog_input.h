@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timing/lifetime_token.h"
+
 #include <QPoint>
 #include <QString>
 #include <QtCore/qnamespace.h>
@@ -56,7 +58,7 @@ public:
     bool RunKey(const KeyMessage& key) const;
     bool RunMouse(const MouseMessage& mouse) const;
     // Expires when the hooks (and so the dialog's own part) are destroyed.
-    std::weak_ptr<int> AliveToken() const { return m_alive; }
+    std::weak_ptr<int> AliveToken() const { return m_alive.Watch(); }
 
 private:
     template <class Hook> struct Entry {
@@ -66,7 +68,7 @@ private:
     std::vector<Entry<KeyHook>> m_keyHooks;
     std::vector<Entry<MouseHook>> m_mouseHooks;
     int m_nextId = 1;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeToken m_alive;
 };
 
 // Hands every key and mouse event that reaches the dialog's window to its PreTranslateKey and

@@ -6,6 +6,7 @@
 #include "ui/ui_metrics.h"
 #include "ui/wnd_popup.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEventLoop>
@@ -456,12 +457,36 @@ void CDlgBase::paintEvent(QPaintEvent* event) {
 
 // --- mouse ---------------------------------------------------------------------------------------
 
-void CDlgBase::StartWindowDrag(QPoint) {
+void CDlgBase::StartWindowDrag(QPoint point) {
+    // The window system is asked to move the window only when the pointer moves with the button held:
+    // asked at the press, a window manager that sees the release before its own grab (openbox after a
+    // quick click) keeps moving the window with the pointer until the next click.
+    m_dragFrom = point;
+}
+
+void CDlgBase::MoveWindowWithPointer() {
     if (QWindow* window = windowHandle())
         window->startSystemMove();
 }
 
+void CDlgBase::FollowPointerTo(unsigned flags, QPoint point) {
+    if (m_bPressed || (m_hotControl && m_hotControl->GetRect().Contains(point)))
+        return;
+    HandleMouseMove(flags & ~MK_LBUTTON, point);
+}
+
 void CDlgBase::HandleMouseMove(unsigned flags, QPoint point) {
+    if (m_dragFrom) {
+        if (!(flags & MK_LBUTTON)) {
+            m_dragFrom.reset();
+        } else if ((point - *m_dragFrom).manhattanLength() >= QApplication::startDragDistance()) {
+            m_dragFrom.reset();
+            MoveWindowWithPointer();
+            return;
+        } else {
+            return;
+        }
+    }
     const SharedWordWatch watch(*this);
     if (!m_bTracking) {
         // Leave comes from the widget's own leave event; hover is reported once per entry.
@@ -544,6 +569,7 @@ void CDlgBase::HandleLButtonDown(unsigned flags, QPoint point) {
 }
 
 void CDlgBase::HandleLButtonUp(unsigned flags, QPoint point) {
+    m_dragFrom.reset();
     const SharedWordWatch watch(*this);
     m_bCaptured = false;
     m_bPressed = false;
@@ -612,8 +638,11 @@ void CDlgBase::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CDlgBase::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        HandleLButtonDown(MouseFlags(event), event->position().toPoint());
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint point = event->position().toPoint();
+    FollowPointerTo(MouseFlags(event), point);
+    HandleLButtonDown(MouseFlags(event), point);
 }
 
 void CDlgBase::mouseReleaseEvent(QMouseEvent* event) {
@@ -632,4 +661,11 @@ void CDlgBase::mouseDoubleClickEvent(QMouseEvent* event) {
 void CDlgBase::leaveEvent(QEvent* event) {
     HandleMouseLeave();
     QWidget::leaveEvent(event);
+}
+
+void CDlgBase::enterEvent(QEnterEvent* event) {
+    // The pointer may come in without moving (the dialog over it closed by a key): the control under
+    // it becomes hot as a move there would make it.
+    FollowPointerTo(0, event->position().toPoint());
+    QWidget::enterEvent(event);
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -179,8 +180,11 @@ protected:
     virtual void DrawControls(QPainter& dc, const CRect& clip);
     // Builds the controls; called once.
     virtual void CreateControls(const CRect& client) = 0;
-    // A press outside every control moves the borderless window.
+    // A press outside every control moves the borderless window: the move begins once the pointer
+    // moves with the button held (MoveWindowWithPointer), so a quick click does nothing.
     virtual void StartWindowDrag(QPoint point);
+    // Hands the move of the window to the window system, which follows the pointer until the release.
+    virtual void MoveWindowWithPointer();
 
     // The usual first steps of a sub-dialog's OnDraw: background colour, the frame copy and the
     // dialog's frame file stretched from its design size.
@@ -192,6 +196,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
     QSize m_designSize{1127, 740};
@@ -223,11 +228,17 @@ private:
     // The controls passing keep, in reading order.
     std::vector<CControlBase*> ReadingOrder(bool (*keep)(const CControlBase&)) const;
     void ReleasePressedUnlessHot();
+    // Makes the control under point hot when the window system gave no move there first (the pointer
+    // was over a window that went away, or over a popup that closed).
+    void FollowPointerTo(unsigned flags, QPoint point);
     void InvalidateControl(const CControlBase* control);
     // Whether a paint rectangle needs drawing in the paint under way.
     bool NeedsPainting(const CRect& area, const CRect& clip) const;
 
     bool m_bSubDialog;
+    // Where a press outside every control began, while the button is held and the window not yet
+    // moving.
+    std::optional<QPoint> m_dragFrom;
     bool m_bInitialized = false;
     int m_nResult = IDCANCEL;
     QEventLoop* m_modalLoop = nullptr;

@@ -48,21 +48,20 @@ DeviceDiscovery::DeviceDiscovery(HidBackend& backend, DeviceLink& link, DeviceMo
 
 DeviceDiscovery::~DeviceDiscovery() {
     m_backend.SetHotplugListener({});
-    *m_alive = nullptr;
+    m_alive.Revoke();
     Shutdown();
 }
 
 void DeviceDiscovery::RegisterDeviceNotifications() {
     m_backend.SetHotplugListener(
-        [post = m_post, alive = std::weak_ptr<DeviceDiscovery*>(m_alive)](const HidHotplugEvent& event) {
-            post([alive, event] {
-                const auto self = alive.lock();
-                if (!self || !*self)
+        [this, post = m_post, alive = m_alive.Watch()](const HidHotplugEvent& event) {
+            post([this, alive, event] {
+                if (alive.expired())
                     return;
                 if (event.kind == HidHotplugEvent::Kind::Arrived)
-                    (*self)->OnArrival();
+                    OnArrival();
                 else
-                    (*self)->OnRemoval(event.path);
+                    OnRemoval(event.path);
             });
         });
     for (const auto& info : kConnectionKindTable)

@@ -7,6 +7,7 @@
 #include "device/transport/hid_backend.h"
 #include "device/transport/input_reader.h"
 #include "device/transport/owner_post.h"
+#include "timing/lifetime_token.h"
 #include "timing/timer.h"
 
 #include <QString>
@@ -136,5 +137,5 @@ private:
     std::vector<std::string> m_inaccessible;
     std::vector<std::string> m_reportedInaccessible;
     // Hotplug events posted after this object is gone find it expired.
-    std::shared_ptr<DeviceDiscovery*> m_alive = std::make_shared<DeviceDiscovery*>(this);
+    LifetimeToken m_alive;
 };

@@ -25,17 +25,16 @@ DeviceMonitor::DeviceMonitor(DeviceLink& link, DeviceIoThread& io, DeviceReportA
       m_presence(presence), m_notices(notices), m_window(window), m_timers(timers) {}
 
 DeviceMonitor::~DeviceMonitor() {
-    *m_alive = nullptr;
+    m_alive.Revoke();
     m_timers.presence.Stop();
     m_timers.battery.Stop();
     m_timers.window.Stop();
 }
 
 void DeviceMonitor::RequestStatus() {
-    m_io.SubmitStatusRead([alive = std::weak_ptr<DeviceMonitor*>(m_alive)](const StatusRead& read) {
-        const auto self = alive.lock();
-        if (self && *self)
-            (*self)->OnStatus(read);
+    m_io.SubmitStatusRead([this, alive = m_alive.Watch()](const StatusRead& read) {
+        if (!alive.expired())
+            OnStatus(read);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "device/roles/change_hub.h"
 #include "device/roles/window_flags.h"
 #include "device/roles/window_roles.h"
+#include "timing/lifetime_token.h"
 #include "timing/timer.h"
 
 #include <chrono>
@@ -108,5 +109,5 @@ private:
     int m_skipReports = 0;
     bool m_bAutoShown = false;
     // Status replies posted after this monitor is gone find it expired.
-    std::shared_ptr<DeviceMonitor*> m_alive = std::make_shared<DeviceMonitor*>(this);
+    LifetimeToken m_alive;
 };

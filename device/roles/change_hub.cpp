@@ -8,32 +8,35 @@ ChangeHub::Subscription::~Subscription() {
 }
 
 ChangeHub::Subscription::Subscription(Subscription&& other) noexcept
-    : m_hub(std::move(other.m_hub)), m_id(std::exchange(other.m_id, 0)) {}
+    : m_hub(std::exchange(other.m_hub, nullptr)), m_alive(std::move(other.m_alive)),
+      m_id(std::exchange(other.m_id, 0)) {}
 
 ChangeHub::Subscription& ChangeHub::Subscription::operator=(Subscription&& other) noexcept {
     if (this != &other) {
         Reset();
-        m_hub = std::move(other.m_hub);
+        m_hub = std::exchange(other.m_hub, nullptr);
+        m_alive = std::move(other.m_alive);
         m_id = std::exchange(other.m_id, 0);
     }
     return *this;
 }
 
 void ChangeHub::Subscription::Reset() {
-    if (const auto hub = m_hub.lock(); hub && m_id != 0)
-        (*hub)->Drop(m_id);
-    m_hub.reset();
+    if (m_hub && m_id != 0 && !m_alive.expired())
+        m_hub->Drop(m_id);
+    m_hub = nullptr;
+    m_alive.reset();
     m_id = 0;
 }
 
-ChangeHub::ChangeHub() : m_self(std::make_shared<ChangeHub*>(this)) {}
+ChangeHub::ChangeHub() = default;
 
 ChangeHub::~ChangeHub() = default;
 
 ChangeHub::Subscription ChangeHub::Subscribe(ModelGroups groups, Listener listener) {
     const uint64_t id = m_nextId++;
     m_entries.push_back({id, groups, std::move(listener)});
-    return Subscription(m_self, id);
+    return Subscription(this, m_alive.Watch(), id);
 }
 
 void ChangeHub::Announce(ModelGroups changed) {

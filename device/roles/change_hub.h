@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/discovery/connection_kind.h"
+#include "timing/lifetime_token.h"
 
 #include <cstdint>
 #include <functional>
@@ -121,10 +122,13 @@ public:
 
     private:
         friend class ChangeHub;
-        Subscription(std::weak_ptr<ChangeHub*> hub, uint64_t id) : m_hub(std::move(hub)), m_id(id) {}
+        Subscription(ChangeHub* hub, LifetimeWatch alive, uint64_t id)
+            : m_hub(hub), m_alive(std::move(alive)), m_id(id) {}
         void Reset();
 
-        std::weak_ptr<ChangeHub*> m_hub;
+        ChangeHub* m_hub = nullptr;
+        // The hub may go first.
+        LifetimeWatch m_alive;
         uint64_t m_id = 0;
     };
 
@@ -168,8 +172,8 @@ private:
     void Deliver(const ModelChange& change);
     void Drop(uint64_t id);
 
-    // Subscriptions reach the hub through this; it expires with the hub.
-    std::shared_ptr<ChangeHub*> m_self;
+    // Subscriptions learn through this whether the hub is still there.
+    LifetimeToken m_alive;
     std::vector<Entry> m_entries;
     uint64_t m_nextId = 1;
     ChangeSource m_source = ChangeSource::User;

@@ -107,7 +107,7 @@ DeviceWriter::DeviceWriter(DeviceLink& link, DeviceIoThread& io, WriteModel& mod
       m_saving(saving), m_writeTimer(writeTimer) {}
 
 DeviceWriter::~DeviceWriter() {
-    *m_alive = nullptr;
+    m_alive.Revoke();
     m_writeTimer.Stop(); // a pending pass must not reach a writer that is gone
 }
 
@@ -217,15 +217,15 @@ uint64_t DeviceWriter::Submit(IoBatch batch) {
         if (groups->last[g] > 0)
             ++m_dirty.inFlight[g];
 
-    const std::weak_ptr<DeviceWriter*> alive = m_alive;
+    const LifetimeWatch alive = m_alive.Watch();
     BatchObserver observer;
-    observer.onTransaction = [alive, groups](const TransactionOutcome& outcome) {
-        if (const auto self = alive.lock(); self && *self)
-            (*self)->OnOutcome(*groups, outcome);
+    observer.onTransaction = [this, alive, groups](const TransactionOutcome& outcome) {
+        if (!alive.expired())
+            OnOutcome(*groups, outcome);
     };
-    observer.onDone = [alive, groups](const BatchSummary&) {
-        if (const auto self = alive.lock(); self && *self)
-            (*self)->ReleaseGroups(*groups, INT_MAX);
+    observer.onDone = [this, alive, groups](const BatchSummary&) {
+        if (!alive.expired())
+            ReleaseGroups(*groups, INT_MAX);
     };
     return m_io.Submit(std::move(batch), std::move(observer));
 }

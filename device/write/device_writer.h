@@ -9,6 +9,7 @@
 #include "device/transport/device_link.h"
 #include "device/write/shadow_set.h"
 #include "device/write/write_model.h"
+#include "timing/lifetime_token.h"
 #include "timing/timer.h"
 
 #include <array>
@@ -127,5 +128,5 @@ private:
     bool m_primeAwaitsLibrary = false;
     bool m_passAwaitsLibrary = false;
     // Outcomes posted after this writer is gone find it expired.
-    std::shared_ptr<DeviceWriter*> m_alive = std::make_shared<DeviceWriter*>(this);
+    LifetimeToken m_alive;
 };

@@ -1,5 +1,6 @@
 #include "firmware/gui/download_dlg.h"
 
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
 #include "timing/timer.h"
 #include "ui/dialog_frame.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kTextCancel = 5;
 constexpr int kTextTitle = 276;
 constexpr int kTextDownload = 335;
 constexpr int kButtonTop = 110;

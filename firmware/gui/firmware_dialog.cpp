@@ -135,6 +135,10 @@ void CCheckFWDlg::CreateControls(const CRect&) {
     m_progress->SetMaximum(FirmwareUpdater::ProgressTotal(m_images.application.size()));
     m_percent = Create<CStaticText>(0, kPercent, ScaledRect(342, 96, 409, 116), QString(), kTextColour,
                                     DT_RIGHT | DT_SINGLELINE);
+    // The folder the images were loaded from: the user's, the administrator's or the package's.
+    Create<CStaticText>(0, kImageFolder, ScaledRect(20, 138, 330, 156), QString(), kTextColour,
+                        DT_LEFT | DT_SINGLELINE | DT_WORD_ELLIPSIS)
+        ->SetDisplayText(QStringLiteral("Images: ") + m_images.folder);
     m_closeButton = CreateCaptionButton(*this, kCloseButton, {340, 136, 409, 156}, m_texts.Text(kTextCancel));
 }
 

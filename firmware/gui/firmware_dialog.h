@@ -33,6 +33,7 @@ public:
         kFileChecksum = 2103,
         kPercent = 2104,
         kProgress = 2105,
+        kImageFolder = 2106, // where the images come from
     };
     static constexpr unsigned kCheckTimer = 1;
 

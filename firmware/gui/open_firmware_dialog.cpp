@@ -2,19 +2,19 @@
 
 #include "app/device_stack.h"
 #include "device/transport/owner_post.h"
+#include "firmware/firmware_folders.h"
 #include "firmware/firmware_job.h"
 #include "firmware/gui/firmware_dialog.h"
 #include "firmware/unlock_value.h"
+#include "settings/gui/text_notice.h"
 #include "settings/program_settings.h"
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
-#include "ui/attention_dlg.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-constexpr int kTextNotice = 150;
-constexpr int kTextOk = 4;
 constexpr int kTextCableNeeded = 291;
 constexpr int kTextUpdateQuestion = 470;
 
@@ -23,13 +23,11 @@ constexpr int kTextUpdateQuestion = 470;
 int OpenFirmwareDialog(QWidget* owner, DeviceStack& stack, Clock& clock, const TextTable& texts,
                        const ProgramSettings& settings, bool simulated, std::function<void()> afterUpdate) {
     if (!stack.Link().Channel(ConnectionKind::Wired)) {
-        CAttentionDlg(texts.Text(kTextNotice), texts.Text(kTextCableNeeded), owner, texts.Text(kTextOk))
-            .DoModal();
+        ShowTextNotice(owner, texts, texts.Text(kTextCableNeeded));
         return 0;
     }
     // An update resets the current profile and the mouse's settings: the user agrees to that first.
-    if (CAttentionDlg(texts.Text(kTextNotice), texts.Text(kTextUpdateQuestion), owner, texts.Text(kTextOk))
-            .DoModal() != IDOK)
+    if (!ConfirmTextNotice(owner, texts, texts.Text(kTextUpdateQuestion)))
         return 0;
     const FirmwareImages images =
         LoadFirmwareImages(FindFirmwareFolder(QCoreApplication::applicationDirPath()));

@@ -42,8 +42,8 @@ void UpdatesSection::MapMessages(CDlgBase& dialog) {
             return 0;
         m_checking = true;
         Refresh();
-        m_actions.checkSoftware([this, alive = m_alive] {
-            if (!*alive)
+        m_actions.checkSoftware([this, alive = m_alive.Watch()] {
+            if (alive.expired())
                 return;
             m_checking = false;
             Refresh();

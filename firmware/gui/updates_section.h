@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timing/lifetime_token.h"
 #include "ui/section.h"
 #include "ui/section_placement.h"
 
@@ -15,7 +16,7 @@ class TextTable;
 // check calls the finished function it was given.
 class UpdatesSection final : public Section {
 public:
-    ~UpdatesSection() override { *m_alive = false; }
+    ~UpdatesSection() override { m_alive.Revoke(); }
 
     static constexpr int kLayer = 9;
     static constexpr unsigned kFirmwareButtonId = 2055;
@@ -49,5 +50,5 @@ private:
     CImageButton* m_software = nullptr;
     bool m_checking = false;
     // Set to false when the section goes, so that a check ending later touches nothing.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifetimeToken m_alive;
 };

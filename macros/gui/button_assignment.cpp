@@ -8,17 +8,16 @@
 #include "macros/macro_library.h"
 #include "macros/macro_slots.h"
 #include "settings/settings_store.h"
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
-#include "ui/attention_dlg.h"
 #include "ui/combo_button.h"
 #include "ui/combo_popup_opening.h"
 #include "ui/dlg_base.h"
+#include "ui/notice.h"
 
 #include <utility>
 
 namespace {
-
-constexpr int kTextOk = 4;
 
 struct DialogMessages {
     unsigned asked;  // from the function menu
@@ -134,8 +133,7 @@ void ButtonAssignmentHandler::ShowPendingNotice() {
         m_hooks.notice(title, message);
         return;
     }
-    CAttentionDlg notice(title, message, m_dialog, m_model.texts.Text(kTextOk));
-    notice.DoModal();
+    ShowNotice(m_dialog, {title, m_model.texts.Text(kTextOk)}, message);
 }
 
 void ButtonAssignmentHandler::OpenMenu(unsigned comboId) {

@@ -2,6 +2,7 @@
 
 #include "settings/gui/text_notice.h"
 #include "settings/key_names.h"
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
 #include "ui/check_button.h"
 #include "ui/control_text.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int kTextOk = 4;
-constexpr int kTextCancel = 5;
 constexpr int kTextKeyboardTitle = 170;
 constexpr int kTextPressKey = 171;
 constexpr int kTextFireTitle = 172;

@@ -25,6 +25,7 @@ constexpr int kTextCannotImportHere = 254;
 constexpr int kTextTargetFull = 255;
 constexpr int kTextImported = 256;
 constexpr int kTextInUse = 257;
+constexpr int kTextLibraryTooLarge = 432;
 constexpr int kTextDigitsOnly = 175;
 
 constexpr uint32_t kLoopBits = 0xE000;

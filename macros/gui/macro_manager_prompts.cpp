@@ -2,16 +2,13 @@
 
 #include "macros/gui/macro_value_dlgs.h"
 #include "settings/gui/text_notice.h"
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
-#include "ui/attention_dlg.h"
 
 #include <QDir>
 #include <QFileDialog>
 
 namespace {
-
-constexpr int kTextNotice = 150;
-constexpr int kTextOk = 4;
 
 QString FilterOf(bool singleMacro) {
     return singleMacro ? QStringLiteral("mkf file(*.mkf)") : QStringLiteral("mbf file(*.mbf)");
@@ -24,8 +21,7 @@ void DialogMacroPrompts::Tell(int textNumber) {
 }
 
 bool DialogMacroPrompts::Confirm(int textNumber) {
-    return CAttentionDlg(m_texts.Text(kTextNotice), m_texts.Text(textNumber), &m_owner, m_texts.Text(kTextOk))
-               .DoModal() == IDOK;
+    return ConfirmTextNotice(&m_owner, m_texts, m_texts.Text(textNumber));
 }
 
 std::optional<QString> DialogMacroPrompts::AskName(int titleText, const QString& initial, bool rename) {

@@ -90,8 +90,15 @@ void CMacroManagerDlg::NewItem(bool folder) {
     if (!name)
         return;
     MacroLocation added;
+    const int32_t nextIndex = m_library.nextMacroIndex;
+    const std::vector<MacroLocation> before = ChildLocations(m_library, *parent);
     const LibraryResult result =
         folder ? m_library.AddFolder(*parent, *name, &added) : m_library.AddMacro(*parent, *name, &added);
+    // The library's file must stay small enough to be read back whole.
+    if (result == LibraryResult::Added && !MacroLibraryFits(m_library)) {
+        RemoveAddedChildren(m_library, *parent, before, nextIndex);
+        return m_prompts->Tell(kTextLibraryTooLarge);
+    }
     switch (result) {
     case LibraryResult::Added:
         break;
@@ -178,8 +185,16 @@ void CMacroManagerDlg::ImportItem(bool singleMacro) {
     ReadMacroLibraryFile(path, scratch, &fileSelection);
     const MacroLocation parent = NewMacroParent(m_library, m_location);
     MacroLocation added;
+    const int32_t nextIndex = m_library.nextMacroIndex;
+    const std::vector<MacroLocation> before = ChildLocations(m_library, parent);
     const ImportResult result = singleMacro ? ImportMacro(m_library, parent, scratch, fileSelection, &added)
                                             : ImportFolder(m_library, parent, scratch, fileSelection);
+    // The library's file must stay small enough to be read back whole.
+    if (!MacroLibraryFits(m_library)) {
+        RemoveAddedChildren(m_library, parent, before, nextIndex);
+        RefreshTree();
+        return m_prompts->Tell(kTextLibraryTooLarge);
+    }
     if (result == ImportResult::Imported || result == ImportResult::Full ||
         result == ImportResult::NameExists)
         if (MacroLibraryItem* target = m_library.Locate(parent))

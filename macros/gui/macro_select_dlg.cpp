@@ -5,6 +5,7 @@
 #include "macros/macro_library.h"
 #include "settings/gui/text_notice.h"
 #include "settings/macro_record.h"
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
 #include "ui/control_text.h"
 #include "ui/dialog_frame.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int kTextOk = 4;
-constexpr int kTextCancel = 5;
 constexpr int kTextMacroLibrary = 191;
 constexpr int kTextLoop = 195;
 constexpr int kTextSelectMacro = 234;

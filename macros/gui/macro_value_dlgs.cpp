@@ -4,6 +4,7 @@
 #include "macros/macro_editing.h"
 #include "settings/gui/text_notice.h"
 #include "settings/key_names.h"
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
 #include "ui/dialog_frame.h"
 #include "ui/edit_box.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kTextOk = 4;
 constexpr int kTextInvalidInput = 238;
 constexpr int kTextDelayTitle = 223;
 constexpr int kTextMoveTitle = 225;

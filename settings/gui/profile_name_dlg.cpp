@@ -1,17 +1,16 @@
 #include "settings/gui/profile_name_dlg.h"
 
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
-#include "ui/attention_dlg.h"
 #include "ui/dialog_frame.h"
 #include "ui/edit_box.h"
+#include "ui/notice.h"
 #include "ui/ui_metrics.h"
 
 #include <QPainter>
 
 namespace {
 
-constexpr int kTextOk = 4;
-constexpr int kTextCancel = 5;
 constexpr int kTextAddTitle = 141;
 constexpr int kTextRenameTitle = 144;
 constexpr int kTextEmptyName = 147;
@@ -25,7 +24,7 @@ CProfileNameDlg::CProfileNameDlg(int titleText, QString initialName, const TextT
     : CDlgBase(owner, true), m_titleText(titleText), m_name(std::move(initialName)), m_texts(texts) {
     SetDesignSize(kDesignWidth, kDesignHeight);
     m_warn = [this](const QString& title, const QString& message) {
-        CAttentionDlg(title, message, this, m_texts.Text(kTextOk)).DoModal();
+        ShowNotice(this, {title, m_texts.Text(kTextOk)}, message);
     };
     const auto end = [this](int result) {
         return [this, result](uintptr_t, intptr_t event) -> intptr_t {

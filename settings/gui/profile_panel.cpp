@@ -7,11 +7,12 @@
 #include "settings/profile_changes.h"
 #include "settings/profile_show_list.h"
 #include "settings/settings_store.h"
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
 #include "timing/timer.h"
-#include "ui/attention_dlg.h"
 #include "ui/combo_popup_opening.h"
 #include "ui/control_base.h"
+#include "ui/notice.h"
 #include "ui/ui_metrics.h"
 
 #include <QDir>
@@ -20,10 +21,8 @@
 namespace {
 
 constexpr int kTextImportTitle = 142;
-constexpr int kTextOk = 4;
 constexpr int kTextExportTitle = 143;
 constexpr int kTextNoFreeSlot = 145;
-constexpr int kTextNotice = 150;
 constexpr int kTextRemoveCurrent = 152;
 constexpr int kTextUnreadableProfile = 345;
 constexpr int kTextProfileNotWritten = 346;
@@ -62,7 +61,7 @@ std::optional<QString> DialogProfilePrompts::AskName(bool adding, const QString&
 }
 
 void DialogProfilePrompts::Tell(const QString& title, const QString& message) {
-    CAttentionDlg(title, message, m_owner, m_texts.Text(kTextOk)).DoModal();
+    ShowNotice(m_owner, {title, m_texts.Text(kTextOk)}, message);
 }
 
 QString DialogProfilePrompts::AskOpenPath(const QString& title) {

@@ -1,5 +1,6 @@
 #include "settings/gui/profile_programs_dlg.h"
 
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
 #include "ui/dialog_frame.h"
 #include "ui/edit_box.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int kTextOk = 4;
-constexpr int kTextCancel = 5;
 constexpr int kTextTitle = 442;
 constexpr int kTextHint = 443;
 constexpr int kTextBrowse = 444;

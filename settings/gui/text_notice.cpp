@@ -1,16 +1,16 @@
 #include "settings/gui/text_notice.h"
 
+#include "settings/text_numbers.h"
 #include "settings/text_table.h"
-#include "ui/attention_dlg.h"
 
-namespace {
-
-constexpr int kTextOk = 4;
-constexpr int kTextNoticeTitle = 150;
-
-} // namespace
+NoticeTexts NoticeTextsOf(const TextTable& texts, bool cancel) {
+    return {texts.Text(kTextNotice), texts.Text(kTextOk), cancel ? texts.Text(kTextCancel) : QString()};
+}
 
 void ShowTextNotice(QWidget* owner, const TextTable& texts, const QString& message) {
-    CAttentionDlg notice(texts.Text(kTextNoticeTitle), message, owner, texts.Text(kTextOk));
-    notice.DoModal();
+    ShowNotice(owner, NoticeTextsOf(texts), message);
+}
+
+bool ConfirmTextNotice(QWidget* owner, const TextTable& texts, const QString& message) {
+    return ShowNotice(owner, NoticeTextsOf(texts, true), message);
 }

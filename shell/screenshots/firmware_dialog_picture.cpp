@@ -1,10 +1,13 @@
 #include "shell/screenshots/firmware_dialog_picture.h"
 
 #include "device/transport/device_link.h"
+#include "firmware/firmware_folders.h"
 #include "firmware/firmware_port.h"
 #include "firmware/gui/firmware_dialog.h"
 #include "firmware/sample_images.h"
 #include "sim/sim_hid_backend.h"
+
+#include <QCoreApplication>
 
 QImage RenderFirmwareDialogMidUpdate(const TextTable& texts, QWidget* owner) {
     VirtualClock clock;
@@ -18,6 +21,8 @@ QImage RenderFirmwareDialogMidUpdate(const TextTable& texts, QWidget* owner) {
     FirmwareImages images;
     images.application = SampleApplicationImage();
     images.header = *FirmwareHeader::Parse(images.application);
+    // The folder the window would load its images from.
+    images.folder = FindFirmwareFolder(QCoreApplication::applicationDirPath());
     FirmwareUpdateInput input;
     input.wiredVersion = 0x0100;
     input.simulatedDevice = true;

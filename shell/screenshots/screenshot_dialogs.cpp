@@ -14,6 +14,7 @@
 #include "settings/gui/profile_popups.h"
 #include "settings/gui/profile_programs_dlg.h"
 #include "settings/profile_show_list.h"
+#include "settings/text_numbers.h"
 #include "shell/korvex_app.h"
 #include "shell/screenshots/button_screenshots.h"
 #include "shell/screenshots/firmware_dialog_picture.h"
@@ -31,9 +32,8 @@
 
 namespace {
 
-constexpr int kTextNotice = 150;
-constexpr int kTextOk = 4;
 constexpr int kTextNoMouse = 155;
+constexpr int kTextResetQuestion = 140;
 constexpr int kTextWriting = 146;
 
 // A dialog centred over the window, as it opens.
@@ -86,10 +86,11 @@ QImage RenderTrayMenu(KorvexApp& app, QPoint& position) {
     return picture;
 }
 
-QImage RenderMessage(KorvexApp& app, QPoint& position) {
+// The attention notice with one message; with a Cancel caption it asks.
+QImage RenderNotice(KorvexApp& app, QPoint& position, int messageText, const QString& cancel) {
     const AppState& state = app.State();
-    CAttentionDlg notice(state.texts.Text(kTextNotice), state.texts.Text(kTextNoMouse), &app.Window(),
-                         state.texts.Text(kTextOk));
+    CAttentionDlg notice(state.texts.Text(kTextNotice), state.texts.Text(messageText), &app.Window(),
+                         state.texts.Text(kTextOk), cancel);
     notice.OnInitDialog();
     const QImage picture = notice.Render();
     position = Centred(app.Window().Render(), picture);
@@ -241,7 +242,12 @@ QImage RenderUpdate(KorvexApp& app, QPoint& position) {
 
 const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
     static const std::vector<ScreenshotDialog> dialogs{
-        {"message", "the attention notice (no mouse found)", RenderMessage},
+        {"message", "the attention notice (no mouse found)",
+         [](KorvexApp& app, QPoint& position) { return RenderNotice(app, position, kTextNoMouse, {}); }},
+        {"question", "the factory reset question with OK and Cancel",
+         [](KorvexApp& app, QPoint& position) {
+             return RenderNotice(app, position, kTextResetQuestion, app.State().texts.Text(kTextCancel));
+         }},
         {"tray-menu", "the tray icon's menu with its language submenu", RenderTrayMenu},
         {"write-progress", "the progress display of a long write to the mouse", RenderWriteProgress},
         {"osd", "the on-screen display of the DPI level, DPI and report rate", RenderOsd, 128.0 / 255.0},

@@ -234,6 +234,28 @@ def one_of_two_removed(case):
     return "the receiver took over; nothing went to the removed cable node"
 
 
+def losses_follow_the_priority(case):
+    for kind in ("receiver", "ble", "wired"):
+        case.bed.do("add " + kind)
+    korvex = case.korvex()
+    window = window_of(korvex)
+    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), 10)
+    level = 1
+    # Cable first, then Bluetooth LE, then the receiver: each loss moves the commands to the next.
+    for gone, next_kind in (("wired", "ble"), ("ble", "receiver")):
+        removed = case.bed.do("remove " + gone)
+        time.sleep(0.5)
+        level = 2 if level != 2 else 3
+        press_dpi_level(window, level)
+        wait_for("the DPI level sent to %s once %s went" % (next_kind, gone),
+                 lambda: dpi_sets(case.bed, next_kind, removed), 5)
+        node = case.bed.packets(next_kind)[-1][1]
+        wrong = [p for p in case.bed.packets(since=removed) if p[2] == "set" and p[1] != node]
+        if wrong:
+            raise Failure("after %s went, commands also went elsewhere: %s" % (gone, wrong))
+    return "cable -> Bluetooth LE -> receiver"
+
+
 def all_removed_ends(case):
     case.bed.do("add wired")
     case.bed.do("add ble")
@@ -371,10 +393,11 @@ def node_not_permitted(case):
             os.chown(folder, NOBODY, NOBODY)
     status = case.korvexctl("status", user=user, data=os.path.join(data, "ctl"))
     said = status.stdout + status.stderr
-    if status.returncode == 0 or "/dev/" + node not in said:
+    # Exit code 4: the mouse is there, but this user may not open it.
+    if status.returncode != 4 or "/dev/" + node not in said:
         raise Failure("korvexctl status (%d) does not name the node: %s" % (status.returncode, said))
     doctor = case.korvexctl("doctor", user=user, data=os.path.join(data, "ctl"))
-    if "70-korvex-mouse.rules" not in doctor.stdout + doctor.stderr:
+    if doctor.returncode != 4 or "70-korvex-mouse.rules" not in doctor.stdout + doctor.stderr:
         raise Failure("korvexctl doctor does not name the udev rule: %s%s" % (doctor.stdout, doctor.stderr))
     korvex = case.korvex(display=False, user=user, data=os.path.join(data, "window"),
                          extra={"XDG_RUNTIME_DIR": runtime, "HOME": data})
@@ -412,6 +435,32 @@ def pair_over_the_receiver(case):
     return "paired"
 
 
+def pair_through_a_replugged_receiver(case):
+    case.bed.do("add receiver")
+    case.bed.do("link 0")
+    case.bed.do("pairable 0")  # the mouse is switched on only later
+    command = [case.tools.wrapper, case.tools.korvexctl, "--data-dir", case.data, "pair"]
+    output = os.path.join(case.work, "pair.log")
+    pair = subprocess.Popen(command, env=case.env(False), stdout=open(output, "w"), stderr=subprocess.STDOUT)
+    case.programs.append(pair)
+    wait_for("the pairing request", lambda: [p for p in case.bed.packets("receiver") if p[2] == "set"], 10)
+    removed = case.bed.do("remove receiver")
+    time.sleep(0.3)
+    case.bed.do("add receiver")
+    case.bed.do("link 1")
+    code = ended(pair, 10)
+    with open(output) as file:
+        said = file.read()
+    if code != 0 or "paired" not in said:
+        raise Failure("korvexctl pair (%s) did not take the receiver back: %s" % (code, said))
+    # The link came as a report of the new node: the removed one is fed nothing more.
+    old = {p[1] for p in case.bed.packets("receiver") if p[0] < removed}
+    late = [p for p in case.bed.packets("receiver", removed) if p[1] in old]
+    if late:
+        raise Failure("packets went to the removed receiver node after its removal: %s" % late)
+    return "paired on the link reported by the receiver's new node"
+
+
 def share(folder):
     """Opens the testbed to every user (root's files are private)."""
     for root, dirs, files in os.walk(folder):
@@ -429,6 +478,7 @@ CASES = [
     ("plugged in after start: receiver", plugged_in_after_start("receiver")),
     ("plugged in after start: Bluetooth LE", plugged_in_after_start("ble")),
     ("one of two removed", one_of_two_removed),
+    ("three connections lost one by one", losses_follow_the_priority),
     ("all removed: ends", all_removed_ends),
     ("all removed: waits with --hidden", all_removed_waits_hidden),
     ("removed and plugged in again within 1 s", replugged_within_a_second),
@@ -438,6 +488,7 @@ CASES = [
     ("a node the user may not open", node_not_permitted),
     ("the same vendor with another product id", foreign_product_never_opened),
     ("korvexctl pair over the receiver", pair_over_the_receiver),
+    ("korvexctl pair while the receiver is replugged", pair_through_a_replugged_receiver),
 ]
 
 

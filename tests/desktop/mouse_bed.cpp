@@ -9,8 +9,10 @@
 //   add KIND          plugs a connection in (wired, ble, receiver; foreign: a device of the mouse's
 //                     vendor with another product id, which acknowledges whatever it is sent); the
 //                     answer ends with the node's name (each add takes the next hidrawN)
-//   remove KIND       unplugs it: the node's "remove" event, then it leaves sysfs
+//   remove KIND       unplugs it: the node's "remove" event, then it leaves sysfs; calls a program still
+//                     makes on it fail with ENODEV (and are logged)
 //   dpi-button, rate-button, battery LEVEL, link 0|1   the mouse's own changes
+//   pairable 0|1      whether the mouse links to the receiver when it is asked to pair
 //   quit
 // A packet log line: milliseconds since the start, the node, its connection, "set" or "get", the report in
 // hexadecimal, and " failed ERRNO" when the mouse refused the call.
@@ -34,6 +36,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -111,6 +114,7 @@ struct PluggedNode {
     UMockdevIoctlBase* handler = nullptr;
     int devFd = -1;
     std::atomic<bool> stop{false};
+    std::atomic<bool> gone{false}; // unplugged
     std::thread feeder;
 
     uint16_t Product() const {
@@ -124,6 +128,17 @@ struct PluggedNode {
     gboolean Handle(UMockdevIoctlClient* client) {
         const unsigned long request = umockdev_ioctl_client_get_request(client);
         UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
+        const bool feature =
+            _IOC_TYPE(request) == 'H' && (_IOC_NR(request) == 0x06 || _IOC_NR(request) == 0x07);
+        if (gone) {
+            if (feature) {
+                UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, _IOC_SIZE(request), nullptr);
+                log->Write(name, place->name, _IOC_NR(request) == 0x06 ? "set" : "get", data->data,
+                           _IOC_SIZE(request), ENODEV);
+            }
+            umockdev_ioctl_client_complete(client, -1, ENODEV);
+            return TRUE;
+        }
         if (request == HIDIOCGRAWINFO) {
             UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, sizeof(hidraw_devinfo), nullptr);
             hidraw_devinfo info{};
@@ -140,7 +155,7 @@ struct PluggedNode {
                 umockdev_ioctl_data_resolve(arg, 0, sizeof(hidraw_report_descriptor), nullptr);
             std::copy(kMouseDescriptor.begin(), kMouseDescriptor.end(),
                       reinterpret_cast<hidraw_report_descriptor*>(data->data)->value);
-        } else if (_IOC_TYPE(request) == 'H' && (_IOC_NR(request) == 0x06 || _IOC_NR(request) == 0x07)) {
+        } else if (feature) {
             const size_t length = _IOC_SIZE(request);
             UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, length, nullptr);
             const bool set = _IOC_NR(request) == 0x06;
@@ -189,6 +204,10 @@ public:
     ~Bed() {
         while (!m_plugged.empty())
             Remove(m_plugged.begin()->first);
+        for (const auto& node : m_removed) {
+            umockdev_testbed_detach_ioctl(m_testbed, ("/dev/" + node->name).c_str(), nullptr);
+            g_object_unref(node->handler);
+        }
     }
 
     // Returns an error text, or empty with the node's name in node.
@@ -251,12 +270,14 @@ public:
         if (node.feeder.joinable())
             node.feeder.join();
         RemoveMockedNode(m_testbed, node.mocked);
-        umockdev_testbed_detach_ioctl(m_testbed, ("/dev/" + node.name).c_str(), nullptr);
-        g_object_unref(node.handler);
         if (node.command)
             m_sim.Close(node.command);
         if (node.input)
             m_sim.Close(node.input);
+        // A program may still hold the node open: from now on it answers as the kernel answers on a
+        // removed hidraw device, with ENODEV, and every feature call that still comes is logged.
+        node.gone = true;
+        m_removed.push_back(std::move(it->second));
         m_plugged.erase(it);
         return {};
     }
@@ -268,6 +289,7 @@ private:
     PacketLog& m_log;
     SimHidBackend m_sim;
     std::map<std::string, std::unique_ptr<PluggedNode>> m_plugged;
+    std::vector<std::unique_ptr<PluggedNode>> m_removed;
     int m_sequence = 0;
 };
 
@@ -290,6 +312,8 @@ std::string Run(Bed& bed, const std::string& line, bool& quit, std::string& answ
         bed.Sim().SetBattery(static_cast<uint8_t>(std::stoi(argument.empty() ? "0" : argument)), 0);
     } else if (command == "link") {
         bed.Sim().SetLinked(argument == "1");
+    } else if (command == "pairable") {
+        bed.Sim().SetPairable(argument == "1");
     } else if (command == "quit") {
         quit = true;
     } else {

@@ -205,4 +205,16 @@ TEST(FirmwareManifest, FormatParsesBack) {
     EXPECT_TRUE(error.contains("does not name base.bin")) << error.toStdString();
 }
 
+// A manifest saved by an editor that marks UTF-8 (and ends its lines the Windows way) reads the same.
+TEST(FirmwareManifest, ByteOrderMarkAndWindowsLineEndsAreAccepted) {
+    const std::vector<uint8_t> app = SampleApplicationImage();
+    const std::vector<uint8_t> base = SampleBaseImage();
+    const QByteArray text = "\xEF\xBB\xBF" + FirmwareManifest::Format(app, base, true).replace("\n", "\r\n");
+    QString error;
+    const auto manifest = FirmwareManifest::Parse(text, error);
+    ASSERT_TRUE(manifest) << error.toStdString();
+    EXPECT_EQ(manifest->application.sha256, Sha256(app));
+    EXPECT_TRUE(manifest->base.sample);
+}
+
 } // namespace

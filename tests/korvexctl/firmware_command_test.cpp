@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -77,6 +79,24 @@ TEST_F(FirmwareCommandTest, ShowsBothChecksumsAndThatAnUpdateIsNeeded) {
     EXPECT_TRUE(r.out.contains("carried checksum: " + Checksum() + " (sample image)")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("update needed: yes")) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("device checksum: " + Checksum()));
+}
+
+TEST_F(FirmwareCommandTest, ImagesNamesTheFolderAndTheOutputSaysWhichOneIsUsed) {
+    const ToolResult shown = Run("firmware");
+    EXPECT_TRUE(shown.out.contains("image folder: " + context.firmwareFolder)) << shown.out.toStdString();
+    // --images wins over every other place; an empty folder has no usable image.
+    const QString empty = dir.filePath("empty");
+    QDir().mkpath(empty);
+    const ToolResult named = Run("--json firmware --images " + empty);
+    EXPECT_EQ(named.code, kExitFailed);
+    const QJsonObject json = QJsonDocument::fromJson(named.out.toUtf8()).object();
+    EXPECT_EQ(json["imageFolder"].toString(), empty) << named.out.toStdString();
+    EXPECT_TRUE(json.contains("imageError"));
+    EXPECT_TRUE(Run("firmware update --yes --images " + empty).err.contains("no usable firmware image"));
+    EXPECT_TRUE(TraceOf("bf").isEmpty());
+    // Only the firmware commands take it.
+    EXPECT_EQ(Run("status --images " + empty).code, kExitUsage);
+    EXPECT_EQ(Run("firmware --images").code, kExitUsage);
 }
 
 TEST_F(FirmwareCommandTest, UpdateEndToEnd) {

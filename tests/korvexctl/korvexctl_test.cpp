@@ -404,22 +404,24 @@ TEST_F(KorvexctlTest, WritersStartedTogetherKeepEveryChange) {
     EXPECT_FALSE(QFile::exists(DataDir() + "/" + DataFolderLock::kFileName)) << "the last writer let go";
 }
 
-// A mouse the tool cannot reach or that never answers: exit code 1 and a message naming the problem.
+// A mouse the tool cannot reach or that never answers: the exit code of the cause (3 no mouse or not
+// linked, 5 packets dropped or refused) and a message naming the problem.
 struct UnreachableCase {
     const char* name;
     const char* kinds;
     std::function<void(SimHidBackend&)> prepare;
     const char* message;
     size_t packets;
+    int code;
 };
 
 class UnreachableMouse : public KorvexctlTest, public testing::WithParamInterface<UnreachableCase> {};
 
-TEST_P(UnreachableMouse, FailsWithExitCodeOne) {
+TEST_P(UnreachableMouse, FailsWithTheExitCodeOfTheCause) {
     context.prepareSimulator = GetParam().prepare;
     const RunResult r =
         Run(QStringLiteral("--simulate=%1 set rate 500").arg(QLatin1String(GetParam().kinds)));
-    EXPECT_EQ(r.code, kExitFailed);
+    EXPECT_EQ(r.code, GetParam().code);
     EXPECT_TRUE(r.err.contains(QLatin1String(GetParam().message))) << r.err.toStdString();
     EXPECT_EQ(Trace().size(), GetParam().packets);
 }
@@ -431,22 +433,22 @@ INSTANTIATE_TEST_SUITE_P(
                         [](SimHidBackend& sim) { sim.SetFaults(ConnectionKind::Wired, {.silent = true}); },
                         "CMD_SET_POLLING_RATE dropped after 4 tries: ioctl (GFEATURE): "
                         "Connection timed out",
-                        4},
+                        4, kExitRefused},
         UnreachableCase{"cable refuses every set", "wired",
                         [](SimHidBackend& sim) { sim.SetFaults(ConnectionKind::Wired, {.setError = EPIPE}); },
                         "CMD_SET_POLLING_RATE dropped after 4 tries: ioctl (SFEATURE): "
                         "Broken pipe",
-                        4},
+                        4, kExitRefused},
         UnreachableCase{"mouse refuses", "wired",
                         [](SimHidBackend& sim) { sim.SetFaults(ConnectionKind::Wired, {.nak = true}); },
                         "CMD_SET_POLLING_RATE dropped after 4 tries: the mouse did not "
                         "acknowledge it",
-                        4},
+                        4, kExitRefused},
         UnreachableCase{"unlinked receiver", "receiver", [](SimHidBackend& sim) { sim.SetLinked(false); },
-                        "not linked", 0},
+                        "not linked", 0, kExitNoMouse},
         UnreachableCase{"unplugged cable", "wired",
                         [](SimHidBackend& sim) { sim.Disconnect(ConnectionKind::Wired); },
-                        "no mouse connected", 0}),
+                        "no mouse connected", 0, kExitNoMouse}),
     CaseName());
 
 TEST_F(KorvexctlTest, SilentMouseCostsFourTriesOfOneHundredTwentyMilliseconds) {
@@ -455,7 +457,7 @@ TEST_F(KorvexctlTest, SilentMouseCostsFourTriesOfOneHundredTwentyMilliseconds) {
     };
     ASSERT_EQ(Run("status").code, kExitOk); // no status reply: the link is unknown, the cable is open
     const auto start = clock.Now();
-    ASSERT_EQ(Run("set rate 500").code, kExitFailed);
+    ASSERT_EQ(Run("set rate 500").code, kExitRefused);
     EXPECT_EQ(clock.Now() - start, 480ms);
 }
 
@@ -521,7 +523,7 @@ TEST_F(KorvexctlPairTest, NoAnswerFailsAfterTwentySixSecondsWithAProgressLine) {
     context.terminal = true;
     const auto start = clock.Now();
     const RunResult r = Run("--simulate=receiver pair");
-    EXPECT_EQ(r.code, kExitFailed);
+    EXPECT_EQ(r.code, kExitNoMouse);
     EXPECT_EQ(clock.Now() - start, 26000ms);
     EXPECT_TRUE(r.err.contains(QStringLiteral("\rpairing: waiting for the mouse 25/26 s")))
         << r.err.toStdString();
@@ -532,7 +534,7 @@ TEST_F(KorvexctlPairTest, NoAnswerFailsAfterTwentySixSecondsWithAProgressLine) {
 TEST_F(KorvexctlPairTest, CableAloneHasNoReceiverToPair) {
     const auto start = clock.Now();
     const RunResult r = Run("--simulate=wired pair");
-    EXPECT_EQ(r.code, kExitFailed);
+    EXPECT_EQ(r.code, kExitNoMouse);
     EXPECT_TRUE(r.err.contains(QStringLiteral("no receiver"))) << r.err.toStdString();
     EXPECT_EQ(clock.Now() - start, 0ms);
     for (const QString& line : TraceLines())

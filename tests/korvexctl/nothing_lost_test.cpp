@@ -33,10 +33,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -189,6 +192,9 @@ public:
     std::unique_ptr<QProcess> other;
     VirtualClock clock;
     KorvexctlContext context{&clock, dir.filePath("window.lock"), {}, nullptr, false};
+
+    // Runs the case's command through run and checks what must hold afterwards (see the test).
+    void RunAndCheck(const std::function<int(const QStringList&, QString&, QString&)>& run);
 
 protected:
     void TearDown() override {
@@ -476,11 +482,10 @@ const LossCase kCases[] = {
      {"default4.psf.bak.1 before it is written anew"}},
 };
 
-TEST_P(NothingLost, EveryProfileMacroAndSettingStays) {
+// Runs the case's command by run (its words; it fills what was printed and what was said: the error
+// stream and the settings notices) on the spoiled folder and checks that nothing was lost.
+void NothingLost::RunAndCheck(const std::function<int(const QStringList&, QString&, QString&)>& run) {
     const LossCase& c = GetParam();
-    c.spoil(*this);
-    if (HasFatalFailure())
-        return;
     const std::map<QString, QByteArray> dataBefore = Snapshot(Data());
     const std::map<QString, QByteArray> outsideBefore = Snapshot(Out());
     std::map<QString, QByteArray> filesBefore;
@@ -497,19 +502,8 @@ TEST_P(NothingLost, EveryProfileMacroAndSettingStays) {
     args << "--simulate"
          << "--data-dir" << Data();
     QString out;
-    QString err;
-    int code = -1;
-    QString notices;
-    {
-        Notices capture;
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
-        code = RunKorvexctl(args, outStream, errStream, context);
-        outStream.flush();
-        errStream.flush();
-        notices = Notices::Text();
-    }
-    const QString said = err + notices;
+    QString said;
+    const int code = run(args, out, said);
     EXPECT_EQ(code, c.code) << "out: " << out.toStdString() << "\nsaid: " << said.toStdString();
     for (const char* text : c.output)
         EXPECT_TRUE(out.contains(QLatin1String(text))) << text << " in\n" << out.toStdString();
@@ -534,7 +528,250 @@ TEST_P(NothingLost, EveryProfileMacroAndSettingStays) {
     ExpectUserDataStillThere(!c.readOnly);
 }
 
+TEST_P(NothingLost, EveryProfileMacroAndSettingStays) {
+    GetParam().spoil(*this);
+    if (HasFatalFailure())
+        return;
+    RunAndCheck([this](const QStringList& args, QString& out, QString& said) {
+        QString err;
+        Notices capture;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        const int code = RunKorvexctl(args, outStream, errStream, context);
+        outStream.flush();
+        errStream.flush();
+        said = err + Notices::Text();
+        return code;
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, NothingLost, testing::ValuesIn(kCases), CaseName{});
+
+// The same table, run through the real korvexctl as the user who owns the data folder: a normal user,
+// for whom file modes count (root ignores them). When the tests run as root, the folder is given to
+// "nobody" and the tool runs as that user (setpriv); a row may instead run the tool as root on that
+// user's folder (another user, as with "sudo -E"). Besides what the table checks, every file a command
+// leaves in the folder still belongs to its owner, and every file that was there keeps its mode.
+class NothingLostAsOwner : public NothingLost {
+public:
+    static constexpr uid_t kNobody = 65534;
+    // The uid that owns the folder while the command runs.
+    static uid_t Owner() { return ::geteuid() == 0 ? kNobody : ::geteuid(); }
+
+    // Rows of this block reach their own fixture's settings.
+    static NothingLostAsOwner& Of(NothingLost& t) { return static_cast<NothingLostAsOwner&>(t); }
+
+    QString Home() const { return dir.filePath("home"); }
+    // The command runs as root on the owner's folder.
+    bool asAnotherUser = false;
+    // Settings the command's environment adds.
+    QStringList environment;
+
+    // The owner gets the whole temporary folder, links included.
+    bool GiveToOwner() const {
+        if (::geteuid() != 0)
+            return true;
+        QProcess chown;
+        chown.start("chown", {"-R", "-h", QStringLiteral("%1:%1").arg(kNobody), dir.path()});
+        return chown.waitForFinished(10000) && chown.exitCode() == 0;
+    }
+
+    int RunAsUser(const QStringList& args, QString& out, QString& said) const {
+        QProcess process;
+        QProcessEnvironment env;
+        env.insert("HOME", Home());
+        env.insert("PATH", "/usr/bin:/bin");
+        env.insert("LANG", "C.UTF-8");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const QString& setting : environment)
+            env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        process.setProcessEnvironment(env);
+        if (::geteuid() == 0 && !asAnotherUser) {
+            process.start("setpriv", QStringList{QStringLiteral("--reuid=%1").arg(kNobody),
+                                                 QStringLiteral("--regid=%1").arg(kNobody), "--clear-groups",
+                                                 "--", QStringLiteral(KORVEXCTL_BINARY)} +
+                                         args);
+        } else {
+            process.start(QStringLiteral(KORVEXCTL_BINARY), args);
+        }
+        if (!process.waitForFinished(60000))
+            return -1;
+        out = QString::fromUtf8(process.readAllStandardOutput());
+        said = QString::fromUtf8(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+};
+
+// A profile file outside the data folder, for a link to lead to.
+QString ProfileOutside(NothingLost& t, const QString& file, const QString& name) {
+    const QString path = t.Out() + u'/' + file;
+    Write(path, ProfileBytes(name));
+    return path;
+}
+
+const LossCase kOwnerCases[] = {
+    {"language file a link to nowhere outside the folder, then a profile changed",
+     [](NothingLost& t) { ASSERT_TRUE(QFile::link(t.Out() + "/Lan_Ru.txt", t.Config("Lan_Ru.txt"))); },
+     "profile programs 2 /usr/bin/true",
+     false,
+     kExitOk,
+     {"names 1 program"},
+     {"Lan_Ru.txt is a link to"}},
+    {"language selector a link to a file outside, then the language set",
+     [](NothingLost& t) { ASSERT_TRUE(QFile::link(t.Out() + "/.bashrc", t.Config("LanSetting.ini"))); },
+     "language en",
+     false,
+     kExitFailed,
+     {},
+     {"LanSetting.ini is a link to"}},
+    {"profile file a link to a profile outside, then a profile changed",
+     [](NothingLost& t) {
+         ASSERT_TRUE(QFile::remove(t.ProfileFile(0)));
+         ASSERT_TRUE(QFile::link(ProfileOutside(t, "linked.psf", "Linked"), t.ProfileFile(0)));
+         t.profileNames[0].clear();
+     },
+     "profile programs 2 /usr/bin/true",
+     false,
+     kExitFailed,
+     {},
+     {"default0.psf is a link to"}},
+    {"another user's data folder, then a profile changed",
+     [](NothingLost& t) { NothingLostAsOwner::Of(t).asAnotherUser = true; },
+     "profile programs 2 /usr/bin/true",
+     true,
+     kExitFailed,
+     {},
+     {"belongs to"}},
+    {"settings file with Windows line ends, then a profile's programs set",
+     [](NothingLost& t) {
+         t.config.SetCurrentProfile(3);
+         t.WriteConfig();
+         QStringList lines = t.ConfigLines();
+         Write(t.ConfigIni(), Utf16({lines.join("\r\n")}));
+         t.damaged << t.ConfigIni();
+     },
+     "profile programs 4 /usr/bin/true",
+     false,
+     kExitOk,
+     {"profile 4 (Mine 3) names 1 program"},
+     {}},
+    {"language selector with Windows line ends shown",
+     [](NothingLost& t) {
+         Write(t.Config("LanSetting.ini"), Utf16({"[ChangeLanguage]\r", "Language=EN\r"}));
+     },
+     "language",
+     true,
+     kExitOk,
+     {"en"},
+     {}},
+    {"window settings in UTF-8 shown",
+     [](NothingLost& t) { Write(t.Config("Program.ini"), "[Setting]\r\nShowHiddenSections=1\r\n"); },
+     "config show-all-sections",
+     true,
+     kExitOk,
+     {"show-all-sections on"},
+     {}},
+    {"profile file in UTF-8 with Windows line ends imported",
+     [](NothingLost& t) {
+         TextTable texts;
+         ProfileRecord profile;
+         SetDefaults(profile, 0, texts, 0x3311);
+         profile.SetOptionText(kOptProfileName, "Imported");
+         Write(t.Out() + "/edited.psf", ProfileFileLines(profile).join("\r\n").toUtf8());
+         t.profileNames[1] = "Imported";
+     },
+     "profile import 2 {out}/edited.psf",
+     false,
+     kExitOk,
+     {"imported into profile 2"},
+     {}},
+    {"profile file with a broken line imported",
+     [](NothingLost& t) {
+         TextTable texts;
+         ProfileRecord profile;
+         SetDefaults(profile, 0, texts, 0x3311);
+         QStringList lines = ProfileFileLines(profile);
+         lines[3] = "GameFile1";
+         Write(t.Out() + "/broken.psf", Utf16(lines));
+     },
+     "profile import 2 {out}/broken.psf",
+     false,
+     kExitFailed,
+     {},
+     {"line 4, where a GameFile1 line is due, is not key=value"}},
+    {"names with terminal control sequences listed",
+     [](NothingLost& t) {
+         Write(t.ProfileFile(3), ProfileBytes("\x1b]0;owned\x07"
+                                              "Evil\x1b[2J"));
+         t.profileNames[3] = "\x1b]0;owned\x07"
+                             "Evil\x1b[2J";
+     },
+     "profile list",
+     true,
+     kExitOk,
+     {"4  \\e]0;owned\\x07Evil\\e[2J"},
+     {}},
+    {"macro library file cut short imported",
+     [](NothingLost& t) {
+         MacroLibrary two;
+         for (const char* name : {"Whole", "Halved"}) {
+             MacroLocation at;
+             ASSERT_EQ(two.AddMacro(MacroLocation::None(), name, &at), LibraryResult::Added);
+         }
+         QStringList lines = MacroLibraryLines(two, MacroLocation::None());
+         lines = lines.mid(0, lines.size() - 3);
+         Write(t.Out() + "/cut.mbf", Utf16(lines));
+         t.macroNames << "Whole";
+     },
+     "macro import {out}/cut.mbf",
+     false,
+     kExitFailed,
+     {},
+     {"imported in part into the macro library; not imported (they could not be read): \"Halved\""}},
+    {"macro exported into a folder that does not exist",
+     [](NothingLost&) {},
+     "macro export M1 {out}/gone/m.mkf",
+     true,
+     kExitFailed,
+     {},
+     {"No such file or directory"}},
+};
+
+TEST_P(NothingLostAsOwner, EveryProfileMacroAndSettingStays) {
+    if (::geteuid() != 0 &&
+        GetParam().name == std::string_view("another user's data folder, then a profile changed")) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            FAIL() << "a run as another user needs root to give the folder to another user";
+        GTEST_SKIP() << "giving the folder to another user needs root";
+    }
+    ASSERT_TRUE(QDir().mkpath(Home()));
+    GetParam().spoil(*this);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(GiveToOwner());
+    std::map<QString, QFile::Permissions> modes;
+    QDirIterator before(Data(), QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (before.hasNext()) {
+        const QString path = before.next();
+        modes[path] = QFileInfo(path).permissions();
+    }
+    RunAndCheck(
+        [this](const QStringList& args, QString& out, QString& said) { return RunAsUser(args, out, said); });
+    QDirIterator after(Data(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (after.hasNext()) {
+        const QString path = after.next();
+        struct stat info {};
+        ASSERT_EQ(::lstat(qPrintable(path), &info), 0) << path.toStdString();
+        EXPECT_EQ(info.st_uid, Owner()) << path.toStdString() << " no longer belongs to the folder's owner";
+        const auto mode = modes.find(path);
+        if (mode != modes.end()) {
+            EXPECT_EQ(QFileInfo(path).permissions(), mode->second) << path.toStdString() << " lost its mode";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NothingLostAsOwner, testing::ValuesIn(kOwnerCases), CaseName{});
 
 // Reading commands started beside writing ones on a fresh data folder, as separate processes: the
 // readers change nothing, so whatever the timing no backup appears and no writer's change is undone.

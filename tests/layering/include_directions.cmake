@@ -30,8 +30,9 @@ set(KORVEX_INCLUDE_RULES
     # Firmware, pairing and the update check sit on the device layer; their dialogs on the controls.
     "firmware|device,settings,timing"
     "firmware/gui|firmware,device,settings,timing,ui,app/section_layout.h,app/device_stack.h,settings/gui/text_notice.h"
-    # The controls know no model: their callers hand them texts and fonts.
-    "ui|"
+    # The controls know no model: their callers hand them texts and fonts. The lifetime token is the
+    # one header below them they share with the core.
+    "ui|timing/lifetime_token.h"
     # Dialog parts of a subsystem sit on the windowless controls.
     "macros/gui|macros,settings,ui,device/roles/write_scheduler.h,platform/key_codes.h,settings/gui/text_notice.h"
     # Profile management runs its chosen action on a timer, a moment after the popups have gone.

@@ -1,8 +1,12 @@
 #include "macros/macro_library_file.h"
 
+#include "macros/macro_transfer.h"
+
 #include "../settings/file_test_util.h"
 #include "settings/data_folder.h"
 #include "tests/support/case_name.h"
+
+#include <QFileInfo>
 
 using namespace testfiles;
 
@@ -269,6 +273,80 @@ TEST_F(MacroLibraryDiskTest, SaveAfterAReadWithErrorsKeepsTheFileFirst) {
     MacroLibrary back;
     EXPECT_TRUE(LoadMacroLibrary(folder, back));
     EXPECT_NE(back.Locate(MacroLocation::At(1)), nullptr);
+}
+
+// The largest library the program lets a user build (macros added until the next one would pass what
+// the reader reads) is read back whole, and a macro imported beyond it is refused, leaving the library
+// as it was.
+TEST_F(MacroLibraryDiskTest, TheLargestLibraryAllowedIsReadBackWhole) {
+    MacroLibrary library;
+    // Macros fill the folders of the third level, 60 to a folder.
+    constexpr int kPerFolder = MacroLibrary::kPositions;
+    const auto placeOf = [](int n) {
+        return MacroLocation::At(n / (kPerFolder * kPerFolder), (n / kPerFolder) % kPerFolder,
+                                 n % kPerFolder);
+    };
+    const auto addMacro = [&library, &placeOf](int n) {
+        const MacroLocation at = placeOf(n);
+        const MacroLocation top = MacroLocation::At(at.stage0Index);
+        const MacroLocation sub = MacroLocation::At(at.stage0Index, at.stage1Index);
+        if (!library.Locate(top)) {
+            EXPECT_EQ(library.AddFolder(MacroLocation::None(), QStringLiteral("Top %1").arg(at.stage0Index)),
+                      LibraryResult::Added);
+        }
+        if (!library.Locate(sub)) {
+            EXPECT_EQ(
+                library.AddFolder(top, QStringLiteral("Sub %1").arg(at.stage1Index, 2, 10, QLatin1Char('0'))),
+                LibraryResult::Added);
+        }
+        EXPECT_EQ(library.AddMacro(sub, QStringLiteral("Macro %1").arg(n, 5, 10, QLatin1Char('0'))),
+                  LibraryResult::Added);
+    };
+    // Every macro of this shape costs about the same (a new folder a little more): fill to near the limit
+    // at once, then one by one.
+    addMacro(0);
+    const qsizetype one = MacroLibraryFileBytes(library);
+    addMacro(1);
+    const qsizetype each = MacroLibraryFileBytes(library) - one;
+    int count = 2;
+    // A folder at a time while a whole one more surely fits.
+    while (MacroLibraryFileBytes(library) + 2 * kPerFolder * each < TextFileReader::kMaxFileBytes)
+        for (int k = 0; k < kPerFolder; ++k)
+            addMacro(count++);
+    while (true) {
+        addMacro(count);
+        if (!MacroLibraryFits(library)) {
+            // The macro goes, and a folder made for it.
+            const MacroLocation at = placeOf(count);
+            library.Remove(at.stage2Index == 0 ? MacroLocation::At(at.stage0Index, at.stage1Index) : at);
+            break;
+        }
+        ++count;
+    }
+    ASSERT_TRUE(MacroLibraryFits(library));
+    EXPECT_GT(count, 3000) << "the limit is far below what a user needs";
+    RecordProperty("macros", count);
+
+    const QString path = Path("MacroLibraryFile.mlf");
+    ASSERT_TRUE(SaveMacroLibrary(path, library, MacroLocation::At(59, 59, 59)));
+    EXPECT_EQ(QFileInfo(path).size(), MacroLibraryFileBytes(library)) << "the size is the file's";
+    MacroLibrary back;
+    ASSERT_TRUE(ReadMacroLibraryFile(path, back)) << back.unreadParts.join(", ").toStdString();
+    EXPECT_EQ(back.Count(), library.Count());
+    EXPECT_EQ(MacroLibraryLines(back, {}), MacroLibraryLines(library, {}));
+
+    // One macro more, imported: refused, nothing added.
+    MacroLibrary single;
+    MacroLocation at;
+    ASSERT_EQ(single.AddMacro(MacroLocation::None(), "Extra", &at), LibraryResult::Added);
+    ASSERT_TRUE(SaveMacroLibrary(Path("extra.mkf"), single, at));
+    const size_t before = back.Count();
+    const int32_t nextIndex = back.nextMacroIndex;
+    EXPECT_EQ(ImportMacro(back, MacroLocation::None(), Path("extra.mkf")), TransferResult::TooLarge);
+    EXPECT_EQ(ImportFolderOrLibrary(back, MacroLocation::None(), Path("extra.mkf")),
+              TransferResult::TooLarge);
+    EXPECT_EQ(back.Count(), before);
+    EXPECT_EQ(back.nextMacroIndex, nextIndex);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "pages/main_window.h"
 #include "shell/korvex_app.h"
 #include "sim/sim_hid_backend.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/run_events.h"
 #include "ui/check_button.h"
 #include "ui/combo_popup_opening.h"
@@ -28,21 +29,11 @@ CShortcutDlg* OpenKeyboardDialog() {
     return nullptr;
 }
 
-TEST(ButtonAssignmentThroughTheSimulatedMouse, AKeyChosenInTheKeyboardDialogReachesTheMouse) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString savedModuleDir = g_moduleDir;
-    g_moduleDir = QStringLiteral(KORVEX_SKIN_DIR) + QStringLiteral("/../");
-    WindowOptions options;
-    options.dataDir = dir.path();
-    options.showWindow = false;
-    options.scale = 1;
-    options.simulate = true;
-    options.simKinds = {ConnectionKind::Wired};
-    KorvexApp app(options);
-    app.SetQuitHandler([] {});
-    ASSERT_TRUE(app.Start().isEmpty());
-    ASSERT_TRUE(app.WaitForLink(3000));
+class ButtonAssignmentThroughTheSimulatedMouse : public ::testing::Test, protected ProgramFixture {};
+
+TEST_F(ButtonAssignmentThroughTheSimulatedMouse, AKeyChosenInTheKeyboardDialogReachesTheMouse) {
+    ASSERT_TRUE(StartLinked({ConnectionKind::Wired}));
+    KorvexApp& app = *this->app;
     SimHidBackend& sim = *app.Simulator();
     CKorvexDlg& window = app.Window();
 
@@ -84,7 +75,6 @@ TEST(ButtonAssignmentThroughTheSimulatedMouse, AKeyChosenInTheKeyboardDialogReac
     EXPECT_EQ(expected[2], 0x05); // keyboard usage of B
     EXPECT_EQ(sim.RejectedPackets(), 0);
     app.Shutdown();
-    g_moduleDir = savedModuleDir;
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "app/app_state.h"
 #include "app/section_layout.h"
 #include "device/roles/change_hub.h"
+#include "macros/function_codes.h"
+#include "macros/gui/function_menus.h"
+#include "pages/button_list_area.h"
 #include "pages/lighting_section.h"
 #include "pages/main_window.h"
 #include "pages/polling_section.h"
@@ -17,13 +20,17 @@
 #include "ui/link_button.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -101,6 +108,27 @@ protected:
         return ProfileFileLines(CurrentProfileOf(state)) << QString::number(state.settings.currentProfile);
     }
 
+    static bool IsLightingSlot(unsigned id) {
+        return id >= LightingSection::kFirstSlotId && id < LightingSection::kFirstSlotId + 8;
+    }
+    static void RunFor(std::chrono::milliseconds duration) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < duration.count())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    // The lines that differ, for the failure message.
+    static std::string Difference(const QStringList& before, const QStringList& after) {
+        QStringList lines;
+        for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i) {
+            const QString was = before.value(i), now = after.value(i);
+            if (was != now)
+                lines << QStringLiteral("%1 -> %2").arg(was, now);
+        }
+        return lines.join(QStringLiteral("; ")).toStdString();
+    }
+
     std::vector<CControlBase*> ControlsOf(const WindowPart& part) {
         CKorvexDlg& window = app->Window();
         std::vector<CControlBase*> controls;
@@ -132,18 +160,26 @@ protected:
             // Links lead out of the program (the desktop's mouse settings); they edit nothing.
             if (control->ID() == 0 || !control->IsVisible() || dynamic_cast<CLinkButton*>(control))
                 continue;
+            // A lighting colour slot acts once no second click followed: it is clicked once, in the
+            // middle, the first time it shows, and its wait is let run out.
+            const bool waits = IsLightingSlot(control->ID());
+            if (waits && driven.count(control->ID()) != 0)
+                continue;
             driven.insert(control->ID());
-            for (const int quarter : {1, 2, 3}) {
+            for (const int quarter : waits ? std::vector<int>{2} : std::vector<int>{1, 2, 3}) {
                 // The rectangle again: a click may lay the section out anew.
                 const CRect r = control->GetRect();
                 const QStringList before = Model();
                 heard = {};
                 ClickAt(QPoint(r.left + (r.right - r.left) * quarter / 4, (r.top + r.bottom) / 2));
+                if (waits)
+                    RunFor(LightingSection::kClickWait + std::chrono::milliseconds(50));
                 if (Model() == before)
                     continue;
                 edited.insert(control->ID());
                 EXPECT_TRUE(heard.Intersects(part.edits))
-                    << "control " << control->ID() << " changed the model unheard";
+                    << "control " << control->ID()
+                    << " changed the model unheard: " << Difference(before, Model());
             }
         }
     }
@@ -181,6 +217,37 @@ TEST_F(EditsHeardTest, EveryControlThatChangesTheModelIsHeard) {
         EXPECT_GE(driven.size(), 1u);
         EXPECT_FALSE(edited.empty()) << "no control of the part changed the model: the test drives nothing";
     }
+}
+
+// The button area: every button's combo answered through each message its function menu and submenus
+// answer with, with a few functions each.
+TEST_F(EditsHeardTest, EveryFunctionChosenForAButtonIsHeard) {
+    CKorvexDlg& window = app->Window();
+    std::vector<unsigned> messages{ButtonMessages::kDirectFunction};
+    for (const SubmenuInfo& submenu : Submenus())
+        messages.push_back(submenu.resultMessage);
+    const FunctionCode codes[] = {{FN_MOUSE_BUTTON, 0x02, 0x00}, {FN_DPI, 0x01, 0x00}, {FN_DISABLED, 0, 0}};
+    std::set<unsigned> edited;
+    for (int button = 0; button < 6; ++button) {
+        const unsigned combo = ButtonListArea::kFirstComboId + unsigned(button);
+        for (const unsigned message : messages) {
+            for (const FunctionCode& code : codes) {
+                const QStringList before = Model();
+                heard = {};
+                FunctionResult result{QStringLiteral("function"), code};
+                window.SendMessage(message, combo, reinterpret_cast<intptr_t>(&result));
+                ProcessDeferred();
+                CloseWhatOpened();
+                if (Model() == before)
+                    continue;
+                edited.insert(combo);
+                EXPECT_TRUE(heard.Has(ModelGroup::Buttons))
+                    << "button " << button + 1 << ", message " << message
+                    << " changed the model unheard: " << Difference(before, Model());
+            }
+        }
+    }
+    EXPECT_GE(edited.size(), 5u) << "the functions reached too few buttons: the test drives nothing";
 }
 
 } // namespace

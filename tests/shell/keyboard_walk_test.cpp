@@ -12,6 +12,7 @@
 #include "shell/korvex_app.h"
 #include "sim/sim_hid_backend.h"
 #include "tests/support/case_name.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/run_events.h"
 #include "ui/accessible_dialog.h"
 #include "ui/attention_dlg.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -36,6 +38,8 @@
 namespace {
 
 constexpr int kMaxTabs = 300;
+// How often a step that is not ready is tried again, 10 ms apart.
+constexpr int kMaxWaits = 500;
 
 // Where keys go: the open popup, else the modal dialog, else the window.
 QWidget* KeyTarget(CKorvexDlg& window) {
@@ -64,9 +68,13 @@ struct WalkCase {
     // Steps, space separated: "Tab>ID" presses Tab until control ID of the dialog in front has the
     // focus; "Act>ID" runs its default action as a screen reader does; a key name presses that key;
     // "Type:X" types the letter X; "Popup?" and "Modal?" check that a popup or a modal dialog is open;
-    // "NoTab>ID" checks that Tab goes once round without reaching control ID; "TabEdit" presses Tab until an
-    // edit box has the keyboard; "Notice?" checks that the dialog in front is a notice; "Pause" lets 150 ms
-    // pass before the next step, as between a user's key presses.
+    // "NoTab>ID" checks that Tab goes once round without reaching control ID; "TabEdit" presses Tab
+    // until an edit box has the keyboard; "Notice?" checks that the dialog in front is a notice;
+    // "Pause" lets 150 ms pass before the next step, as between a user's key presses;
+    // "Notice:KEY" waits for a notice and presses KEY in it through the window system (which drops
+    // keys for a window a modal dialog blocks); "Pointer>ID" moves the pointer through the window
+    // system onto control ID of the main window; "Click" clicks there without moving the pointer;
+    // "NoNotice?" checks that no notice is shown.
     const char* keys;
     std::function<bool(const SimMouseState& now, const SimMouseState& before, AppState&)> expected;
 };
@@ -115,6 +123,15 @@ std::function<bool(const SimMouseState&, const SimMouseState&, AppState&)> Level
 FunctionCode Button4(AppState& a) {
     const ButtonAssignment* button = CurrentProfileOf(a).Button(3);
     return button ? button->functionCode : FunctionCode{0xFF, 0xFF, 0xFF};
+}
+
+// The notice on screen, if any.
+CAttentionDlg* ShownNotice() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* notice = dynamic_cast<CAttentionDlg*>(widget); notice && notice->isVisible())
+            return notice;
+    }
+    return nullptr;
 }
 
 const WalkCase kWalkCases[] = {
@@ -199,6 +216,21 @@ const WalkCase kWalkCases[] = {
      }},
     {"pairing dialog opened and closed", "Tab>3013 Space Tab>2054 Space Modal? Escape",
      [](const Sim&, const Sim&, AppState&) { return QApplication::activeModalWidget() == nullptr; }},
+    {"a notice over the pairing dialog answered by Enter",
+     "Tab>3013 Space Tab>2054 Space Modal? Space Notice:Enter NoNotice? Escape",
+     [](const Sim&, const Sim&, AppState&) { return ShownNotice() == nullptr; }},
+    {"factory reset question cancelled by Escape", "Tab>2045 Space Modal? Escape",
+     [](const Sim& now, const Sim& before, AppState&) { return now.factoryResets == before.factoryResets; }},
+    {"factory reset question taken by Enter", "Tab>2045 Space Modal? Enter",
+     [](const Sim& now, const Sim& before, AppState&) {
+         return now.factoryResets == before.factoryResets + 1;
+     }},
+    {"a click at the unmoved pointer after a dialog closed by a key",
+     "Tab>3013 Space Tab>2054 Space Modal? Pointer>2014 Escape Click Popup? Escape",
+     [](const Sim& now, const Sim& before, AppState&) { return now.buttons == before.buttons; }},
+    {"a click at the unmoved pointer after a popup closed by Escape",
+     "Tab>2014 Space Popup? Pointer>2016 Escape Click Popup? Escape",
+     [](const Sim& now, const Sim& before, AppState&) { return now.buttons == before.buttons; }},
     {"firmware update asks first; closing the question changes nothing",
      "Tab>3015 Space Tab>2055 Space Notice? Pause Tab>2004 Space",
      [](const Sim& now, const Sim& before, AppState&) {
@@ -217,24 +249,12 @@ const WalkCase kWalkCases[] = {
      }},
 };
 
-class KeyboardWalkTest : public ::testing::TestWithParam<WalkCase> {
+class KeyboardWalkTest : public ::testing::TestWithParam<WalkCase>, protected ProgramFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
         InstallAccessibleFactory();
-        savedModuleDir = g_moduleDir;
-        g_moduleDir = QStringLiteral(KORVEX_SKIN_DIR) + QStringLiteral("/../");
-        WindowOptions options;
-        options.dataDir = dir.path();
-        options.showWindow = false;
-        options.scale = 1;
-        options.simulate = true;
         options.allSections = true;
-        options.simKinds = {ConnectionKind::Wired};
-        app = std::make_unique<KorvexApp>(options);
-        app->SetQuitHandler([] {});
-        ASSERT_TRUE(app->Start().isEmpty());
-        ASSERT_TRUE(app->WaitForLink(3000));
+        ASSERT_TRUE(StartLinked({ConnectionKind::Wired}));
         // The first pass after the link has reached the mouse: what follows is the walk's.
         ASSERT_TRUE(RunEventsUntil([&] { return app->Simulator()->State().dpiEnabledMask != 0; }));
         before = app->Simulator()->State();
@@ -250,7 +270,6 @@ protected:
         if (app)
             app->Shutdown();
         app.reset();
-        g_moduleDir = savedModuleDir;
     }
 
     CDlgBase* Front() {
@@ -289,6 +308,37 @@ protected:
                 }
             }
             failure = "no accessible action for " + step.toStdString();
+            return false;
+        }
+        if (step.startsWith(QLatin1String("Notice:"))) {
+            const auto key = kKeyNames.find(step.mid(7));
+            if (key == kKeyNames.end() || !ShownNotice()) {
+                failure = "no notice for " + step.toStdString();
+                return false;
+            }
+            QTest::keyClick(ShownNotice()->windowHandle(), Qt::Key(key->second));
+            return true;
+        }
+        if (step.startsWith(QLatin1String("Pointer>"))) {
+            CDlgBase& window = app->Window();
+            const CControlBase* control = window.FindControl(step.mid(8).toUInt());
+            if (!control) {
+                failure = "no control for " + step.toStdString();
+                return false;
+            }
+            const CRect rect = control->GetRect();
+            pointer = QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+            QTest::mouseMove(window.windowHandle(), pointer);
+            return true;
+        }
+        if (step == QLatin1String("Click")) {
+            QTest::mouseClick(app->Window().windowHandle(), Qt::LeftButton, {}, pointer);
+            return true;
+        }
+        if (step == QLatin1String("NoNotice?")) {
+            if (!ShownNotice())
+                return true;
+            failure = "a notice is still shown";
             return false;
         }
         if (step == QLatin1String("Pause"))
@@ -351,14 +401,25 @@ protected:
         return true;
     }
 
+    // Whether a step can run yet: a notice comes when the mouse has answered.
+    static bool Ready(const QString& step) {
+        return !step.startsWith(QLatin1String("Notice:")) || ShownNotice() != nullptr;
+    }
+
     // Runs the steps from the event loop: each next step is queued before the current one runs, so a
-    // step that opens a modal dialog is followed inside that dialog's own loop.
+    // step that opens a modal dialog is followed inside that dialog's own loop. A step that is not
+    // ready yet is tried again a little later, and nothing after it runs before it.
     void Walk(const QStringList& steps) {
         auto index = std::make_shared<int>(0);
+        auto waits = std::make_shared<int>(0);
         auto next = std::make_shared<std::function<void()>>();
         std::weak_ptr<std::function<void()>> weakNext = next;
-        *next = [this, steps, index, weakNext] {
+        *next = [this, steps, index, waits, weakNext] {
             if (*index >= steps.size() || !failure.empty()) {
+                // A walk that left a dialog open failed; a failed walk closes what it left open, so
+                // the test ends instead of waiting.
+                if (failure.empty() && QApplication::activeModalWidget())
+                    failure = "a modal dialog is left open";
                 // A failed walk closes what it left open, so the test ends instead of waiting.
                 if (!failure.empty()) {
                     if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -373,6 +434,14 @@ protected:
                 walked = true;
                 return;
             }
+            if (!Ready(steps.at(*index)) && ++*waits < kMaxWaits) {
+                QTimer::singleShot(10, [weakNext] {
+                    if (auto again = weakNext.lock())
+                        (*again)();
+                });
+                return;
+            }
+            *waits = 0;
             const QString step = steps.at((*index)++);
             QTimer::singleShot(step == QLatin1String("Pause") ? 150 : 0, [weakNext] {
                 if (auto again = weakNext.lock())
@@ -384,12 +453,11 @@ protected:
         RunEventsUntil([this] { return walked; }, 20000);
     }
 
-    QTemporaryDir dir;
-    QString savedModuleDir;
-    std::unique_ptr<KorvexApp> app;
     SimMouseState before;
     bool walked = false;
     std::string failure;
+    // Where "Pointer>" left the pointer, in the main window.
+    QPoint pointer;
 };
 
 TEST_P(KeyboardWalkTest, KeysReachTheMouseOrTheModel) {

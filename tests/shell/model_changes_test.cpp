@@ -6,6 +6,7 @@
 #include "pages/main_window.h"
 #include "shell/korvex_app.h"
 #include "sim/sim_hid_backend.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/run_events.h"
 #include "ui/ui_metrics.h"
 
@@ -23,21 +24,10 @@ namespace {
 
 // The program on the simulated mouse (cable), with every announcement on its hub recorded from the
 // moment the test starts listening.
-class ModelChangesTest : public ::testing::Test {
+class ModelChangesTest : public ::testing::Test, protected ProgramFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        savedModuleDir = g_moduleDir;
-        g_moduleDir = QStringLiteral(KORVEX_SKIN_DIR) + QStringLiteral("/../");
-        options.dataDir = dir.path();
-        options.showWindow = false;
-        options.scale = 1;
-        options.simulate = true;
-        options.simKinds = {ConnectionKind::Wired};
-        app = std::make_unique<KorvexApp>(options);
-        app->SetQuitHandler([] {});
-        ASSERT_TRUE(app->Start().isEmpty());
-        ASSERT_TRUE(app->WaitForLink(3000));
+        ASSERT_TRUE(StartLinked({ConnectionKind::Wired}));
         // The mouse holds the profile's DPI levels once they were sent (a fresh simulated mouse has
         // none enabled, so its button would not move).
         ProfileRecord& profile = CurrentProfileOf(app->State());
@@ -55,11 +45,6 @@ protected:
         ASSERT_TRUE(RunEventsUntil(
             [this, level] { return app->Device().Monitor().State().m_batteryLevel == level; }));
     }
-    void TearDown() override {
-        app.reset();
-        g_moduleDir = savedModuleDir;
-    }
-
     void Listen() {
         subscription = app->Changes().Subscribe(
             ModelGroups::All(), [this](const ModelChange& change) { heard.push_back(change); });
@@ -71,10 +56,6 @@ protected:
         return count;
     }
 
-    QTemporaryDir dir;
-    QString savedModuleDir;
-    WindowOptions options;
-    std::unique_ptr<KorvexApp> app;
     std::vector<ModelChange> heard;
     ChangeHub::Subscription subscription;
 };

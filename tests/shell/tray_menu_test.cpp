@@ -11,6 +11,7 @@
 #include "settings/program_settings.h"
 #include "shell/korvex_app.h"
 #include "sim/sim_hid_backend.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/run_events.h"
 #include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
@@ -66,24 +67,17 @@ QAction* TrayItem(TrayIcon& tray, const QString& text) {
     return nullptr;
 }
 
-class TrayMenuAppTest : public ::testing::Test {
+class TrayMenuAppTest : public ::testing::Test, protected ProgramFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(xdg.isValid());
-        savedModuleDir = g_moduleDir;
         savedXdg = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", xdg.path().toUtf8());
-        g_moduleDir = QStringLiteral(KORVEX_SKIN_DIR) + QStringLiteral("/../");
-        options.showWindow = false;
-        options.scale = 1;
-        options.simulate = true;
     }
     void TearDown() override {
         if (app)
             app->Window().hide();
         app.reset();
-        g_moduleDir = savedModuleDir;
         if (savedXdg.isEmpty())
             qunsetenv("XDG_CONFIG_HOME");
         else
@@ -95,10 +89,7 @@ protected:
         options.dataDir = dir.filePath(folder);
         ASSERT_TRUE(QDir().mkpath(options.dataDir + QStringLiteral("/config")));
         ASSERT_TRUE(WriteLanguageSelector(DataFolder::At(options.dataDir + QLatin1Char('/')), code));
-        options.simKinds = std::move(kinds);
-        app = std::make_unique<KorvexApp>(options);
-        app->SetQuitHandler([this] { ++quits; });
-        ASSERT_TRUE(app->Start().isEmpty());
+        ASSERT_TRUE(StartProgram(std::move(kinds)));
         ASSERT_NE(app->Tray(), nullptr);
     }
 
@@ -110,13 +101,8 @@ protected:
         return settings;
     }
 
-    QTemporaryDir dir;
     QTemporaryDir xdg;
-    QString savedModuleDir;
     QByteArray savedXdg;
-    WindowOptions options;
-    std::unique_ptr<KorvexApp> app;
-    int quits = 0;
 };
 
 TEST_F(TrayMenuAppTest, TheItemsStandBetweenOpenAndExitInTheirOrder) {

@@ -19,7 +19,8 @@ struct Received {
 // A small dialog for the tests: controls are added by a callback, every mapped message is recorded.
 class TestDialog : public CDlgBase {
 public:
-    explicit TestDialog(std::function<void(TestDialog&)> build = {}) : m_build(std::move(build)) {
+    explicit TestDialog(std::function<void(TestDialog&)> build = {}, QWidget* owner = nullptr)
+        : CDlgBase(owner), m_build(std::move(build)) {
         SetDesignSize(400, 300);
     }
 

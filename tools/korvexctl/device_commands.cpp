@@ -65,9 +65,9 @@ int RunDevices(ToolRun& run, const QStringList& args) {
             run.Out() << name << ": " << (present ? "present\n" + lines : QStringLiteral("not present\n"));
     }
     if (run.Options().json)
-        run.PrintJson(QJsonDocument(QJsonObject{{"simulated", run.Options().simulate}, {"kinds", kinds}}));
+        run.PrintJson(QJsonObject{{"simulated", run.Options().simulate}, {"kinds", kinds}});
     if (nodes.empty())
-        return run.Fail(session->ReachMessage());
+        return run.Fail(session->ReachMessage(), ReachExitCode(session->Reachability()));
     return kExitOk;
 }
 
@@ -79,7 +79,7 @@ int RunStatus(ToolRun& run, const QStringList& args) {
         return kExitFailed;
     const DeviceSession::Reach reach = session->Reachability();
     if (reach == DeviceSession::Reach::NotConnected || reach == DeviceSession::Reach::NoPermission)
-        return run.Fail(session->ReachMessage());
+        return run.Fail(session->ReachMessage(), ReachExitCode(session->Reachability()));
 
     // A fresh status read on the active channel; the monitor takes it as the window would.
     std::optional<StatusRead> read;
@@ -121,7 +121,7 @@ int RunStatus(ToolRun& run, const QStringList& args) {
         object.insert("firmwareFlags",
                       status && cable ? QJsonValue(QJsonArray{status->firmwareFlagA, status->firmwareFlagB})
                                       : QJsonValue());
-        run.PrintJson(QJsonDocument(object));
+        run.PrintJson(object);
     } else {
         QTextStream& out = run.Out();
         out << "connection: " << (active ? KindName(*active) : QStringLiteral("none"));
@@ -144,6 +144,6 @@ int RunStatus(ToolRun& run, const QStringList& args) {
         out << "current profile: " << current + 1 << " (" << model.CurrentProfile().ProfileName() << ")\n";
     }
     if (reach == DeviceSession::Reach::NotLinked)
-        return run.Fail(session->ReachMessage());
+        return run.Fail(session->ReachMessage(), ReachExitCode(session->Reachability()));
     return kExitOk;
 }

@@ -3,6 +3,7 @@
 #include "device/discovery/device_discovery.h"
 #include "device/discovery/device_monitor.h"
 #include "device/transport/device_link.h"
+#include "firmware/firmware_folders.h"
 #include "firmware/firmware_image.h"
 #include "firmware/firmware_port.h"
 #include "firmware/firmware_updater.h"
@@ -14,6 +15,8 @@
 #include "tool_run.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <unistd.h>
@@ -24,10 +27,15 @@ QString Checksum(uint32_t value) {
     return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0'));
 }
 
-QString CarriedFolder(ToolRun& run) {
+// The folder named by --images, else the one the context names, else the first of the usual places
+// that holds images (with the others that hold some too).
+FirmwareFolderChoice ImageFolder(ToolRun& run) {
+    if (!run.Options().imagesFolder.isEmpty())
+        return {QDir(run.Options().imagesFolder).absolutePath(), {}};
     if (!run.Context().firmwareFolder.isEmpty())
-        return run.Context().firmwareFolder;
-    return FindFirmwareFolder(QCoreApplication::applicationDirPath());
+        return {run.Context().firmwareFolder, {}};
+    return ChooseFirmwareFolder(
+        FirmwareFolderCandidates(FirmwarePlacesFromEnvironment(QCoreApplication::applicationDirPath())));
 }
 
 // What the update's status texts say in the tool (the window shows the language texts).
@@ -101,7 +109,7 @@ QString BaseImageState(const FirmwareImages& images) {
 }
 
 int ShowFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& images,
-                 const FirmwareUpdateInput& input) {
+                 const FirmwareUpdateInput& input, const QStringList& otherFolders) {
     std::optional<FirmwareHeader> device;
     if (FirmwareUpdater::Updatable(input.wiredVersion)) {
         SessionFirmwarePort port(session);
@@ -144,9 +152,23 @@ int ShowFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& ima
         if (!images.pairError.isEmpty())
             o["pairError"] = images.pairError;
         o["baseImage"] = BaseImageState(images);
-        run.PrintJson(QJsonDocument(o));
+        QJsonArray others;
+        for (const QString& folder : otherFolders) {
+            const FirmwareImages other = LoadFirmwareImages(folder);
+            QJsonObject entry{{"folder", folder}};
+            if (other.ApplicationUsable()) {
+                entry["checksum"] = Checksum(other.header.checksum);
+                entry["sample"] = other.IsSample();
+            } else {
+                entry["imageError"] = other.applicationError;
+            }
+            others.append(entry);
+        }
+        o["otherImageFolders"] = others;
+        run.PrintJson(o);
     } else {
         QTextStream& out = run.Out();
+        out << "image folder: " << images.folder << '\n';
         out << "device checksum: " << (device ? Checksum(device->checksum) : QStringLiteral("unknown"))
             << '\n';
         if (usable)
@@ -157,6 +179,17 @@ int ShowFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& ima
         out << "base image: " << BaseImageState(images) << '\n';
         out << "firmware flags: " << input.flagA << ' ' << input.flagB << '\n';
         out << "update needed: " << needed << '\n';
+        // Images elsewhere are named, so that an old image in an earlier folder never hides a newer one.
+        for (const QString& folder : otherFolders) {
+            const FirmwareImages other = LoadFirmwareImages(folder);
+            out << "not used: " << folder << " ("
+                << (other.ApplicationUsable()
+                        ? QStringLiteral("checksum %1%2")
+                              .arg(Checksum(other.header.checksum),
+                                   other.IsSample() ? QStringLiteral(", sample") : QString())
+                        : other.applicationError)
+                << "); --images " << folder << " uses it\n";
+        }
     }
     return usable && device ? kExitOk : kExitFailed;
 }
@@ -211,10 +244,13 @@ int UpdateFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& i
         run.Err() << '\n';
     switch (outcome) {
     case FirmwareOutcome::UpToDate:
-        run.Out() << "firmware up to date; nothing was written\n";
-        return kExitOk;
+        return run.Reply(QStringLiteral("firmware up to date; nothing was written\n"),
+                         QJsonObject{{"updated", false}, {"imageFolder", images.folder}});
     case FirmwareOutcome::Updated: {
-        run.Out() << "firmware updated to " << Checksum(images.header.checksum) << '\n';
+        run.Reply(QStringLiteral("firmware updated to %1\n").arg(Checksum(images.header.checksum)),
+                  QJsonObject{{"updated", true},
+                              {"imageFolder", images.folder},
+                              {"deviceChecksum", Checksum(images.header.checksum)}});
         ToolModel& model = *run.Model();
         // The reset after an update asks nothing.
         ResetRoles roles(model, session.Window(), [] { return true; });
@@ -231,7 +267,8 @@ int UpdateFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& i
     case FirmwareOutcome::Failed:
         break;
     }
-    return run.Fail(QStringLiteral("firmware not updated"));
+    // The mouse refused or dropped what was sent (the status lines above say which step).
+    return run.Fail(QStringLiteral("firmware not updated"), kExitRefused);
 }
 
 } // namespace
@@ -256,10 +293,11 @@ int RunFirmware(ToolRun& run, const QStringList& args) {
 
     ProgramSettings settings;
     settings.Load(model->State().folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
-    const FirmwareImages images = LoadFirmwareImages(CarriedFolder(run));
+    const FirmwareFolderChoice folder = ImageFolder(run);
+    const FirmwareImages images = LoadFirmwareImages(folder.folder);
     const FirmwareUpdateInput input = InputOf(*session, settings);
     if (!update)
-        return ShowFirmware(run, *session, images, input);
+        return ShowFirmware(run, *session, images, input, folder.others);
 
     if (!images.ApplicationUsable())
         return run.Fail(QStringLiteral("no usable firmware image: %1").arg(images.applicationError));

@@ -57,13 +57,18 @@ constexpr std::array<CommandHelpEntry, 13> kCommandHelp{{
              "Asks the USB receiver to pair with the mouse and waits up to 26 s for the mouse to link,\n"
              "showing the seconds waited; reports paired, or fails (exit code 1) when no mouse answered\n"
              "or no receiver is connected. Switch the mouse on near the receiver first.\n"},
-    {"firmware", "usage: korvexctl firmware\n"
-                 "       korvexctl firmware update [--yes]\n"
-                 "Shows the checksum of the firmware in the mouse and of the carried image, the firmware\n"
-                 "flags and whether an update is needed; update writes the carried image over the cable,\n"
-                 "restarts the mouse and resets its settings. Sample images are written to the simulated\n"
-                 "mouse only. The base region is rewritten only with a base image that matches the\n"
-                 "manifest.txt beside it; images that do not match their manifest are refused.\n"},
+    {"firmware", "usage: korvexctl firmware [--images DIR]\n"
+                 "       korvexctl firmware update [--images DIR] [--yes]\n"
+                 "Shows the checksum of the firmware in the mouse and of the image, the folder the images\n"
+                 "come from, the firmware flags and whether an update is needed; update writes the image\n"
+                 "over the cable, restarts the mouse and resets its settings. The images are looked for in\n"
+                 "$XDG_DATA_HOME/korvex/firmware (~/.local/share/korvex/firmware), then korvex/firmware\n"
+                 "below each folder of $XDG_DATA_DIRS (/usr/local/share, /usr/share), then the package's\n"
+                 "folder; the first folder holding a manifest.txt wins, and folders that hold images but\n"
+                 "are not used are named. --images DIR takes the images of DIR instead.\n"
+                 "Sample images are written to the simulated mouse only. The base region is rewritten only\n"
+                 "with a base image that matches the manifest.txt beside it; images that do not match their\n"
+                 "manifest are refused.\n"},
     {"language", "usage: korvexctl language [en|ru|zh] [--json]\n"
                  "Shows the language the window starts with, or sets it (config/LanSetting.ini); the window\n"
                  "reads it when it starts.\n"},
@@ -83,18 +88,25 @@ constexpr std::array<CommandHelpEntry, 13> kCommandHelp{{
 
 QString ToolHelp() {
     return QStringLiteral(
-        "usage: korvexctl [--simulate[=KINDS]] [--trace FILE] [--data-dir DIR] [--json] COMMAND [ARGS]\n"
+        "usage: korvexctl [OPTIONS] COMMAND [ARGS]\n"
         "Configures the mouse from a terminal, with the settings files of the mouse utility.\n"
         "\n"
-        "Options:\n"
+        "Options (before or after the command):\n"
         "  --simulate[=KINDS]  use the simulated mouse; KINDS: wired, receiver, ble (comma list,\n"
         "                      default wired)\n"
+        "  --sim-control FIFO  with --simulate: commands for the simulated mouse from FIFO, one a\n"
+        "                      line (as korvex --sim-control)\n"
         "  --trace FILE        write every report set to and read from the mouse to FILE (emptied\n"
         "                      at start); lines beginning with '@' are the gets, reads and times\n"
         "  --data-dir DIR      use DIR as the data folder (it holds config/)\n"
-        "  --json              machine-readable output (devices, status, profile list, show, add,\n"
-        "                      rename, remove, programs, language, config)\n"
-        "  --help              this text; COMMAND --help for a command\n"
+        "  --json              print the result as one JSON object on standard output, errors too:\n"
+        "                      {\"schema\": 1, \"error\": {\"code\": ..., \"exitCode\": ..., \"message\": "
+        "...}}\n"
+        "  -y, --yes           answer yes to the questions of reset and firmware update\n"
+        "  -h, --help          this text; COMMAND --help for a command\n"
+        "  -V, --version       print the version and exit\n"
+        "  --                  end of the options: every later argument belongs to the command\n"
+        "                      (korvexctl profile add -- -Fast)\n"
         "\n"
         "Commands:\n"
         "  devices                      connections, device nodes and access\n"
@@ -111,8 +123,9 @@ QString ToolHelp() {
         "  language [en|ru|zh]          the window's language\n"
         "  config SETTING [on|off]      show-all-sections, autostart: the window's settings\n"
         "\n"
-        "Exit codes: 0 done; 1 not connected, not linked, no permission, packets dropped or refused;\n"
-        "2 usage error.\n");
+        "Exit codes: 0 done; 1 another failure; 2 usage error; 3 no mouse connected, or the receiver\n"
+        "has no mouse linked; 4 no permission to open the mouse; 5 the mouse dropped or refused\n"
+        "packets.\n");
 }
 
 QString CommandHelp(const QString& command) {

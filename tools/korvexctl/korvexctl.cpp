@@ -5,6 +5,7 @@
 #include "tool_run.h"
 
 #include <QFile>
+#include <QJsonObject>
 
 #include <array>
 
@@ -85,6 +86,9 @@ int RunKorvexctl(const QStringList& args, QTextStream& out, QTextStream& err,
     }
 
     const QString name = options.command.value(0);
+    if (options.version && !options.help)
+        return run.Reply(QStringLiteral("korvexctl %1\n").arg(QLatin1String(KORVEX_VERSION)),
+                         QJsonObject{{"version", QLatin1String(KORVEX_VERSION)}});
     if (name.isEmpty() || name == QLatin1String("help")) {
         const QString topic = options.command.value(1);
         if (!topic.isEmpty() && !CommandHelp(topic).isEmpty()) {
@@ -106,8 +110,10 @@ int RunKorvexctl(const QStringList& args, QTextStream& out, QTextStream& err,
             return kExitOk;
         }
         if (Writes(options.command) && !run.BeginWriting())
-            return kExitFailed;
-        return command.run(run, options.command.mid(1));
+            return run.FailureCode();
+        const int code = command.run(run, options.command.mid(1));
+        // A command that fails after a helper reported why ends with the code of that cause.
+        return code == kExitFailed && run.FailureCode() != kExitOk ? run.FailureCode() : code;
     }
     return run.Usage(QStringLiteral("unknown command '%1' (see korvexctl --help)").arg(name));
 }

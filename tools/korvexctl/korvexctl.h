@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/transport/clock.h"
+#include "exit_codes.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,10 +33,6 @@ struct KorvexctlContext {
     // The window's program the autostart entry runs; empty: korvex beside the tool's own executable.
     QString windowProgram{};
 };
-
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1; // not connected, not linked, no permission, dropped, refused
-inline constexpr int kExitUsage = 2;
 
 // The whole tool: args without the program name; results go to out, messages and progress to err.
 int RunKorvexctl(const QStringList& args, QTextStream& out, QTextStream& err,

@@ -2,8 +2,12 @@
 #include "macros/macro_library_file.h"
 #include "macros/macro_transfer.h"
 #include "settings/text_file.h"
+#include "terminal_text.h"
 #include "tool_commands.h"
 #include "tool_run.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <optional>
 
@@ -64,28 +68,40 @@ QString TransferError(TransferResult result, const QString& file) {
             .arg(file);
     case TransferResult::Full:
         return QStringLiteral("the library has no free place; nothing was imported");
+    case TransferResult::TooLarge:
+        return QStringLiteral("with %1 the macro library file would pass %2 MiB, more than can be read back; "
+                              "nothing was imported (remove macros first)")
+            .arg(file)
+            .arg(TextFileReader::kMaxFileBytes / (1024 * 1024));
     }
     return {};
 }
 
 int List(ToolRun& run, const MacroLibrary& library) {
-    if (library.Count() == 0) {
-        run.Out() << "the macro library is empty\n";
-        return kExitOk;
-    }
-    std::function<void(const MacroLocation&, int)> print = [&](const MacroLocation& parent, int depth) {
+    if (library.Count() == 0)
+        return run.Reply(QStringLiteral("the macro library is empty\n"),
+                         QJsonObject{{"macros", QJsonArray{}}});
+    QString text;
+    // The library as a tree: a macro with its action count, a folder with its items.
+    std::function<QJsonArray(const MacroLocation&, int)> list = [&](const MacroLocation& parent, int depth) {
+        QJsonArray items;
         library.ForEachChild(parent, [&](const MacroLocation& at, const MacroLibraryItem& item) {
-            run.Out() << QString(depth * 2, u' ') << item.name;
-            if (item.macro)
-                run.Out() << "  (" << item.macro->ValidCount() << " actions)\n";
-            else
-                run.Out() << "/\n";
+            text += QString(depth * 2, u' ') + TerminalSafe(item.name);
+            QJsonObject entry{{"name", item.name}};
+            if (item.macro) {
+                text += QStringLiteral("  (%1 actions)\n").arg(item.macro->ValidCount());
+                entry.insert("actions", qint64(item.macro->ValidCount()));
+            } else {
+                text += QStringLiteral("/\n");
+            }
             if (item.isFolder)
-                print(at, depth + 1);
+                entry.insert("items", list(at, depth + 1));
+            items.append(entry);
         });
+        return items;
     };
-    print(MacroLocation::None(), 0);
-    return kExitOk;
+    const QJsonArray macros = list(MacroLocation::None(), 0);
+    return run.Reply(text, QJsonObject{{"macros", macros}});
 }
 
 int Export(ToolRun& run, const MacroLibrary& library, const QStringList& args) {
@@ -98,11 +114,14 @@ int Export(ToolRun& run, const MacroLibrary& library, const QStringList& args) {
     const QString target = TextFileWriter::TargetProblem(args[1]);
     if (!target.isEmpty())
         return run.Fail(QStringLiteral("cannot export there: %1").arg(target));
-    const TransferResult result = ExportMacro(library, *location, args[1]);
+    QString why;
+    const TransferResult result = ExportMacro(library, *location, args[1], &why);
+    if (result == TransferResult::WriteFailed)
+        return run.Fail(QStringLiteral("cannot export there: %1").arg(why));
     if (result != TransferResult::Done)
         return run.Fail(TransferError(result, args[1]));
-    run.Out() << "macro " << args[0] << " exported to " << args[1] << '\n';
-    return kExitOk;
+    return run.Reply(QStringLiteral("macro %1 exported to %2\n").arg(args[0], args[1]),
+                     QJsonObject{{"exported", args[0]}, {"file", args[1]}});
 }
 
 int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
@@ -120,15 +139,21 @@ int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
     if (!sizeProblem.isEmpty())
         return run.Fail(sizeProblem + QStringLiteral("; nothing was imported"));
     const MacroLocation top = ImportTarget(library, MacroLocation::None());
+    QStringList skipped;
     const TransferResult result = file.endsWith(QLatin1String(".mbf"), Qt::CaseInsensitive)
-                                      ? ImportFolderOrLibrary(library, top, file)
+                                      ? ImportFolderOrLibrary(library, top, file, &skipped)
                                       : ImportMacro(library, top, file);
     if (result != TransferResult::Done)
         return run.Fail(TransferError(result, file));
     if (!SaveMacroLibraryFile(path, library, selected))
         return run.Fail(QStringLiteral("cannot save the macro library %1").arg(path));
-    run.Out() << file << " imported into the macro library\n";
-    return kExitOk;
+    // A file cut short (or with a damaged entry) gives what could be read; the rest is named.
+    if (!skipped.isEmpty())
+        return run.Fail(QStringLiteral("%1 was imported in part into the macro library; not imported (they "
+                                       "could not be read): %2")
+                            .arg(file, TerminalSafe(skipped.join(QStringLiteral(", ")))));
+    return run.Reply(QStringLiteral("%1 imported into the macro library\n").arg(file),
+                     QJsonObject{{"imported", file}});
 }
 
 } // namespace

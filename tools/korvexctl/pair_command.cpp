@@ -5,6 +5,8 @@
 #include "tool_commands.h"
 #include "tool_run.h"
 
+#include <QJsonObject>
+
 #include <optional>
 
 namespace {
@@ -53,9 +55,10 @@ int RunPair(ToolRun& run, const QStringList& args) {
         return kExitFailed;
     const DeviceSession::Reach reach = session->Reachability();
     if (reach == DeviceSession::Reach::NotConnected || reach == DeviceSession::Reach::NoPermission)
-        return run.Fail(session->ReachMessage());
+        return run.Fail(session->ReachMessage(), ReachExitCode(session->Reachability()));
     if (!session->Link().Channel(ConnectionKind::Receiver))
-        return run.Fail(QStringLiteral("no receiver is connected: plug in the mouse's USB receiver to pair"));
+        return run.Fail(QStringLiteral("no receiver is connected: plug in the mouse's USB receiver to pair"),
+                        kExitNoMouse);
 
     QTextStream& err = run.Err();
     const bool terminal = run.Terminal();
@@ -82,8 +85,8 @@ int RunPair(ToolRun& run, const QStringList& args) {
         err << "pairing: switch the mouse on near the receiver; waiting up to " << kWaitSeconds << " s\n";
     flow.PressPair();
     if (!sent || !sent->Sent())
-        return run.Fail(sent ? PairRequestProblem(*sent)
-                             : QStringLiteral("the pairing request was not sent"));
+        return run.Fail(sent ? PairRequestProblem(*sent) : QStringLiteral("the pairing request was not sent"),
+                        kExitRefused);
     while (timer.WaitAndFire(
         [session](std::chrono::milliseconds interval) { session->Link().Wait(interval); })) {
     }
@@ -95,7 +98,7 @@ int RunPair(ToolRun& run, const QStringList& args) {
         return run.Fail(
             QStringLiteral("pairing failed: no mouse answered within %1 s; switch the mouse on near the "
                            "receiver and try again")
-                .arg(kWaitSeconds));
-    run.Out() << "paired\n";
-    return kExitOk;
+                .arg(kWaitSeconds),
+            kExitNoMouse);
+    return run.Reply(QStringLiteral("paired\n"), QJsonObject{{"paired", true}});
 }

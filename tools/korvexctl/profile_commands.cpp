@@ -4,6 +4,7 @@
 #include "settings/profile_show_list.h"
 #include "settings/stored_text.h"
 #include "settings/text_file.h"
+#include "terminal_text.h"
 #include "tool_commands.h"
 #include "tool_run.h"
 
@@ -43,13 +44,13 @@ int List(ToolRun& run, ToolModel& model) {
                                         {"current", current},
                                         {"shown", shown}});
         } else {
-            run.Out() << (current ? "* " : "  ") << i + 1 << "  " << model.Profile(i).ProfileName()
-                      << (shown ? "" : "  (hidden)") << '\n';
+            run.Out() << (current ? "* " : "  ") << i + 1 << "  "
+                      << TerminalSafe(model.Profile(i).ProfileName()) << (shown ? "" : "  (hidden)") << '\n';
         }
     }
     if (run.Options().json)
         return run.PrintJson(
-            QJsonDocument(QJsonObject{{"current", model.CurrentProfileIndex() + 1}, {"profiles", profiles}}));
+            QJsonObject{{"current", model.CurrentProfileIndex() + 1}, {"profiles", profiles}});
     return kExitOk;
 }
 
@@ -62,8 +63,8 @@ int Show(ToolRun& run, ToolModel& model, const QStringList& args) {
     const ProfileViewInput view{model.Profile(index), index + 1, index == model.CurrentProfileIndex(),
                                 model.DpiTable(), model.Library()};
     if (run.Options().json)
-        return run.PrintJson(QJsonDocument(ProfileJson(view)));
-    run.Out() << ProfileText(view);
+        return run.PrintJson(ProfileJson(view));
+    run.Out() << TerminalSafe(ProfileText(view), true);
     return kExitOk;
 }
 
@@ -97,8 +98,8 @@ int Export(ToolRun& run, ToolModel& model, const QStringList& args) {
         return run.Fail(QStringLiteral("cannot export there: %1").arg(target));
     if (!model.Store().ExportProfile(index, args[1]))
         return run.Fail(QStringLiteral("cannot write %1").arg(args[1]));
-    run.Out() << "profile " << index + 1 << " exported to " << args[1] << '\n';
-    return kExitOk;
+    return run.Reply(QStringLiteral("profile %1 exported to %2\n").arg(index + 1).arg(args[1]),
+                     QJsonObject{{"number", index + 1}, {"exported", args[1]}});
 }
 
 int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
@@ -111,9 +112,10 @@ int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
         return kExitFailed;
     if (!model.Store().ImportProfile(index, args[1]))
         return run.Fail(QStringLiteral("cannot read %1").arg(args[1]));
-    run.Out() << args[1] << " imported into profile " << index + 1
-              << " and saved; nothing was sent to the mouse\n";
-    return kExitOk;
+    return run.Reply(QStringLiteral("%1 imported into profile %2 and saved; nothing was sent to the mouse\n")
+                         .arg(args[1])
+                         .arg(index + 1),
+                     QJsonObject{{"number", index + 1}, {"imported", args[1]}});
 }
 
 // The refusal a profile change met, for err.
@@ -147,8 +149,8 @@ int SaveChange(ToolRun& run, ToolModel& model, int index, const char* action) {
         QJsonArray shown;
         for (int profile : ShownProfiles(model.Settings().config))
             shown.append(profile + 1);
-        return run.PrintJson(QJsonDocument(QJsonObject{
-            {"number", index + 1}, {"name", name}, {"action", QLatin1String(action)}, {"shown", shown}}));
+        return run.PrintJson(QJsonObject{
+            {"number", index + 1}, {"name", name}, {"action", QLatin1String(action)}, {"shown", shown}});
     }
     run.Out() << "profile " << index + 1 << " (" << name << ") " << action
               << "; nothing was sent to the mouse\n";
@@ -210,11 +212,11 @@ int Programs(ToolRun& run, ToolModel& model, const QStringList& args) {
             if (run.Options().json)
                 programs.append(program);
             else if (!program.isEmpty())
-                run.Out() << program << '\n';
+                run.Out() << TerminalSafe(program) << '\n';
         }
         if (run.Options().json)
-            return run.PrintJson(QJsonDocument(
-                QJsonObject{{"number", index + 1}, {"name", profile.ProfileName()}, {"programs", programs}}));
+            return run.PrintJson(
+                QJsonObject{{"number", index + 1}, {"name", profile.ProfileName()}, {"programs", programs}});
         return kExitOk;
     }
     if (paths.size() > int(std::size(kProgramOptions)))
@@ -232,9 +234,16 @@ int Programs(ToolRun& run, ToolModel& model, const QStringList& args) {
     if (!model.Store().SaveAllProfiles())
         return run.Fail(
             QStringLiteral("cannot write the profiles in %1").arg(model.State().folder.ConfigFolder()));
-    run.Out() << "profile " << index + 1 << " (" << profile.ProfileName() << ") names " << named
-              << (named == 1 ? " program" : " programs") << "; nothing was sent to the mouse\n";
-    return kExitOk;
+    QJsonArray programs;
+    for (int option : kProgramOptions)
+        programs.append(profile.OptionValue(option));
+    return run.Reply(
+        QStringLiteral("profile %1 (%2) names %3 %4; nothing was sent to the mouse\n")
+            .arg(index + 1)
+            .arg(profile.ProfileName())
+            .arg(named)
+            .arg(named == 1 ? QStringLiteral("program") : QStringLiteral("programs")),
+        QJsonObject{{"number", index + 1}, {"name", profile.ProfileName()}, {"programs", programs}});
 }
 
 } // namespace

@@ -15,21 +15,49 @@ namespace {
 
 constexpr std::array<int, 7> kRateHz{125, 250, 500, 1000, 2000, 4000, 8000};
 
-// The options shown by name; the rest appear under "other options".
+// The options shown by name (text label as `set` takes it, JSON key); the rest appear under "other
+// options".
 struct NamedOption {
     int pos;
     const char* label;
+    const char* jsonKey;
     bool isSwitch;
 };
 constexpr std::array<NamedOption, 7> kNamedOptions{{
-    {kOptLiftDetectionHeight, "lift", false},
-    {kOptKeyDebounce, "debounce", false},
-    {kOptAngleSnap, "angle-snap", true},
-    {kOptMotionSync, "motion-sync", true},
-    {kOptRippleControl, "ripple", true},
-    {kOptPowerDownTime, "sleep", false},
-    {kOptMotionWakeup, "motion-wake", true},
+    {kOptLiftDetectionHeight, "lift", "lift", false},
+    {kOptKeyDebounce, "debounce", "debounce", false},
+    {kOptAngleSnap, "angle-snap", "angleSnap", true},
+    {kOptMotionSync, "motion-sync", "motionSync", true},
+    {kOptRippleControl, "ripple", "ripple", true},
+    {kOptPowerDownTime, "sleep", "sleep", false},
+    {kOptMotionWakeup, "motion-wake", "motionWake", true},
 }};
+
+// The other options, which the JSON form lists under "options" by these keys (the profile file's keys
+// in camelCase). The name and the programs have keys of their own.
+struct OtherOption {
+    int pos;
+    const char* jsonKey;
+};
+constexpr std::array<OtherOption, 12> kOtherOptions{{
+    {kOptDoubleClickSpeed, "doubleClickSpeed"},
+    {kOptPointerSpeed, "pointerSpeed"},
+    {kOptAccelerationEnable, "accelerationEnable"},
+    {kOptScrollWheelSpeed, "scrollWheelSpeed"},
+    {kOptScrollWheelPageEnable, "scrollWheelPageEnable"},
+    {kOptTiltSpeed, "tiltSpeed"},
+    {kOptSensitivityX, "sensitivityX"},
+    {kOptSensitivityY, "sensitivityY"},
+    {kOptXYSynchronous, "xySynchronous"},
+    {kOptXDpi, "xDpi"},
+    {kOptYDpi, "yDpi"},
+    {kOptMoveLightingOnOffMode, "moveLightingOnOffMode"},
+}};
+
+constexpr std::array<int, 3> kProgramOptions{kOptGameFile0, kOptGameFile1, kOptGameFile2};
+
+// Each option once in the JSON form: by name, among the others, as a program, or as the profile's name.
+static_assert(kNamedOptions.size() + kOtherOptions.size() + kProgramOptions.size() + 1 == kOptionCount);
 
 bool IsNamed(int pos) {
     if (pos == kOptProfileName)
@@ -142,8 +170,11 @@ QJsonObject ProfileJson(const ProfileViewInput& in) {
         buttons.append(button);
     }
     QJsonObject options;
-    for (int pos = 0; pos < kOptionCount; ++pos)
-        options.insert(p.OptionKey(pos), p.OptionValue(pos));
+    for (const OtherOption& option : kOtherOptions)
+        options.insert(QLatin1String(option.jsonKey), p.OptionInt(option.pos));
+    QJsonArray programs;
+    for (int pos : kProgramOptions)
+        programs.append(p.OptionValue(pos));
     const LightingSetting& l = p.m_lighting;
     QJsonObject object{
         {"number", in.number},
@@ -158,8 +189,9 @@ QJsonObject ProfileJson(const ProfileViewInput& in) {
                                  {"name", l.lighting1Name},
                                  {"speed", l.lighting1Speed[size_t(l.EffectRow())]},
                                  {"brightness", l.lighting1Brightness[size_t(l.EffectRow())]}}},
+        {"programs", programs},
         {"options", options}};
     for (const NamedOption& option : kNamedOptions)
-        object.insert(QLatin1String(option.label), OptionJson(p, option));
+        object.insert(QLatin1String(option.jsonKey), OptionJson(p, option));
     return object;
 }

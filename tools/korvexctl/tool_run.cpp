@@ -1,6 +1,7 @@
 #include "tool_run.h"
 
 #include "device/write/device_writer.h"
+#include "json_reply.h"
 #include "platform/folder_owner.h"
 #include "platform/single_instance.h"
 #include "settings/data_folder.h"
@@ -20,6 +21,19 @@ bool IsTerminal(const KorvexctlContext& context) {
 
 } // namespace
 
+int ReachExitCode(DeviceSession::Reach reach) {
+    switch (reach) {
+    case DeviceSession::Reach::NoPermission:
+        return kExitNoPermission;
+    case DeviceSession::Reach::NotConnected:
+    case DeviceSession::Reach::NotLinked:
+        return kExitNoMouse;
+    case DeviceSession::Reach::Ok:
+        break;
+    }
+    return kExitFailed;
+}
+
 ToolRun::ToolRun(CliOptions options, QTextStream& out, QTextStream& err, const KorvexctlContext& context)
     : m_options(std::move(options)), m_out(out), m_err(err), m_context(context),
       m_report(IsTerminal(context) ? &err : nullptr) {}
@@ -31,19 +45,36 @@ bool ToolRun::Terminal() const {
 }
 
 int ToolRun::Usage(const QString& message) {
-    m_err << "korvexctl: " << message << '\n';
-    m_err.flush();
-    return kExitUsage;
+    return Fail(message, kExitUsage);
 }
 
-int ToolRun::Fail(const QString& message) {
+int ToolRun::Fail(const QString& message, int code) {
     m_err << "korvexctl: " << message << '\n';
     m_err.flush();
-    return kExitFailed;
+    if (m_failureCode == kExitOk)
+        m_failureCode = code;
+    if (m_options.json && !m_printedJson) {
+        m_out << QString::fromUtf8(JsonError(code, message).toJson(QJsonDocument::Indented));
+        m_out.flush();
+        m_printedJson = true;
+    }
+    return code;
 }
 
-int ToolRun::PrintJson(const QJsonDocument& document) {
-    m_out << QString::fromUtf8(document.toJson(QJsonDocument::Indented));
+int ToolRun::PrintJson(const QJsonObject& object) {
+    // A run prints one object: the first one, result or error, stands.
+    if (m_printedJson)
+        return kExitOk;
+    m_out << QString::fromUtf8(JsonReply(object).toJson(QJsonDocument::Indented));
+    m_out.flush();
+    m_printedJson = true;
+    return kExitOk;
+}
+
+int ToolRun::Reply(const QString& text, const QJsonObject& object) {
+    if (m_options.json)
+        return PrintJson(object);
+    m_out << text;
     m_out.flush();
     return kExitOk;
 }
@@ -140,7 +171,7 @@ DeviceSession* ToolRun::Session(bool reachable) {
         m_session = std::move(session);
     }
     if (reachable && m_session->Reachability() != DeviceSession::Reach::Ok) {
-        Fail(m_session->ReachMessage());
+        Fail(m_session->ReachMessage(), ReachExitCode(m_session->Reachability()));
         return nullptr;
     }
     return m_session.get();
@@ -153,7 +184,9 @@ int ToolRun::SendGroups(const std::vector<WriteGroup>& groups, const QString& do
     writer.WritePass();
     // The save the window makes after a pass: slot numbering may have changed macro buttons' codes.
     if (!m_model->Store().SaveSettingsAndProfiles()) {
-        ReportWrite(done);
+        // With --json the error object stands alone.
+        if (!m_options.json)
+            ReportWrite(done);
         return Fail(
             QStringLiteral("cannot save the settings files in %1").arg(m_model->State().folder.Root()));
     }
@@ -192,19 +225,20 @@ int ToolRun::ReportWrite(const QString& done) {
     if (!m_report.Dropped().isEmpty()) {
         for (const QString& line : m_report.Dropped())
             m_err << "korvexctl: " << line << '\n';
-        m_err << "korvexctl: " << done << "; the mouse did not take " << m_report.Dropped().size() << " of "
-              << m_report.Sent() << " packets\n";
-        m_err.flush();
-        return kExitFailed;
+        return Fail(QStringLiteral("%1; the mouse did not take %2 of %3 packets")
+                        .arg(done)
+                        .arg(m_report.Dropped().size())
+                        .arg(m_report.Sent()),
+                    kExitRefused);
     }
-    m_out << done << "; ";
+    QString text = done + QStringLiteral("; ");
     if (m_report.Sent() == 0)
-        m_out << "nothing to send, the mouse already has these settings\n";
+        text += QStringLiteral("nothing to send, the mouse already has these settings\n");
     else
-        m_out << m_report.Sent() << (m_report.Sent() == 1 ? " packet" : " packets")
-              << " sent, all acknowledged\n";
-    m_out.flush();
-    return kExitOk;
+        text += QStringLiteral("%1 %2 sent, all acknowledged\n")
+                    .arg(m_report.Sent())
+                    .arg(m_report.Sent() == 1 ? QStringLiteral("packet") : QStringLiteral("packets"));
+    return Reply(text, QJsonObject{{"done", done}, {"packetsSent", m_report.Sent()}});
 }
 
 bool ToolRun::Confirm(const QString& question) {

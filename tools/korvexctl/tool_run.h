@@ -14,6 +14,9 @@
 #include <memory>
 #include <vector>
 
+// The exit code of a mouse a write pass cannot reach.
+int ReachExitCode(DeviceSession::Reach reach);
+
 // One run of the tool: its options and streams, the model and the device session, each made when a
 // command first needs it, and the common ways to finish a command.
 class ToolRun {
@@ -26,11 +29,18 @@ public:
     QTextStream& Out() { return m_out; }
     QTextStream& Err() { return m_err; }
 
-    // "korvexctl: message" on err; the exit code of a usage error or of a failure.
+    // "korvexctl: message" on err (with --json also the error object on out, unless the run printed
+    // its object already); the exit code of a usage error or of a failure, kExitFailed unless a cause
+    // of exit_codes.h is given.
     int Usage(const QString& message);
-    int Fail(const QString& message);
-    // Prints the document to out.
-    int PrintJson(const QJsonDocument& document);
+    int Fail(const QString& message, int code = kExitFailed);
+    // The exit code of the first failure reported (kExitOk: none yet). A command that returns
+    // kExitFailed after a helper reported the failure ends with this code instead.
+    int FailureCode() const { return m_failureCode; }
+    // Prints the object, with its "schema" key, to out.
+    int PrintJson(const QJsonObject& object);
+    // The result of a command: the object with --json, else the text.
+    int Reply(const QString& text, const QJsonObject& object);
 
     // Before a command that changes the data folder or writes to the mouse, and before the model is
     // loaded: refuses while the window runs, then takes the data folder's writer lock (waiting up to
@@ -75,6 +85,8 @@ private:
     QTextStream& m_err;
     const KorvexctlContext& m_context;
     WriteReport m_report;
+    int m_failureCode = kExitOk;
+    bool m_printedJson = false;
     // Declared before the model and the session, so it is released after both are gone.
     std::unique_ptr<DataFolderLock> m_writerLock;
     std::unique_ptr<ToolModel> m_model;

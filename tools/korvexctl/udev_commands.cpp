@@ -7,6 +7,9 @@
 #include "udev_rule.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTextStream>
 
 #include <array>
 
@@ -22,8 +25,15 @@ const QString kInstall = QStringLiteral("  korvexctl udev-rules | sudo tee /etc/
                                         "--subsystem-match=hidraw\n")
                              .arg(QLatin1String(kUdevRuleName));
 
-// Returns whether the installed rule is this version's.
-bool CheckRule(QTextStream& out) {
+// The installed rule: whether it is this version's, its state ("installed", "differs", "unreadable",
+// "missing") and file; what to tell the user goes to out.
+struct RuleCheck {
+    bool ok = false;
+    QString state;
+    QString path;
+};
+
+RuleCheck CheckRule(QTextStream& out) {
     for (const char* folder : kRuleFolders) {
         QFile file(QStringLiteral("%1/%2").arg(QLatin1String(folder), QLatin1String(kUdevRuleName)));
         if (!file.exists())
@@ -31,19 +41,19 @@ bool CheckRule(QTextStream& out) {
         if (!file.open(QIODevice::ReadOnly)) {
             out << "udev rule: " << file.fileName() << " exists but cannot be read: " << file.errorString()
                 << '\n';
-            return false;
+            return {false, QStringLiteral("unreadable"), file.fileName()};
         }
         if (QString::fromUtf8(file.readAll()) != UdevRuleText()) {
             out << "udev rule: " << file.fileName() << " differs from this version's rule; replace it:\n"
                 << kInstall;
-            return false;
+            return {false, QStringLiteral("differs"), file.fileName()};
         }
         out << "udev rule: installed (" << file.fileName() << ")\n";
-        return true;
+        return {true, QStringLiteral("installed"), file.fileName()};
     }
     out << "udev rule: not installed; without it only root may open the mouse. Install it with:\n"
         << kInstall;
-    return false;
+    return {false, QStringLiteral("missing"), QString()};
 }
 
 } // namespace
@@ -51,44 +61,67 @@ bool CheckRule(QTextStream& out) {
 int RunUdevRules(ToolRun& run, const QStringList& args) {
     if (!args.isEmpty())
         return run.Usage(QStringLiteral("udev-rules takes no arguments"));
-    run.Out() << UdevRuleText();
-    return kExitOk;
+    return run.Reply(UdevRuleText(),
+                     QJsonObject{{"file", QLatin1String(kUdevRuleName)}, {"rule", UdevRuleText()}});
 }
 
 int RunDoctor(ToolRun& run, const QStringList& args) {
     if (!args.isEmpty())
         return run.Usage(QStringLiteral("doctor takes no arguments"));
-    QTextStream& out = run.Out();
-    bool healthy = CheckRule(out);
+    QString text;
+    QTextStream out(&text);
+    const RuleCheck rule = CheckRule(out);
+    // Exit code: the worst cause found (no mouse, no permission), else a rule to install.
+    int code = rule.ok ? kExitOk : kExitFailed;
 
     DeviceSession* session = run.Session(false);
     if (!session)
         return kExitFailed;
     const std::vector<MouseNode> nodes = ListMouseNodes(session->Backend());
     std::vector<std::string> blocked;
+    QJsonArray nodeList;
     for (const MouseNode& node : nodes) {
         out << "node " << node.node << " (" << KindName(node.kind)
             << "): " << (node.accessible ? "accessible" : "no access for this user") << '\n';
+        nodeList.append(
+            QJsonObject{{"node", node.node}, {"kind", KindName(node.kind)}, {"accessible", node.accessible}});
         if (!node.accessible)
             blocked.push_back(node.node.toStdString());
     }
+    QString mouse;
+    QString advice;
     if (nodes.empty()) {
-        out << "mouse: not connected; plug in the cable or the receiver (or switch on Bluetooth LE) and run "
-               "korvexctl doctor again\n";
-        healthy = false;
+        mouse = QStringLiteral("notConnected");
+        advice =
+            QStringLiteral("not connected; plug in the cable or the receiver (or switch on Bluetooth LE) and "
+                           "run korvexctl doctor again");
+        out << "mouse: " << advice << '\n';
+        code = kExitNoMouse;
     } else if (!blocked.empty()) {
-        const QString advice =
+        mouse = QStringLiteral("noPermission");
+        advice =
             session->Hidraw() ? HidrawAccessAdvice(session->Hidraw()->AccessReport(), blocked) : QString();
-        out << (advice.isEmpty()
-                    ? QStringLiteral("some nodes cannot be opened; install the udev rule:\n") + kInstall
-                    : advice + u'\n');
-        healthy = false;
+        if (advice.isEmpty())
+            advice = QStringLiteral("some nodes cannot be opened; install the udev rule:\n") + kInstall;
+        out << advice << (advice.endsWith(u'\n') ? "" : "\n");
+        code = kExitNoPermission;
     } else if (session->Reachability() == DeviceSession::Reach::NotLinked) {
-        out << "mouse: " << session->ReachMessage() << '\n';
-        healthy = false;
+        mouse = QStringLiteral("notLinked");
+        advice = session->ReachMessage();
+        out << "mouse: " << advice << '\n';
+        code = kExitNoMouse;
     } else {
+        mouse = QStringLiteral("reachable");
         out << "mouse: reachable\n";
     }
-    out << (healthy ? "everything is in order\n" : "");
-    return healthy ? kExitOk : kExitFailed;
+    out << (code == kExitOk ? "everything is in order\n" : "");
+    out.flush();
+    QJsonObject object{{"udevRule", QJsonObject{{"state", rule.state}, {"path", rule.path}}},
+                       {"nodes", nodeList},
+                       {"mouse", mouse},
+                       {"healthy", code == kExitOk}};
+    if (!advice.isEmpty())
+        object.insert("advice", advice);
+    run.Reply(text, object);
+    return code;
 }

@@ -40,7 +40,7 @@ int PrintSetting(ToolRun& run, const QString& setting, const QString& value, QJs
     if (run.Options().json) {
         extra.insert(QStringLiteral("setting"), setting);
         extra.insert(QStringLiteral("value"), value);
-        return run.PrintJson(QJsonDocument(extra));
+        return run.PrintJson(extra);
     }
     run.Out() << setting << ' ' << value << '\n';
     return kExitOk;
