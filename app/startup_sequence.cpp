@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "device/discovery/device_monitor.h"
 #include "macros/macro_library_file.h"
+#include "settings/settings_log.h"
 
 StartupSequence::StartupSequence(AppState& state, StartupSteps& steps, QString languageSource)
     : m_state(state), m_steps(&steps), m_languageSource(std::move(languageSource)) {}
@@ -34,8 +35,13 @@ bool StartupSequence::LoadModel(bool write) {
     const bool read = store.LoadAppConfig();
     if (settings.config.RepairProfileEntries())
         settings.configFile.write = true;
-    if (write)
-        store.SaveRepairs();
+    if (write) {
+        // The program runs on with what it read; the files stay as they were and the log says which.
+        if (const SaveResult repaired = store.SaveRepairs(); !repaired)
+            qCWarning(lcSettingsFiles).noquote()
+                << QStringLiteral("the settings repaired at start were not saved in %1: %2")
+                       .arg(m_state.folder.ConfigFolder(), repaired.Describe());
+    }
     settings.currentProfile = settings.config.CurrentProfile();
 
     BuildSensorDpiTable(settings.sensorId, m_state.dpiTable);
