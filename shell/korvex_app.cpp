@@ -5,6 +5,7 @@
 #include "app/deferred_save.h"
 #include "app/device_stack.h"
 #include "app/osd_texts.h"
+#include "app/save_worker.h"
 #include "app/startup_sequence.h"
 #include "autoprofile/gui/auto_profile_switch.h"
 #include "backend/mouse_backend.h"
@@ -33,6 +34,7 @@
 #include "settings/program_settings.h"
 #include "settings/stored_text.h"
 #include "shell/help_links.h"
+#include "shell/language_switch.h"
 #include "shell/presence_modes.h"
 #include "shell/tray_settings.h"
 #include "shell/window_sections.h"
@@ -51,9 +53,7 @@
 
 namespace {
 
-constexpr int kTextManualMissing = 468;
-constexpr int kTextDesktopCannotOpen = 342;
-constexpr int kTextSettingsNotSaved = 344;
+constexpr int kTextSettingsNotSaved = 476;
 constexpr int kTextCannotSaveInFolder = 430;
 constexpr int kTextFilesNotRead = 431;
 
@@ -63,26 +63,6 @@ DataFolder FolderOf(const WindowOptions& options) {
 
 QString VersionText() {
     return QStringLiteral("Version:%1").arg(QCoreApplication::applicationVersion());
-}
-
-// Opens what a link button leads to: its configured web page (only https addresses are handed to
-// the desktop) or, with none configured, the installed manual. The user hears why when nothing opens.
-void OpenLink(const QString& configured, const TextTable& texts, NoticesHost& notices) {
-    const QStringList manuals = ManualCandidates(QCoreApplication::applicationDirPath());
-    const QUrl url = LinkTarget(configured, configured.trimmed().isEmpty() ? FindManual(manuals) : QString());
-    if (url.isEmpty()) {
-        notices.ShowMessage(texts.Text(kTextManualMissing).arg(manuals.join(QStringLiteral(", "))));
-        return;
-    }
-    if (!url.isLocalFile()) {
-        const QString problem = EndpointProblem(url, texts.Text(kTextWebPageAddress), texts);
-        if (!problem.isEmpty()) {
-            notices.ShowMessage(problem);
-            return;
-        }
-    }
-    if (!QDesktopServices::openUrl(url))
-        notices.ShowMessage(texts.Text(kTextDesktopCannotOpen).arg(url.toString()));
 }
 
 } // namespace
@@ -103,11 +83,15 @@ struct KorvexApp::Parts : StartupSteps {
     void ApplyStartVisibility(bool minimise) override;
     void RefreshPages() override { window.RefreshAll(); }
     void StartDevice() override { device->Start(); }
-    void StartTimer(WindowTimerId id, std::chrono::milliseconds interval) override;
+    void StartTimer(WindowTimerId id, std::chrono::milliseconds interval) override {
+        device->StartTimer(id, interval);
+    }
 
     void Quit();
-    // The deferred save; when the files cannot be written the user is told (they stay as they were).
-    void SaveOrTell();
+    // Copies what the files of scope hold now and has the save worker write them.
+    void SaveInBackground(SaveScope scope);
+    // What a save did, back on the window's thread; the user hears which files were not written.
+    void SettleSave(const std::vector<StagedFile>& staged, const SaveResult& result);
     // Once at start: the files that could not be read, and why nothing can be saved.
     void TellFileProblems();
     void ShowOsd();
@@ -116,8 +100,8 @@ struct KorvexApp::Parts : StartupSteps {
     void Restore();
     // The support notice in the current language (the texts are loaded by the start-up sequence).
     void ShowSupportText();
-    // The window and the on-screen display in the language the tray switched to.
-    void ChangeLanguage(const TextTable& before, const QFont& beforeFont);
+    // The on-screen display in the language switched to: built again in its font when it shows next.
+    void RetextOsd();
 
     KorvexApp& app;
     const WindowOptions& options;
@@ -153,7 +137,8 @@ struct KorvexApp::Parts : StartupSteps {
                                     profileTimer,
                                     profilePrompts,
                                     device,
-                                    [this] { OpenFirmware(); }};
+                                    [this] { OpenFirmware(); },
+                                    saving};
     CKorvexDlg window;
     DialogProfilePrompts profilePrompts{state.texts};
     std::unique_ptr<TrayIcon> tray;
@@ -177,40 +162,52 @@ struct KorvexApp::Parts : StartupSteps {
     ProfilePanel* profilePanel = nullptr;
     PowerArea* powerArea = nullptr;
     AutoProfileSwitch autoSwitch;
+    // The switch to another language and what it re-texts.
+    LanguageSwitch languages{state};
     TraySettings traySettings;
 
     MouseBackend mouse;
     // The real mouse's arrivals and removals, read from udev on the window's event loop.
     std::unique_ptr<HotplugNotifier> hotplug;
     std::unique_ptr<DeviceStack> device;
+    // Writes the saves; it ends (having written them) before the window it posts to.
+    SaveWorker saveWorker{QueuedOwnerPost(&window)};
 };
 
 KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
     : app(owner), options(opts), state(FolderOf(opts)), writerLock(state.folder),
       store(state.folder, state.settings, state.texts), writeModel(state),
-      saving(
-          saveTimer, [this] { SaveOrTell(); }, [this](SaveScope scope) { return store.Save(scope); }),
-      window(state, {}, {}),
+      saving(saveTimer, [this](SaveScope scope) { SaveInBackground(scope); }), window(state, {}, {}),
       presence(
           window, [this] { return tray && TrayIcon::Available(); }, [this] { Quit(); }),
       notices(window, state, progressTimer),
       autoSwitch(programsTimer, state.settings, state.texts, state.folder, programSettings, opts.procRoot,
                  {[this](int profile) {
+                      // What the selection announces comes from the switch.
+                      const ChangeHub::SourceScope source(changes, ChangeSource::Switch);
                       if (profilePanel)
                           profilePanel->Select(profile, true);
                       return profilePanel != nullptr;
                   },
                   [this] { ShowOsd(); }, [this](const QString& line) { trayStatus.ShowSwitchLine(line); },
                   [this](const QString& message) { notices.ShowMessage(message); }}),
-      traySettings(
-          state, programSettings, trayStatus,
-          {[this](bool on) {
-               window.SetShowAllSections(on);
-               if (powerArea)
-                   powerArea->SetOptionsShown(on);
-           },
-           [this](const TextTable& before, const QFont& beforeFont) { ChangeLanguage(before, beforeFont); },
-           [this](const QString& message) { notices.ShowMessage(message); }}) {}
+      traySettings(state, programSettings, trayStatus, languages,
+                   {[this](bool on) {
+                        window.SetShowAllSections(on);
+                        if (powerArea)
+                            powerArea->SetOptionsShown(on);
+                    },
+                    [this](const QString& message) { notices.ShowMessage(message); }}) {
+    // What shows texts, in the order a language switch re-texts it: the font first.
+    languages.AddView([this](const TextTable&, const QFont&) { ApplyLanguageFont(state.font); });
+    languages.AddView(
+        [this](const TextTable& before, const QFont& beforeFont) { window.ChangeTexts(before, beforeFont); });
+    languages.AddView([this](const TextTable&, const QFont&) {
+        autoSwitch.ChangeTexts();
+        ShowSupportText();
+        RetextOsd();
+    });
+}
 
 double KorvexApp::Parts::ComputeUiScale() {
     if (options.scale > 0) {
@@ -249,12 +246,7 @@ void KorvexApp::Parts::AddTrayIcon() {
         tray->Show();
 }
 
-void KorvexApp::Parts::ChangeLanguage(const TextTable& before, const QFont& beforeFont) {
-    ApplyLanguageFont(state.font);
-    window.ChangeTexts(before, beforeFont);
-    autoSwitch.ChangeTexts();
-    ShowSupportText();
-    // The on-screen display is built again in the new language's font the next time it shows.
+void KorvexApp::Parts::RetextOsd() {
     const bool osdShown = osd && osd->Shown();
     osd.reset();
     if (osdShown)
@@ -301,19 +293,6 @@ void KorvexApp::Parts::ApplyStartVisibility(bool minimise) {
         presence.MinimiseWindow();
 }
 
-void KorvexApp::Parts::StartTimer(WindowTimerId id, std::chrono::milliseconds interval) {
-    switch (id) {
-    case WindowTimerId::kHideWindow:
-        device->Monitor().StartWindowTimer();
-        break;
-    case WindowTimerId::kPresenceCheck:
-        device->Monitor().StartPresenceCheck(interval);
-        break;
-    default:
-        break;
-    }
-}
-
 void KorvexApp::Parts::TellFileProblems() {
     QStringList unread;
     const SettingsModel& settings = state.settings;
@@ -329,14 +308,21 @@ void KorvexApp::Parts::TellFileProblems() {
                                 .arg(QDir::toNativeSeparators(state.folder.Root()), state.cannotSave));
 }
 
-void KorvexApp::Parts::SaveOrTell() {
+void KorvexApp::Parts::SaveInBackground(SaveScope scope) {
+    std::vector<StagedFile> staged = store.Stage(scope);
+    std::vector<StagedFile> settle = staged;
+    saveWorker.Submit(std::move(staged), [this, settle = std::move(settle)](const SaveResult& result) {
+        SettleSave(settle, result);
+    });
+}
+
+void KorvexApp::Parts::SettleSave(const std::vector<StagedFile>& staged, const SaveResult& result) {
+    store.Settle(staged, result);
     // The start said once that nothing can be saved here.
-    if (!state.cannotSave.isEmpty())
+    if (result.Ok() || app.m_shutDown || !state.cannotSave.isEmpty())
         return;
-    if (store.SaveSettingsAndProfiles())
-        return;
-    notices.ShowMessage(
-        state.texts.Text(kTextSettingsNotSaved).arg(QDir::toNativeSeparators(state.folder.ConfigFolder())));
+    notices.ShowMessage(state.texts.Text(kTextSettingsNotSaved)
+                            .arg(QDir::toNativeSeparators(state.folder.ConfigFolder()), result.Describe()));
 }
 
 void KorvexApp::Parts::Quit() {
@@ -399,7 +385,13 @@ QString KorvexApp::Start() {
     p.window.SetConfig(config);
     p.window.SetActions({[&p] { p.Quit(); }, [&p] { p.presence.HideWindow(); }, [&p] { p.Restore(); },
                          [&p] { p.FactoryReset(); },
-                         [&p](const QString& address) { OpenLink(address, p.state.texts, p.notices); },
+                         [&p](const QString& address) {
+                             const QString problem =
+                                 OpenLink(address, p.state.texts, QCoreApplication::applicationDirPath(),
+                                          [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+                             if (!problem.isEmpty())
+                                 p.notices.ShowMessage(problem);
+                         },
                          [&p] { p.device->Writer().Apply(); }});
 
     // The device stack first: the window's sections send through it and nothing in it needs them.
@@ -465,12 +457,38 @@ void KorvexApp::Shutdown() {
     CloseOpenDialogs();
     p.window.hide();
     p.saving.Flush();
+    // Every save handed to the worker is on the disk before the program goes on to end.
+    p.saveWorker.Wait();
     p.autoSwitch.Stop();
+    p.mouse.StopSimControl();
     if (p.device)
         p.device->Shutdown();
     p.mouse.Close();
     if (p.tray)
         p.tray->Hide();
+}
+
+void KorvexApp::Quit() {
+    if (m_parts)
+        m_parts->Quit();
+    else
+        QCoreApplication::quit();
+}
+
+void KorvexApp::EndWithoutDisplay() {
+    if (!m_parts)
+        return;
+    Parts& p = *m_parts;
+    m_shutDown = true;
+    p.state.macroLoader.Abandon();
+    if (p.device)
+        p.device->Io().SetListener(nullptr);
+    p.saving.Flush();
+    p.saveWorker.Wait();
+    p.autoSwitch.Stop();
+    if (p.device)
+        p.device->Shutdown();
+    p.mouse.Close();
 }
 
 void KorvexApp::RestoreRequest() {
@@ -501,6 +519,9 @@ ChangeHub& KorvexApp::Changes() {
 
 void KorvexApp::FlushSave() {
     m_parts->saving.Flush();
+    m_parts->saveWorker.Wait();
+    // What the saves did, told on the window's thread.
+    QCoreApplication::sendPostedEvents(&m_parts->window, QEvent::MetaCall);
 }
 
 OnScreenDisplay* KorvexApp::Osd() {

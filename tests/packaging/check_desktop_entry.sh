@@ -1,11 +1,15 @@
 #!/bin/sh
-# Checks the desktop entry: it starts the program and names the icon the program installs, and it
-# passes desktop-file-validate. Without the validator the test is skipped (exit 77).
-# Usage: check_desktop_entry.sh ENTRY PROGRAM ICON
+# Checks the desktop entry: it starts the program and names the icon the program installs, it is
+# named after the AppStream id, which the metainfo launches and the window gives the compositor as its
+# app id, its name and comment are in Russian and Chinese too, and it passes desktop-file-validate.
+# Without the validator the test is skipped (exit 77).
+# Usage: check_desktop_entry.sh ENTRY PROGRAM ICON METAINFO APP_ID_HEADER
 set -u
 entry=$1
 program=$2
 icon=$3
+metainfo=$4
+app_id_header=$5
 
 fail=0
 expect() {
@@ -18,6 +22,20 @@ expect "Type=Application"
 expect "Exec=$program"
 expect "Icon=$icon"
 expect "Terminal=false"
+for language in ru zh_CN; do
+    for key in Name Comment; do
+        grep -q "^$key\[$language\]=." "$entry" || { echo "$entry: no $key[$language]"; fail=1; }
+    done
+    for tag in name summary; do
+        grep -q "<$tag xml:lang=\"$language\">" "$metainfo" || { echo "$metainfo: no $tag in $language"; fail=1; }
+    done
+done
+id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
+[ -n "$id" ] || { echo "$metainfo: no <id>"; exit 1; }
+[ "$(basename "$entry")" = "$id.desktop" ] || { echo "$entry is not named $id.desktop"; fail=1; }
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    { echo "$metainfo does not launch $id.desktop"; fail=1; }
+grep -q "\"$id\"" "$app_id_header" || { echo "$app_id_header does not give the window the app id $id"; fail=1; }
 [ $fail -eq 0 ] || exit 1
 
 if ! command -v desktop-file-validate >/dev/null 2>&1; then

@@ -16,7 +16,7 @@ prefix="$work/prefix"
 # Installed as the package installs it: programs stripped of their debugging information.
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 for path in bin/korvex bin/korvexctl share/korvex/skins/resources/bitmap_364.png \
-    share/applications/korvex.desktop share/metainfo/io.github.korvex.Korvex.metainfo.xml \
+    share/applications/io.github.korvex.Korvex.desktop share/metainfo/io.github.korvex.Korvex.metainfo.xml \
     share/icons/hicolor/48x48/apps/korvex.png share/icons/hicolor/256x256/apps/korvex.png \
     share/man/man1/korvex.1.gz share/man/man1/korvexctl.1.gz lib/udev/rules.d/70-korvex-mouse.rules \
     share/korvex/docs/window.md share/doc/korvex/copyright share/doc/korvex/changelog.gz \
