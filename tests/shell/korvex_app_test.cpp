@@ -108,6 +108,9 @@ TEST_F(KorvexAppTest, ASaveThatFailsIsToldAndNotTakenForDone) {
     app->FlushSave();
     EXPECT_TRUE(app->Notices().LastMessage().contains(QStringLiteral("could not be saved")))
         << app->Notices().LastMessage().toStdString();
+    EXPECT_TRUE(
+        app->Notices().LastMessage().contains(QStringLiteral("config.ini not written (Not a directory)")))
+        << app->Notices().LastMessage().toStdString();
     QFile::remove(config.chopped(1));
 }
 
@@ -153,6 +156,14 @@ TEST_F(KorvexAppTest, TheWindowStartsOnAFolderItCannotSaveInAndSaysWhyOnce) {
         EXPECT_EQ(QDir(folder.filePath("config")).entryList(QDir::Files), QStringList()) << "nothing written";
         app.reset();
     }
+}
+
+// config.ini stores the slot paths one per line: a data folder whose path holds a line break is
+// refused at start, as korvexctl refuses it, before anything is written there.
+TEST_F(KorvexAppTest, ADataFolderPathWithALineBreakIsRefused) {
+    options.dataDir = dir.filePath("two\nlines");
+    EXPECT_FALSE(StartProgram({ConnectionKind::Wired}));
+    EXPECT_FALSE(QFileInfo::exists(options.dataDir));
 }
 
 TEST_F(KorvexAppTest, LosingTheLastMouseEndsTheProgram) {
