@@ -164,9 +164,13 @@ def window_of(process):
     return window
 
 
+def dpi_levels(window):
+    """The DPI section's level buttons, named by their DPI, in level order."""
+    return [child for role, name, child in controls(window) if role == "radio button" and re.fullmatch(r"\d+", name)]
+
+
 def current_dpi_level(window):
-    levels = [child for role, name, child in controls(window) if role == "radio button" and re.fullmatch(r"\d+", name)]
-    checked = [i for i, child in enumerate(levels) if "checked" in states(child)]
+    checked = [i for i, child in enumerate(dpi_levels(window)) if "checked" in states(child)]
     return checked[0] if len(checked) == 1 else None
 
 
@@ -180,8 +184,7 @@ def link_text_shown(window):
 
 
 def press_dpi_level(window, index):
-    levels = [child for role, name, child in controls(window) if role == "radio button" and re.fullmatch(r"\d+", name)]
-    do_action(levels[index], "Toggle")
+    do_action(dpi_levels(window)[index], "Toggle")
 
 
 def window_shown(session, process):
