@@ -26,6 +26,7 @@ constexpr int kTextTargetFull = 255;
 constexpr int kTextImported = 256;
 constexpr int kTextInUse = 257;
 constexpr int kTextLibraryTooLarge = 432;
+constexpr int kTextCannotWriteBecause = 433;
 constexpr int kTextDigitsOnly = 175;
 
 constexpr uint32_t kLoopBits = 0xE000;

@@ -197,7 +197,7 @@ int ToolRun::SendGroups(const std::vector<WriteGroup>& groups, const QString& do
 }
 
 int ToolRun::FailSave(const SaveResult& result, const QString& after) {
-    return Fail(QStringLiteral("not saved in %1: %2%3")
+    return Fail(QStringLiteral("the save in %1 failed: %2%3")
                     .arg(QDir::toNativeSeparators(Folder().ConfigFolder()), result.Describe(), after));
 }
 

@@ -64,7 +64,7 @@ public:
     // done says what the command did (may be empty), saved what the save adds to it once every file was
     // written ("profile 2 saved"); a save that failed is said instead, with each file's reason.
     int SendGroups(const std::vector<WriteGroup>& groups, const QString& done, const QString& saved);
-    // "korvexctl: not saved in FOLDER: <which files were written, which not and why><after>"; the exit
+    // "korvexctl: the save in FOLDER failed: <which files were written, which not and why><after>"; the exit
     // code of a failure.
     int FailSave(const SaveResult& result, const QString& after = QString());
     // The write outcome: each dropped command on err and exit code 1, or a summary on out.

@@ -475,6 +475,18 @@ TEST_F(MacroManagerTest, ExportAndImportOfTheLibraryGoRoundTrip) {
     EXPECT_EQ(library.Locate(MacroLocation::At(1))->name, "outer");
 }
 
+// An export that cannot be written says why; one that would grow the library past what its file can
+// hold is refused when it is imported (see the library file's tests for the limit itself).
+TEST_F(MacroManagerTest, AnExportThatCannotBeWrittenSaysWhy) {
+    AddSampleMacro(library, "combo");
+    Open().SelectLocation(MacroLocation::At(0));
+    prompts.savePath = dir.filePath(QStringLiteral("missing/combo.mkf"));
+    dialog->RunLibraryOperation(2);
+    EXPECT_EQ(prompts.told, std::vector<int>{433});
+    ASSERT_EQ(prompts.details.size(), 1u);
+    EXPECT_TRUE(prompts.details[0].contains("No such file or directory")) << prompts.details[0].toStdString();
+}
+
 TEST_F(MacroManagerTest, ClosingSavesWithNoSelection) {
     AddSampleMacro(library, "m");
     Open().SelectLocation(MacroLocation::At(0));
