@@ -633,7 +633,16 @@ intptr_t CDlgBase::HandleRButtonUp(unsigned flags, QPoint point) {
     return 0;
 }
 
+void CDlgBase::DropLostPress() {
+    m_bPressed = false;
+    m_bCaptured = false;
+    m_bDoubleClicked = false;
+    m_rcPressed = CRect::None();
+}
+
 void CDlgBase::mouseMoveEvent(QMouseEvent* event) {
+    if (m_bPressed && !(event->buttons() & Qt::LeftButton))
+        DropLostPress();
     HandleMouseMove(MouseFlags(event), event->position().toPoint());
 }
 
@@ -641,6 +650,8 @@ void CDlgBase::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint point = event->position().toPoint();
+    if (m_bPressed)
+        DropLostPress();
     FollowPointerTo(MouseFlags(event), point);
     HandleLButtonDown(MouseFlags(event), point);
 }
@@ -659,6 +670,8 @@ void CDlgBase::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CDlgBase::leaveEvent(QEvent* event) {
+    if (m_bPressed && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        DropLostPress();
     HandleMouseLeave();
     QWidget::leaveEvent(event);
 }

@@ -231,6 +231,9 @@ private:
     // Makes the control under point hot when the window system gave no move there first (the pointer
     // was over a window that went away, or over a popup that closed).
     void FollowPointerTo(unsigned flags, QPoint point);
+    // Ends a press whose release this window never got: a popup the press opened took the pointer
+    // and its release (Wayland hands the popup the rest of the press).
+    void DropLostPress();
     void InvalidateControl(const CControlBase* control);
     // Whether a paint rectangle needs drawing in the paint under way.
     bool NeedsPainting(const CRect& area, const CRect& clip) const;
