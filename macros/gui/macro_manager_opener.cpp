@@ -19,11 +19,7 @@ MacroManagerOpener::MacroManagerOpener(MacroManagerOpenerParts parts, RunManager
 }
 
 void MacroManagerOpener::MapMessages(CDlgBase& dialog) {
-    dialog.MapMessage(kButtonId, [this, &dialog](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked)
-            Open(dialog);
-        return 0;
-    });
+    dialog.MapClick(kButtonId, [this, &dialog] { Open(dialog); });
 }
 
 void MacroManagerOpener::Open(CDlgBase& window) {
