@@ -227,7 +227,7 @@ void CKorvexDlg::ClickHeader(SectionId id) {
 
 void CKorvexDlg::SetLiftOffCapable(bool capable) {
     m_liftOffCapable = capable;
-    if (m_config.showAllSections || m_states.IsVisible(SectionId::LiftOff) == capable)
+    if (m_states.IsVisible(SectionId::LiftOff) == capable)
         return;
     SetHeaderVisible(m_states, SectionId::LiftOff, capable);
     ApplySections();
@@ -237,12 +237,10 @@ void CKorvexDlg::SetShowAllSections(bool on) {
     if (m_config.showAllSections == on)
         return;
     m_config.showAllSections = on;
-    for (const SectionInfo& info : kSections) {
-        if (info.id == SectionId::LiftOff)
-            SetHeaderVisible(m_states, info.id, on || m_liftOffCapable);
-        else if (!info.shownByDefault)
+    // The lift-off header keeps following the sensor.
+    for (const SectionInfo& info : kSections)
+        if (!info.shownByDefault)
             SetHeaderVisible(m_states, info.id, on);
-    }
     ApplySections();
 }
 

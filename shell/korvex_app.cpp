@@ -17,7 +17,6 @@
 #include "pages/on_screen_display.h"
 #include "pages/power_area.h"
 #include "pages/program_icon.h"
-#include "pages/status_area.h"
 #include "pages/tray_icon.h"
 #include "pages/tray_status.h"
 #include "pages/window_hosts.h"

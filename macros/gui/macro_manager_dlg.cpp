@@ -91,8 +91,12 @@ CMacroManagerDlg::CMacroManagerDlg(MacroLibrary& library, const ProfileRecord& p
         return !m_bRecording &&
                (key.key == Qt::Key_Return || key.key == Qt::Key_Enter || key.key == Qt::Key_Escape);
     });
-    m_keyCapture = std::make_unique<KeyCapture>(
-        *this, [this](const KeyCapture::Key& key) { RecordEvent(key.virtualKey, key.timeStamp); });
+    m_keyCapture = std::make_unique<KeyCapture>(*this, [this](const KeyCapture::Key& key) {
+        // A held key is one press and one release: the repeats (X sends a release and a press
+        // for each) are not the user's.
+        if (!key.autoRepeat)
+            RecordEvent(key.virtualKey, key.timeStamp);
+    });
     m_mouseRecorder = std::make_unique<MouseRecorder>(*this);
 }
 

@@ -526,10 +526,11 @@ def mouse_changes(desktop, texts):
     desktop.end_program(program)
 
 
-# Points of the window with every section shown (--all-sections), in window pixels at scale 1.
+# Points of the window with every section shown (--all-sections; the simulated sensor, 0x3311, has no
+# lift-off header), in window pixels at scale 1.
 BACKGROUND = (300, 600)           # no control: a press here moves the window
-PAIRING_HEADER = (965, 455)       # the pairing section's header
-PAIRING_BUTTON = (977, 497)       # button 2054 of the open pairing section: the pairing dialog
+PAIRING_HEADER = (965, 425)       # the pairing section's header
+PAIRING_BUTTON = (977, 467)       # button 2054 of the open pairing section: the pairing dialog
 POLLING_HEADER_ALL = (965, 305)   # the polling-rate section's header, beside the pairing dialog
 PAIR_IN_DIALOG = (304, 140)       # the pairing dialog's Pair button, in dialog pixels
 NOTICE_OK = (45, 22)              # the notice's OK button, from the notice's lower right corner

@@ -570,8 +570,6 @@ public:
     QString Home() const { return dir.filePath("home"); }
     // The command runs as root on the owner's folder.
     bool asAnotherUser = false;
-    // Settings the command's environment adds.
-    QStringList environment;
 
     // The owner gets the whole temporary folder, links included.
     bool GiveToOwner() const {
@@ -589,8 +587,6 @@ public:
         env.insert("PATH", "/usr/bin:/bin");
         env.insert("LANG", "C.UTF-8");
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        for (const QString& setting : environment)
-            env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
         process.setProcessEnvironment(env);
         if (::geteuid() == 0 && !asAnotherUser) {
             process.start("setpriv", QStringList{QStringLiteral("--reuid=%1").arg(kNobody),
