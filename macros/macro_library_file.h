@@ -53,5 +53,6 @@ bool ReadMacroLibraryFile(const QString& path, MacroLibrary& library, MacroLocat
 // Saves the library into its own file (config/MacroLibraryFile.mlf). When the library was read with
 // errors, the file as it was is first kept as a numbered backup, so what could not be read is not lost
 // (logged); when it cannot be kept nothing is written and false is returned. A save clears unreadParts.
+// why (when given) receives the reason of a false.
 [[nodiscard]] bool SaveMacroLibraryFile(const QString& path, MacroLibrary& library,
-                                        const MacroLocation& selected);
+                                        const MacroLocation& selected, QString* why = nullptr);

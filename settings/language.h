@@ -1,11 +1,14 @@
 #pragma once
 
+#include "settings/text_table.h"
+
 #include <QLocale>
 #include <QString>
 
+#include <vector>
+
 class DataFolder;
 class TextFileReader;
-class TextTable;
 
 // The font the skinned controls draw their texts with; the language chooses it.
 struct UiFont {
@@ -35,6 +38,11 @@ UiFont FontForLanguage(const TextTable& texts, double uiScale);
 // folder's file lacks (a file an earlier version installed) comes from the shipped file of that name.
 // On failure the texts read so far stay and the font is left unchanged.
 bool ChangeLanguage(const DataFolder& folder, double uiScale, TextTable& texts, UiFont& font);
+
+// The texts of every language the program knows (English, Russian and Chinese): each from the data
+// folder's file of that language, with what it lacks from the shipped file, or the shipped file alone
+// when the folder has none. Reads only.
+std::vector<TextTable> KnownLanguageTexts(const DataFolder& folder);
 
 // For a program that may not write the data folder and finds no language files in it: selects and reads
 // the language file a first start would install for the locale, straight from the shipped files (UTF-8
