@@ -53,7 +53,8 @@ bool StartupSequence::LoadModel(bool write) {
     if (OwnerPost post = m_steps ? m_steps->LibraryPost() : OwnerPost())
         m_state.macroLoader.Start(m_state.folder, std::move(post));
     else
-        LoadMacroLibrary(m_state.folder, m_state.macros);
+        static_cast<void>(
+            LoadMacroLibrary(m_state.folder, m_state.macros)); // problems are logged by the reader
 
     SettingsModel& settings = m_state.settings;
     SettingsStore store(m_state.folder, settings, m_state.texts);
@@ -87,7 +88,9 @@ void StartupSequence::Run() {
     if (write)
         PrepareDataFolder();
     m_state.uiScale = steps.ComputeUiScale();
-    LoadModel(write);
+    // A settings file that did not read gives the defaults; the start goes on (and says so, see
+    // FileRepair).
+    static_cast<void>(LoadModel(write));
 
     steps.CreateControls();
     steps.PlaceAndShowWindow();

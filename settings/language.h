@@ -60,7 +60,7 @@ QString WindowLanguageCode(const DataFolder& folder, const QLocale& locale = QLo
 
 // Writes the data folder's selector for code ("EN", "RU" or "CN") as the window reads it at start;
 // false when it cannot be written.
-bool WriteLanguageSelector(const DataFolder& folder, const QString& code);
+[[nodiscard]] bool WriteLanguageSelector(const DataFolder& folder, const QString& code);
 
 // Copies the shipped language files (UTF-8 sources in sourceFolder) into config/ as UTF-16 files and
 // writes a selector for the locale, each only when the file is missing; an existing file is never

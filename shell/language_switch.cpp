@@ -11,7 +11,8 @@ bool LanguageSwitch::SwitchTo(const QString& code, const QString& previous) {
     if (!WriteLanguageSelector(m_state.folder, code) ||
         !ChangeLanguage(m_state.folder, m_state.uiScale, m_state.texts, m_state.font)) {
         m_state.texts = before;
-        WriteLanguageSelector(m_state.folder, previous);
+        // The selector as it was; when even that cannot be written, the file keeps what it held.
+        static_cast<void>(WriteLanguageSelector(m_state.folder, previous));
         return false;
     }
     // The labels the program gave follow the language; those the user typed stay. The profile files

@@ -101,7 +101,8 @@ protected:
 
     ProgramSettings StoredSettings() {
         ProgramSettings settings;
-        settings.Load(app->State().folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
+        EXPECT_TRUE(
+            settings.Load(app->State().folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName))));
         return settings;
     }
 
