@@ -14,9 +14,9 @@ struct BusStateFixture {
         state.status.link = ConnectionKind::Wired;
         state.linked = true;
         state.dpiTable.stepCount = 3;
-        state.dpiTable.values[0] = 400;
-        state.dpiTable.values[1] = 800;
-        state.dpiTable.values[2] = 1600;
+        state.dpiTable.values[0] = 8; // in steps of 50 DPI
+        state.dpiTable.values[1] = 16;
+        state.dpiTable.values[2] = 32;
         state.settings.sensorId = 0x3311;
         AppConfig& config = state.settings.config;
         config.SetProfileShowCount(3);
