@@ -8,7 +8,7 @@ _korvexctl() {
         cword=$COMP_CWORD
     }
     local options="--simulate --simulate= --trace --data-dir --json --yes --help --version --images --"
-    local commands="devices status profile apply set reset macro udev-rules doctor pair firmware language config"
+    local commands="devices status profile apply set reset macro udev-rules doctor pair firmware language config watch"
     case $prev in
         --trace | --data-dir | --images)
             [ "$prev" = --trace ] && COMPREPLY=($(compgen -f -- "$cur")) || COMPREPLY=($(compgen -d -- "$cur"))
