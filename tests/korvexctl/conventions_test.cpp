@@ -102,6 +102,7 @@ TEST_F(KorvexctlConventions, EveryCommandAnswersJsonWithASchemaAndCamelCaseKeysE
         {"config show-all-sections on", kExitOk, "value"},
         {"config autostart", kExitOk, "value"},
         {"frobnicate", kExitUsage, nullptr},
+        {"", kExitUsage, nullptr},
         {"--bogus status", kExitUsage, nullptr},
         {"--version", kExitOk, "version"},
     };
