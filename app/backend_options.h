@@ -8,10 +8,11 @@
 #include <vector>
 
 // The options both programs share that choose the mouse and the data folder: --simulate[=KINDS],
-// --trace FILE and --data-dir DIR.
+// --sim-control FIFO, --trace FILE and --data-dir DIR.
 struct BackendOptions {
     bool simulate = false;
     std::vector<ConnectionKind> simKinds; // the simulated mouse's connections (the cable by default)
+    QString simControl;                   // a FIFO whose lines drive the simulated mouse (empty: none)
     QString traceFile;                    // the packet trace of this run (empty: none)
     QString dataDir;                      // empty: the user's data folder
 };

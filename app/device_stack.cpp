@@ -38,6 +38,19 @@ void DeviceStack::Shutdown() {
     m_discovery.Shutdown();
 }
 
+void DeviceStack::StartTimer(WindowTimerId id, std::chrono::milliseconds interval) {
+    switch (id) {
+    case WindowTimerId::kHideWindow:
+        m_monitor.StartWindowTimer();
+        break;
+    case WindowTimerId::kPresenceCheck:
+        m_monitor.StartPresenceCheck(interval);
+        break;
+    default:
+        break;
+    }
+}
+
 FactoryReset DeviceStack::MakeFactoryReset() {
     return MakeFactoryReset(m_hosts.notices, m_hosts.saving);
 }

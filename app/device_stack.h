@@ -16,6 +16,7 @@
 #include "device/write/device_writer.h"
 #include "device/write/write_model.h"
 #include "timing/timer.h"
+#include "timing/window_timer_ids.h"
 
 #include <chrono>
 
@@ -73,6 +74,9 @@ public:
     // change made just before quitting is not lost; then stops the I/O thread, which drops whatever is
     // left, waits for the transaction in progress, and closes the channels and readers.
     void Shutdown();
+    // The start-up sequence's timers the device layer runs: the hide-window timer (40) and the
+    // presence check (80) after interval; other ids are not the device layer's.
+    void StartTimer(WindowTimerId id, std::chrono::milliseconds interval);
 
     HidBackend& Backend() { return m_backend; }
     DeviceLink& Link() { return m_link; }

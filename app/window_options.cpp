@@ -65,7 +65,9 @@ QString ParseWindowOptions(const QStringList& args, WindowOptions& options) {
 
 QString WindowUsage() {
     return QStringLiteral(
-        "usage: korvex [--simulate[=KINDS]] [--trace FILE] [--data-dir DIR] [--all-sections] [--hidden]\n"
+        "usage: korvex [--simulate[=KINDS] [--sim-control FIFO]] [--trace FILE] [--data-dir DIR] "
+        "[--all-sections]\n"
+        "              [--hidden]\n"
         "              [--screenshot FILE [--scale 1|1.5|2] [--section ID]... [--focus ID] [--dialog NAME]]\n"
         "              [--quit-after-first-frame] [--version] [--help]\n"
         "\n"
@@ -73,6 +75,9 @@ QString WindowUsage() {
         "\n"
         "  --simulate[=KINDS]        use the simulated mouse, connected by KINDS (wired, receiver, ble;\n"
         "                            comma separated; default wired)\n"
+        "  --sim-control FIFO        with --simulate: read commands for the simulated mouse from FIFO,\n"
+        "                            one a line (plug/unplug KIND, link 0|1, battery N, charging 0|1|2,\n"
+        "                            dpi-button, rate-button, sensor ID, color N, launch-key N)\n"
         "  --trace FILE              write every report set to and read from the mouse to FILE (emptied\n"
         "                            at start), on hidraw as with --simulate; lines beginning with '@'\n"
         "                            are the gets, reads and times (see the README)\n"

@@ -1,6 +1,7 @@
 #include "backend/mouse_backend.h"
 
 #include "app/backend_options.h"
+#include "backend/sim_control.h"
 #include "device/discovery/connection_kind.h"
 #include "device/transport/tracing_hid_backend.h"
 #include "platform/hidraw_access_advisor.h"
@@ -9,6 +10,8 @@
 #include "sim/sim_hid_backend.h"
 
 #include <QDateTime>
+
+#include <cstdio>
 
 MouseBackend::MouseBackend() = default;
 
@@ -37,8 +40,23 @@ QString MouseBackend::Open(const BackendOptions& options, Setup setup) {
         m_advisor = std::make_unique<HidrawAccessAdvisor>(*hidraw);
         m_backend = std::move(hidraw);
     }
-    if (!options.traceFile.isEmpty())
-        return OpenTrace(options.traceFile, setup.program);
+    if (!options.traceFile.isEmpty()) {
+        if (const QString error = OpenTrace(options.traceFile, setup.program); !error.isEmpty())
+            return error;
+    }
+    if (m_simulator && !options.simControl.isEmpty()) {
+        m_control = std::make_unique<SimControl>();
+        const std::string program =
+            (setup.program.isEmpty() ? QStringLiteral("korvex") : setup.program).toStdString();
+        const QString error =
+            m_control->Start(options.simControl, *m_simulator, [program](const std::string& problem) {
+                std::fprintf(stderr, "%s: --sim-control: %s\n", program.c_str(), problem.c_str());
+            });
+        if (!error.isEmpty()) {
+            m_control.reset();
+            return error;
+        }
+    }
     return {};
 }
 
@@ -61,7 +79,13 @@ QString MouseBackend::OpenTrace(const QString& path, const QString& program) {
     return {};
 }
 
+void MouseBackend::StopSimControl() {
+    if (m_control)
+        m_control->Stop();
+}
+
 void MouseBackend::Close() {
+    StopSimControl();
     if (m_tracing)
         m_tracing->Stop();
     m_trace.close();

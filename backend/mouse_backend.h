@@ -11,6 +11,7 @@
 class AccessAdvisor;
 class HidBackend;
 class HidrawBackend;
+class SimControl;
 class SimHidBackend;
 class SimTickingClock;
 class TracingHidBackend;
@@ -18,7 +19,8 @@ struct BackendOptions;
 
 // The mouse a program talks to, as its options choose it: the simulated one (with the clock that also
 // drives its restart after a firmware update) or the real one over hidraw with its access advisor;
-// with --trace, every call goes through the packet trace on the way. The window program and
+// with --trace, every call goes through the packet trace on the way; with --sim-control, a FIFO's
+// lines drive the simulated mouse. The window program and
 // korvexctl both make theirs here.
 class MouseBackend {
 public:
@@ -38,7 +40,10 @@ public:
     // Makes the backend the options ask for; returns an error text when the trace file cannot be
     // written.
     QString Open(const BackendOptions& options, Setup setup);
-    // Stops the trace (the device stack has ended).
+    // Stops the simulated mouse's control channel: nothing changes the mouse from outside any more.
+    // Called before the device stack shuts down.
+    void StopSimControl();
+    // Stops the control channel and the trace (the device stack has ended).
     void Close();
 
     // What the device layer calls: the traced backend with --trace.
@@ -63,6 +68,7 @@ private:
     std::unique_ptr<SimTickingClock> m_simClock;
     std::unique_ptr<HidBackend> m_backend;
     std::unique_ptr<TracingHidBackend> m_tracing;
+    std::unique_ptr<SimControl> m_control;
     SimHidBackend* m_simulator = nullptr;
     HidrawBackend* m_hidraw = nullptr;
     std::unique_ptr<AccessAdvisor> m_advisor;

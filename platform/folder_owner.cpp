@@ -35,8 +35,8 @@ QString ForeignFolderProblem(const QString& root) {
     // A folder still to be created in a shared one (/tmp) becomes this user's own.
     if (folder != QDir::cleanPath(QFileInfo(root).absoluteFilePath()) && (info.st_mode & (S_ISVTX | S_IWOTH)))
         return {};
-    return QStringLiteral("the data folder %1 belongs to %2, not to this user (%3); a writing command run as "
-                          "another user would leave files that %2 can no longer save, so nothing is changed "
-                          "(reading commands still work)")
+    return QStringLiteral("the data folder %1 belongs to %2, not to this user (%3); files saved by another "
+                          "user would stay that user's and the folder's owner could no longer save them, so "
+                          "nothing is changed (reading still works)")
         .arg(folder, UserName(info.st_uid), UserName(me));
 }

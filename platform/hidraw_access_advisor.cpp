@@ -28,8 +28,9 @@ QString HidrawAccessAdvice(const std::vector<HidrawNodeAccess>& nodes,
     for (const std::string& node : failedNodes) {
         const auto it = std::find_if(nodes.begin(), nodes.end(),
                                      [&](const HidrawNodeAccess& a) { return a.devnode == node; });
-        // A node the report no longer lists has gone meanwhile; one it lists as accessible opened since.
-        if (it == nodes.end() || it->accessible)
+        // A node the report no longer lists has gone meanwhile; one it lists as accessible opened since;
+        // one whose device node is missing or refuses with ENODEV is being unplugged.
+        if (it == nodes.end() || it->accessible || it->error == ENOENT || it->error == ENODEV)
             continue;
         permission = permission || PermissionError(it->error);
         lines << QStringLiteral("Cannot open %1 (mouse %2:%3): %4.")

@@ -174,6 +174,16 @@ QString TextFileWriter::TargetProblem(const QString& path) {
     if (info.exists() && !info.isFile())
         return QStringLiteral("%1 is not a regular file (a folder, FIFO or device); it is left as it is")
             .arg(path);
+    // A file its owner may not write (0444) was made read-only on purpose: it is kept as it is, also by
+    // a program run as root, which the mode would not stop.
+    if (info.isFile() && !(info.permissions() & QFileDevice::WriteOwner)) {
+        const int bits = int(info.permissions());
+        return QStringLiteral("%1 is read-only (mode 0%2%3%4), made so on purpose; it is left as it is")
+            .arg(path)
+            .arg((bits >> 12) & 7)
+            .arg((bits >> 4) & 7)
+            .arg(bits & 7);
+    }
     return {};
 }
 

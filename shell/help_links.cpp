@@ -1,5 +1,6 @@
 #include "shell/help_links.h"
 
+#include "firmware/update_endpoints.h"
 #include "settings/text_table.h"
 
 #include <QDir>
@@ -8,6 +9,8 @@
 namespace {
 
 constexpr int kTextSupportFolder = 467;
+constexpr int kTextManualMissing = 468;
+constexpr int kTextDesktopCannotOpen = 342;
 
 } // namespace
 
@@ -33,6 +36,22 @@ QUrl LinkTarget(const QString& configured, const QString& manualPath) {
     if (manualPath.isEmpty())
         return {};
     return QUrl::fromLocalFile(manualPath);
+}
+
+QString OpenLink(const QString& configured, const TextTable& texts, const QString& programDir,
+                 const std::function<bool(const QUrl&)>& open) {
+    const QStringList manuals = ManualCandidates(programDir);
+    const QUrl url = LinkTarget(configured, configured.trimmed().isEmpty() ? FindManual(manuals) : QString());
+    if (url.isEmpty())
+        return texts.Text(kTextManualMissing).arg(manuals.join(QStringLiteral(", ")));
+    if (!url.isLocalFile()) {
+        if (QString problem = EndpointProblem(url, texts.Text(kTextWebPageAddress), texts);
+            !problem.isEmpty())
+            return problem;
+    }
+    if (!open(url))
+        return texts.Text(kTextDesktopCannotOpen).arg(url.toString());
+    return {};
 }
 
 QString SupportNoticeText(const TextTable& texts, const QString& configured, const QString& settingsFolder) {

@@ -33,6 +33,7 @@
 #include "settings/program_settings.h"
 #include "settings/stored_text.h"
 #include "shell/help_links.h"
+#include "shell/language_switch.h"
 #include "shell/presence_modes.h"
 #include "shell/tray_settings.h"
 #include "shell/window_sections.h"
@@ -51,8 +52,6 @@
 
 namespace {
 
-constexpr int kTextManualMissing = 468;
-constexpr int kTextDesktopCannotOpen = 342;
 constexpr int kTextSettingsNotSaved = 344;
 constexpr int kTextCannotSaveInFolder = 430;
 constexpr int kTextFilesNotRead = 431;
@@ -63,26 +62,6 @@ DataFolder FolderOf(const WindowOptions& options) {
 
 QString VersionText() {
     return QStringLiteral("Version:%1").arg(QCoreApplication::applicationVersion());
-}
-
-// Opens what a link button leads to: its configured web page (only https addresses are handed to
-// the desktop) or, with none configured, the installed manual. The user hears why when nothing opens.
-void OpenLink(const QString& configured, const TextTable& texts, NoticesHost& notices) {
-    const QStringList manuals = ManualCandidates(QCoreApplication::applicationDirPath());
-    const QUrl url = LinkTarget(configured, configured.trimmed().isEmpty() ? FindManual(manuals) : QString());
-    if (url.isEmpty()) {
-        notices.ShowMessage(texts.Text(kTextManualMissing).arg(manuals.join(QStringLiteral(", "))));
-        return;
-    }
-    if (!url.isLocalFile()) {
-        const QString problem = EndpointProblem(url, texts.Text(kTextWebPageAddress), texts);
-        if (!problem.isEmpty()) {
-            notices.ShowMessage(problem);
-            return;
-        }
-    }
-    if (!QDesktopServices::openUrl(url))
-        notices.ShowMessage(texts.Text(kTextDesktopCannotOpen).arg(url.toString()));
 }
 
 } // namespace
@@ -103,7 +82,9 @@ struct KorvexApp::Parts : StartupSteps {
     void ApplyStartVisibility(bool minimise) override;
     void RefreshPages() override { window.RefreshAll(); }
     void StartDevice() override { device->Start(); }
-    void StartTimer(WindowTimerId id, std::chrono::milliseconds interval) override;
+    void StartTimer(WindowTimerId id, std::chrono::milliseconds interval) override {
+        device->StartTimer(id, interval);
+    }
 
     void Quit();
     // The deferred save; when the files cannot be written the user is told (they stay as they were).
@@ -116,8 +97,8 @@ struct KorvexApp::Parts : StartupSteps {
     void Restore();
     // The support notice in the current language (the texts are loaded by the start-up sequence).
     void ShowSupportText();
-    // The window and the on-screen display in the language the tray switched to.
-    void ChangeLanguage(const TextTable& before, const QFont& beforeFont);
+    // The on-screen display in the language switched to: built again in its font when it shows next.
+    void RetextOsd();
 
     KorvexApp& app;
     const WindowOptions& options;
@@ -177,6 +158,8 @@ struct KorvexApp::Parts : StartupSteps {
     ProfilePanel* profilePanel = nullptr;
     PowerArea* powerArea = nullptr;
     AutoProfileSwitch autoSwitch;
+    // The switch to another language and what it re-texts.
+    LanguageSwitch languages{state};
     TraySettings traySettings;
 
     MouseBackend mouse;
@@ -196,21 +179,31 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
       notices(window, state, progressTimer),
       autoSwitch(programsTimer, state.settings, state.texts, state.folder, programSettings, opts.procRoot,
                  {[this](int profile) {
+                      // What the selection announces comes from the switch.
+                      const ChangeHub::SourceScope source(changes, ChangeSource::Switch);
                       if (profilePanel)
                           profilePanel->Select(profile, true);
                       return profilePanel != nullptr;
                   },
                   [this] { ShowOsd(); }, [this](const QString& line) { trayStatus.ShowSwitchLine(line); },
                   [this](const QString& message) { notices.ShowMessage(message); }}),
-      traySettings(
-          state, programSettings, trayStatus,
-          {[this](bool on) {
-               window.SetShowAllSections(on);
-               if (powerArea)
-                   powerArea->SetOptionsShown(on);
-           },
-           [this](const TextTable& before, const QFont& beforeFont) { ChangeLanguage(before, beforeFont); },
-           [this](const QString& message) { notices.ShowMessage(message); }}) {}
+      traySettings(state, programSettings, trayStatus, languages,
+                   {[this](bool on) {
+                        window.SetShowAllSections(on);
+                        if (powerArea)
+                            powerArea->SetOptionsShown(on);
+                    },
+                    [this](const QString& message) { notices.ShowMessage(message); }}) {
+    // What shows texts, in the order a language switch re-texts it: the font first.
+    languages.AddView([this](const TextTable&, const QFont&) { ApplyLanguageFont(state.font); });
+    languages.AddView(
+        [this](const TextTable& before, const QFont& beforeFont) { window.ChangeTexts(before, beforeFont); });
+    languages.AddView([this](const TextTable&, const QFont&) {
+        autoSwitch.ChangeTexts();
+        ShowSupportText();
+        RetextOsd();
+    });
+}
 
 double KorvexApp::Parts::ComputeUiScale() {
     if (options.scale > 0) {
@@ -249,12 +242,7 @@ void KorvexApp::Parts::AddTrayIcon() {
         tray->Show();
 }
 
-void KorvexApp::Parts::ChangeLanguage(const TextTable& before, const QFont& beforeFont) {
-    ApplyLanguageFont(state.font);
-    window.ChangeTexts(before, beforeFont);
-    autoSwitch.ChangeTexts();
-    ShowSupportText();
-    // The on-screen display is built again in the new language's font the next time it shows.
+void KorvexApp::Parts::RetextOsd() {
     const bool osdShown = osd && osd->Shown();
     osd.reset();
     if (osdShown)
@@ -299,19 +287,6 @@ void KorvexApp::Parts::ResetRunState() {
 void KorvexApp::Parts::ApplyStartVisibility(bool minimise) {
     if (minimise && options.showWindow)
         presence.MinimiseWindow();
-}
-
-void KorvexApp::Parts::StartTimer(WindowTimerId id, std::chrono::milliseconds interval) {
-    switch (id) {
-    case WindowTimerId::kHideWindow:
-        device->Monitor().StartWindowTimer();
-        break;
-    case WindowTimerId::kPresenceCheck:
-        device->Monitor().StartPresenceCheck(interval);
-        break;
-    default:
-        break;
-    }
 }
 
 void KorvexApp::Parts::TellFileProblems() {
@@ -399,7 +374,13 @@ QString KorvexApp::Start() {
     p.window.SetConfig(config);
     p.window.SetActions({[&p] { p.Quit(); }, [&p] { p.presence.HideWindow(); }, [&p] { p.Restore(); },
                          [&p] { p.FactoryReset(); },
-                         [&p](const QString& address) { OpenLink(address, p.state.texts, p.notices); },
+                         [&p](const QString& address) {
+                             const QString problem =
+                                 OpenLink(address, p.state.texts, QCoreApplication::applicationDirPath(),
+                                          [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+                             if (!problem.isEmpty())
+                                 p.notices.ShowMessage(problem);
+                         },
                          [&p] { p.device->Writer().Apply(); }});
 
     // The device stack first: the window's sections send through it and nothing in it needs them.
@@ -466,6 +447,7 @@ void KorvexApp::Shutdown() {
     p.window.hide();
     p.saving.Flush();
     p.autoSwitch.Stop();
+    p.mouse.StopSimControl();
     if (p.device)
         p.device->Shutdown();
     p.mouse.Close();

@@ -6,7 +6,7 @@
 #include "settings/autostart_entry.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
-#include "ui/ui_metrics.h"
+#include "shell/language_switch.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -33,8 +33,9 @@ const LanguageChoice kLanguageChoices[] = {{"English", "EN"}, {"Русский",
 } // namespace
 
 TraySettings::TraySettings(AppState& state, ProgramSettings& programSettings, TrayStatusView& status,
-                           Hooks hooks)
-    : m_state(state), m_programSettings(programSettings), m_status(status), m_hooks(std::move(hooks)) {}
+                           LanguageSwitch& languages, Hooks hooks)
+    : m_state(state), m_programSettings(programSettings), m_status(status), m_languages(languages),
+      m_hooks(std::move(hooks)) {}
 
 void TraySettings::AddItems(TrayIcon& tray, bool showAll) {
     m_tray = &tray;
@@ -72,19 +73,14 @@ void TraySettings::SetShowAllSections(bool on) {
 void TraySettings::SwitchLanguage(int choice) {
     if (choice < 0 || choice >= int(std::size(kLanguageChoices)))
         return;
-    const TextTable before = m_state.texts;
-    const QFont beforeFont = MakeUiFont();
-    if (!WriteLanguageSelector(m_state.folder, QLatin1String(kLanguageChoices[choice].code)) ||
-        !::ChangeLanguage(m_state.folder, m_state.uiScale, m_state.texts, m_state.font)) {
+    if (!m_languages.SwitchTo(QLatin1String(kLanguageChoices[choice].code),
+                              QLatin1String(kLanguageChoices[m_currentLanguage].code))) {
         // The language stays as it was, in the window, the menu and the selector.
-        m_state.texts = before;
-        WriteLanguageSelector(m_state.folder, QLatin1String(kLanguageChoices[m_currentLanguage].code));
         m_languageMenu->actions()[m_currentLanguage]->setChecked(true);
         m_hooks.tell(m_state.texts.Text(kTextLanguageNotChanged).arg(m_state.folder.ConfigFolder()));
         return;
     }
     m_currentLanguage = choice;
-    m_hooks.languageChanged(before, beforeFont);
     m_tray->SetTexts(m_state.texts);
     m_showAllItem->setText(m_state.texts.Text(kTextShowAllSections));
     m_languageMenu->setTitle(m_state.texts.Text(kTextLanguage));

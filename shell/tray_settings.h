@@ -10,6 +10,7 @@ class ProgramSettings;
 class QAction;
 class QMenu;
 class TextTable;
+class LanguageSwitch;
 class TrayIcon;
 class TrayStatusView;
 struct AppState;
@@ -21,14 +22,12 @@ public:
     struct Hooks {
         // Shows or hides the sections and options the tray's "every section" item governs.
         std::function<void(bool on)> showAllSections;
-        // The language changed: the window and what else shows texts follow (the state holds the new
-        // texts; before and beforeFont are the old ones).
-        std::function<void(const TextTable& before, const QFont& beforeFont)> languageChanged;
         // Tells the user.
         std::function<void(const QString& message)> tell;
     };
 
-    TraySettings(AppState& state, ProgramSettings& programSettings, TrayStatusView& status, Hooks hooks);
+    TraySettings(AppState& state, ProgramSettings& programSettings, TrayStatusView& status,
+                 LanguageSwitch& languages, Hooks hooks);
 
     // Adds the three items to the tray's menu; showAll: the "every section" item starts checked.
     void AddItems(TrayIcon& tray, bool showAll);
@@ -43,6 +42,7 @@ private:
     AppState& m_state;
     ProgramSettings& m_programSettings;
     TrayStatusView& m_status;
+    LanguageSwitch& m_languages;
     Hooks m_hooks;
     TrayIcon* m_tray = nullptr;
     QAction* m_showAllItem = nullptr;

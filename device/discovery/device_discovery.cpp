@@ -308,6 +308,10 @@ void DeviceDiscovery::ReportAccessProblems() {
         return;
     const QString message =
         m_advisor ? m_advisor->Advice(m_inaccessible) : DefaultAccessAdvice(m_inaccessible);
+    // The advisor says nothing when the nodes went away (or opened) since the scan: a mouse unplugged
+    // while it was being scanned is no access problem.
+    if (message.isEmpty())
+        return;
     qWarning().noquote() << message;
     m_notices.ShowAccessProblem(message);
 }

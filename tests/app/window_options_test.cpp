@@ -38,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"unknown option", {"--fast"}, false},
         OptionsCase{"trace of the simulated mouse", {"--simulate=receiver", "--trace", "t.txt"}, true},
         OptionsCase{"trace of the real mouse", {"--trace=t.txt"}, true},
-        OptionsCase{"trace without file", {"--simulate", "--trace"}, false}),
+        OptionsCase{"trace without file", {"--simulate", "--trace"}, false},
+        OptionsCase{"simulated mouse driven from a FIFO", {"--simulate", "--sim-control", "f"}, true},
+        OptionsCase{"control without the simulated mouse", {"--sim-control=f"}, false},
+        OptionsCase{"control without FIFO", {"--simulate", "--sim-control"}, false}),
     CaseName());
 
 TEST(WindowOptionsTest, SimulateDefaultsToTheCableAndSectionsKeepTheirOrder) {

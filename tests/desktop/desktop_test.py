@@ -389,7 +389,7 @@ def x11_tests(desktop, renders, texts):
     # --hidden (the start with the desktop): the tray item and no window, until the tray asks for it.
     desktop.end_program(program)
     wait_for("the tray item of the ended program to go", lambda: desktop.tray_item() is None, 10)
-    desktop.start_program(extra=["--hidden"])
+    hidden = desktop.start_program(extra=["--hidden"])
     item = wait_for("the tray item of the hidden start to register", desktop.tray_item, 15)
     time.sleep(2)  # the simulated mouse answers at once; its answer must not show the window
     if desktop.window():
@@ -398,6 +398,79 @@ def x11_tests(desktop, renders, texts):
     desktop.bus.get_object(service, path).Activate(0, 0, dbus_interface="org.kde.StatusNotifierItem")
     wait_for("the tray's Activate to show the hidden start's window", desktop.window, 10)
     log("ok   korvex --hidden waits in the tray and opens its window from it")
+    desktop.end_program(hidden)
+    wait_for("the tray item of the hidden start to go", lambda: desktop.tray_item() is None, 10)
+    mouse_changes(desktop, texts)
+
+
+def tray_tooltip(desktop):
+    """The tray item's tooltip text (title and description), or "" while no item is registered."""
+    item = desktop.tray_item()
+    if not item:
+        return ""
+    tip = desktop.bus.get_object(*item).Get("org.kde.StatusNotifierItem", "ToolTip",
+                                            dbus_interface="org.freedesktop.DBus.Properties")
+    return "%s\n%s" % (tip[2], tip[3])
+
+
+def mouse_changes(desktop, texts):
+    """The simulated mouse's own changes, made through --sim-control, as the user sees them."""
+    control = os.path.join(desktop.work, "mouse-control")
+    if os.path.exists(control):
+        os.remove(control)
+    os.mkfifo(control)
+    program = desktop.start_program(extra=["--simulate=receiver", "--sim-control", control])
+    window = wait_for("the receiver start's window", desktop.window)
+    where = desktop.geometry(window)
+
+    def send(line):
+        with open(control, "w") as fifo:
+            fifo.write(line + "\n")
+
+    # The mouse's changes reach the program once it reads the mouse's reports: the tooltip shows the
+    # battery from then on.
+    full = texts[460].replace("%1", "100")
+    wait_for("the tray tooltip of the linked mouse (%r)" % full, lambda: full in tray_tooltip(desktop), 15)
+    # Battery level and charging in the tray's tooltip.
+    # (A level above the low-battery step: the low-battery notice is not what is checked here.)
+    for line, text in (("battery 55", texts[460]), ("charging 1", texts[461])):
+        send(line)
+        wanted = text.replace("%1", "55")
+        wait_for("'%s' in the tray tooltip after '%s'" % (wanted, line), lambda: wanted in tray_tooltip(desktop), 10)
+        log("ok   '%s' shows in the tray tooltip: %r" % (line, wanted))
+
+    # The DPI button: the on-screen display, a window of its own beside the main window.
+    def shown_windows():
+        found = run(["xdotool", "search", "--onlyvisible", "--pid", str(program.pid)], desktop.env, check=False)
+        return found.stdout.split()
+
+    # An on-screen display of an earlier change hides itself first.
+    wait_for("the main window alone on the screen", lambda: len(shown_windows()) == 1, 15)
+    before = set(shown_windows())
+    send("dpi-button")
+    wait_for("the on-screen display after the DPI button (windows before: %s)" % sorted(before),
+             lambda: set(shown_windows()) - before, 10)
+    log("ok   the DPI button shows the on-screen display")
+
+    # The receiver's link: its text under the mouse picture comes and goes with the link.
+    link_text = (where[0] + 470, where[1] + 600, 200, 18)
+
+    def link_area(name):
+        return desktop.capture(name, link_text)
+
+    linked = link_area("link-found")
+    send("link 0")
+
+    def text_shown():
+        # A share of the window's pixels: the text's letters make some hundred of them.
+        _, strong = difference(link_area("link-lost"), linked)
+        return strong * WINDOW[0] * WINDOW[1] > 100
+
+    wait_for("the receiver's link text after 'link 0'", text_shown, 10, 0.3)
+    send("link 1")
+    wait_for("the link text to go after 'link 1'", lambda: not text_shown(), 10, 0.3)
+    log("ok   the receiver's link text shows while the link is lost")
+    desktop.end_program(program)
 
 
 def wayland_tests(desktop, renders):

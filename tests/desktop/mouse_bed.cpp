@@ -264,6 +264,10 @@ public:
         if (it == m_plugged.end())
             return "not plugged in";
         PluggedNode& node = *it->second;
+        // As the kernel does it: the device node and the device are gone before anyone hears of the
+        // removal, so a scan that the event starts cannot open the node again. Open descriptors stay.
+        node.gone = true;
+        ::unlink((std::string(umockdev_testbed_get_root_dir(m_testbed)) + "/dev/" + node.name).c_str());
         node.stop = true;
         if (node.place->kind)
             m_sim.Disconnect(*node.place->kind);
@@ -274,9 +278,8 @@ public:
             m_sim.Close(node.command);
         if (node.input)
             m_sim.Close(node.input);
-        // A program may still hold the node open: from now on it answers as the kernel answers on a
-        // removed hidraw device, with ENODEV, and every feature call that still comes is logged.
-        node.gone = true;
+        // A program may still hold the node open: it answers as the kernel answers on a removed hidraw
+        // device, with ENODEV, and every feature call that still comes is logged.
         m_removed.push_back(std::move(it->second));
         m_plugged.erase(it);
         return {};

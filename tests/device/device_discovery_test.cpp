@@ -249,9 +249,10 @@ class FixedAdvisor final : public AccessAdvisor {
 public:
     QString Advice(const std::vector<std::string>& paths) override {
         seen = paths;
-        return QStringLiteral("advice");
+        return advice;
     }
     std::vector<std::string> seen;
+    QString advice = QStringLiteral("advice");
 };
 
 // The advisor is a base of its own so that it is made before the stack and outlives it.
@@ -273,6 +274,17 @@ TEST_F(DiscoveryAccess, TheAdvisorGetsTheInterfacesThatFailed) {
     discovery.ScanDevices();
     EXPECT_EQ(advisor.seen, std::vector<std::string>{command});
     EXPECT_EQ(window.accessProblems, std::vector<QString>{QStringLiteral("advice")});
+}
+
+// A node that went away between the listing and the open (a mouse unplugged during the scan) is no
+// access problem: the advisor has nothing to say, and the user is told nothing.
+TEST_F(DiscoveryAccess, NoAdviceShowsNoNotice) {
+    backend.Plug(ConnectionKind::Receiver);
+    backend.DenyOpen(FakeHidBackend::CommandPath(ConnectionKind::Receiver));
+    advisor.advice.clear();
+    discovery.ScanDevices();
+    EXPECT_FALSE(advisor.seen.empty());
+    EXPECT_TRUE(window.accessProblems.empty());
 }
 
 TEST_F(DiscoveryTest, ReceiverLimitsTheRateButtonsByClass) {

@@ -34,6 +34,12 @@ TEST(HidrawAccessAdvice, NodesThatOpenNowOrWentAwayNeedNoAdvice) {
         HidrawAccessAdvice({Node("/dev/hidraw3", 0x026E, true, 0)}, {"/dev/hidraw3#vid_04f3&pid_026e&col02"})
             .isEmpty());
     EXPECT_TRUE(HidrawAccessAdvice({}, {"/dev/hidraw9#vid_04f3&pid_026e&col02"}).isEmpty());
+    // Still listed, but its device node is gone or going: a mouse being unplugged.
+    for (const int gone : {ENOENT, ENODEV})
+        EXPECT_TRUE(HidrawAccessAdvice({Node("/dev/hidraw3", 0x026E, false, gone)},
+                                       {"/dev/hidraw3#vid_04f3&pid_026e&col02"})
+                        .isEmpty())
+            << gone;
 }
 
 } // namespace

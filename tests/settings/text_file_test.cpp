@@ -119,6 +119,27 @@ TEST_F(TextFileOnDiskTest, ReadOnlyIsReadableMissingFolderAndFifoAreNot) {
     EXPECT_FALSE(QFileInfo(Path("pipe")).isFile());
 }
 
+// A file its owner made read-only (0444) is read-only on purpose: it is read, but never replaced, also
+// when the program runs as root (which the mode alone would not stop). A writable file keeps its mode.
+TEST_F(TextFileOnDiskTest, AReadOnlyFileIsNotReplacedAndModesStay) {
+    const QString locked = Path("locked.psf");
+    const QString open = Path("open.psf");
+    for (const QString& path : {locked, open})
+        WriteBytes(path, Utf16({"[Setting]", "old"}));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    TextFileWriter writer;
+    writer.AddLines({"[Setting]", "new"});
+    QString why;
+    EXPECT_FALSE(writer.Commit(locked, &why));
+    EXPECT_TRUE(why.contains("locked.psf is read-only (mode 0444)")) << why.toStdString();
+    EXPECT_EQ(ReadLines(locked), QStringList({"[Setting]", "old"}));
+    EXPECT_TRUE(writer.Commit(open, &why)) << why.toStdString();
+    EXPECT_EQ(ReadLines(open), QStringList({"[Setting]", "new"}));
+    EXPECT_EQ(QFileInfo(open).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 // A file larger than any settings file, or a device node, is refused before it is read.
 TEST_F(TextFileOnDiskTest, HugeFilesAndDeviceNodesAreRefused) {
     const QString path = Path("huge.psf");

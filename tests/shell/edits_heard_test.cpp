@@ -4,6 +4,9 @@
 #include "app/app_state.h"
 #include "app/section_layout.h"
 #include "device/roles/change_hub.h"
+#include "macros/function_codes.h"
+#include "macros/gui/function_menus.h"
+#include "pages/button_list_area.h"
 #include "pages/lighting_section.h"
 #include "pages/main_window.h"
 #include "pages/polling_section.h"
@@ -214,6 +217,37 @@ TEST_F(EditsHeardTest, EveryControlThatChangesTheModelIsHeard) {
         EXPECT_GE(driven.size(), 1u);
         EXPECT_FALSE(edited.empty()) << "no control of the part changed the model: the test drives nothing";
     }
+}
+
+// The button area: every button's combo answered through each message its function menu and submenus
+// answer with, with a few functions each.
+TEST_F(EditsHeardTest, EveryFunctionChosenForAButtonIsHeard) {
+    CKorvexDlg& window = app->Window();
+    std::vector<unsigned> messages{ButtonMessages::kDirectFunction};
+    for (const SubmenuInfo& submenu : Submenus())
+        messages.push_back(submenu.resultMessage);
+    const FunctionCode codes[] = {{FN_MOUSE_BUTTON, 0x02, 0x00}, {FN_DPI, 0x01, 0x00}, {FN_DISABLED, 0, 0}};
+    std::set<unsigned> edited;
+    for (int button = 0; button < 6; ++button) {
+        const unsigned combo = ButtonListArea::kFirstComboId + unsigned(button);
+        for (const unsigned message : messages) {
+            for (const FunctionCode& code : codes) {
+                const QStringList before = Model();
+                heard = {};
+                FunctionResult result{QStringLiteral("function"), code};
+                window.SendMessage(message, combo, reinterpret_cast<intptr_t>(&result));
+                ProcessDeferred();
+                CloseWhatOpened();
+                if (Model() == before)
+                    continue;
+                edited.insert(combo);
+                EXPECT_TRUE(heard.Has(ModelGroup::Buttons))
+                    << "button " << button + 1 << ", message " << message
+                    << " changed the model unheard: " << Difference(before, Model());
+            }
+        }
+    }
+    EXPECT_GE(edited.size(), 5u) << "the functions reached too few buttons: the test drives nothing";
 }
 
 } // namespace

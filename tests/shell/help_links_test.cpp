@@ -65,3 +65,48 @@ TEST(HelpLinks, TheSupportNoticeNamesTheSettingsFolderAndTheDoctor) {
     EXPECT_EQ(SupportNoticeText(texts, QStringLiteral("Ring 555-0100 "), QStringLiteral("/d/config/")),
               "Ring 555-0100\n\nSettings: /d/config/; run korvexctl doctor");
 }
+
+// What a link button opens, and what the user is told when nothing opens.
+TEST(HelpLinks, ALinkOpensOrSaysWhyNot) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString programDir = root.filePath(QStringLiteral("bin"));
+    const QString manual = root.filePath(QStringLiteral("bin/docs/window.md"));
+    TextTable texts;
+    texts.SetText(468, QStringLiteral("no manual in %1"));
+    texts.SetText(342, QStringLiteral("cannot open %1"));
+    texts.SetText(378, QStringLiteral("%1 is not https: %2"));
+    texts.SetText(380, QStringLiteral("the web page"));
+    const struct {
+        const char* what;
+        QString configured;
+        bool manualThere;
+        bool desktopOpens;
+        QUrl opened;  // what reaches the desktop (empty: nothing)
+        QString told; // the start of what the user is told (empty: nothing)
+    } cases[] = {
+        {"a web page", "https://mouse.test/page", false, true, QUrl("https://mouse.test/page"), ""},
+        {"the manual", "", true, true, QUrl::fromLocalFile(manual), ""},
+        {"no manual anywhere", "", false, true, QUrl(), "no manual in "},
+        {"plain http elsewhere", "http://mouse.test/page", true, true, QUrl(), "the web page is not https"},
+        {"the desktop cannot", "https://mouse.test/page", false, false, QUrl("https://mouse.test/page"),
+         "cannot open https://mouse.test/page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(manual);
+        if (c.manualThere) {
+            ASSERT_TRUE(WriteHelpFile(manual));
+        }
+        QUrl opened;
+        const QString told = OpenLink(c.configured, texts, programDir, [&](const QUrl& url) {
+            opened = url;
+            return c.desktopOpens;
+        });
+        EXPECT_EQ(opened, c.opened);
+        if (c.told.isEmpty())
+            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+        else
+            EXPECT_TRUE(told.startsWith(c.told)) << told.toStdString();
+    }
+}

@@ -12,6 +12,7 @@
 
 #include "sim/sim_hid_backend.h"
 #include "tests/doubles/fake_proc_tree.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/run_events.h"
 #include "ui/sector_controls.h"
@@ -25,6 +26,9 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +109,50 @@ TEST_F(KorvexAppTest, ASaveThatFailsIsToldAndNotTakenForDone) {
     EXPECT_TRUE(app->Notices().LastMessage().contains(QStringLiteral("could not be saved")))
         << app->Notices().LastMessage().toStdString();
     QFile::remove(config.chopped(1));
+}
+
+// A data folder the window cannot save in (full: no byte more may be written; another user's) does not
+// stop it: it starts, shows the settings, says once why nothing is saved, and writes nothing.
+TEST_F(KorvexAppTest, TheWindowStartsOnAFolderItCannotSaveInAndSaysWhyOnce) {
+    const struct {
+        const char* name;
+        bool full;
+        const char* why;
+    } cases[] = {{"full", true, "File too large"}, {"another user's", false, "belongs to"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(QDir().mkpath(folder.filePath("config")));
+        options.dataDir = folder.path();
+        if (!c.full) {
+            if (::geteuid() != 0) {
+                if (qEnvironmentVariable("CI") == QLatin1String("true"))
+                    ADD_FAILURE() << "a folder of another user needs root to make";
+                continue;
+            }
+            ASSERT_EQ(::chown(qPrintable(folder.path()), 65534, 65534), 0);
+        }
+        {
+            // A limit of 0 bytes: every write fails as on a full disk (SIGXFSZ ignored).
+            std::optional<FileSizeLimit> limit;
+            if (c.full)
+                limit.emplace(0);
+            ASSERT_TRUE(StartProgram({ConnectionKind::Wired}));
+        }
+        ASSERT_TRUE(app->WaitForLink(3000));
+        const QString told = app->Notices().LastMessage();
+        EXPECT_TRUE(told.contains(QStringLiteral("Changes cannot be saved in"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.why))) << told.toStdString();
+        EXPECT_EQ(app->State().texts.Text(3).isEmpty(), false) << "the window has its texts";
+
+        CurrentProfileOf(app->State()).SetOptionInt(kOptPowerDownTime, 5);
+        app->Device().Writer().MarkDirty(WriteGroup::Power);
+        app->Device().Writer().WritePass();
+        app->FlushSave();
+        EXPECT_EQ(app->Notices().LastMessage(), told) << "said once";
+        EXPECT_EQ(QDir(folder.filePath("config")).entryList(QDir::Files), QStringList()) << "nothing written";
+        app.reset();
+    }
 }
 
 TEST_F(KorvexAppTest, LosingTheLastMouseEndsTheProgram) {

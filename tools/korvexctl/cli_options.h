@@ -8,8 +8,8 @@
 #include <vector>
 
 // The tool's own options, accepted before or after the command: the window program's --simulate[=KINDS],
-// --trace FILE and --data-dir DIR, and --json, --yes, --help, --version, and firmware's --images DIR.
-// After "--" every argument belongs to the command (a profile named "-Fast").
+// --sim-control FIFO, --trace FILE and --data-dir DIR, and --json, --yes, --help, --version, and
+// firmware's --images DIR. After "--" every argument belongs to the command (a profile named "-Fast").
 struct CliOptions : BackendOptions {
     bool json = false;
     bool yes = false;

@@ -36,6 +36,8 @@ DeviceSession::DeviceSession(ToolModel& model, SessionSpec spec, TransactionList
     : m_model(model), m_spec(std::move(spec)), m_listener(listener) {}
 
 DeviceSession::~DeviceSession() {
+    if (m_mouse)
+        m_mouse->StopSimControl();
     if (m_stack)
         m_stack->device.Shutdown();
     if (m_mouse)

@@ -94,6 +94,8 @@ QString ToolHelp() {
         "Options (before or after the command):\n"
         "  --simulate[=KINDS]  use the simulated mouse; KINDS: wired, receiver, ble (comma list,\n"
         "                      default wired)\n"
+        "  --sim-control FIFO  with --simulate: commands for the simulated mouse from FIFO, one a\n"
+        "                      line (as korvex --sim-control)\n"
         "  --trace FILE        write every report set to and read from the mouse to FILE (emptied\n"
         "                      at start); lines beginning with '@' are the gets, reads and times\n"
         "  --data-dir DIR      use DIR as the data folder (it holds config/)\n"
