@@ -1,11 +1,25 @@
 #include "app/deferred_save.h"
 
-DeferredSave::DeferredSave(Timer& timer, std::function<void()> save, std::function<bool(SaveScope)> saveNow)
-    : m_timer(timer), m_save(std::move(save)), m_saveNow(std::move(saveNow)) {}
+DeferredSave::DeferredSave(Timer& timer, std::function<void(SaveScope)> save)
+    : m_timer(timer), m_save(std::move(save)) {}
 
 void DeferredSave::Restart() {
     m_pending = true;
-    m_timer.StartOnce(kDelay, [this] { Fire(); });
+    if (m_passes == 0)
+        m_timer.StartOnce(kDelay, [this] { Fire(); });
+}
+
+void DeferredSave::PassStarted() {
+    m_pending = true;
+    ++m_passes;
+    m_timer.Stop();
+}
+
+void DeferredSave::PassEnded() {
+    if (m_passes > 0)
+        --m_passes;
+    if (m_pending)
+        Restart();
 }
 
 void DeferredSave::Flush() {
@@ -17,5 +31,5 @@ void DeferredSave::Fire() {
     m_timer.Stop();
     m_pending = false;
     if (m_save)
-        m_save();
+        m_save(SaveScope::SettingsAndProfiles);
 }

@@ -3,6 +3,27 @@
 #include "app/app_state.h"
 #include "device/discovery/device_monitor.h"
 #include "macros/macro_library_file.h"
+#include "settings/settings_log.h"
+
+namespace {
+
+// The locale whose shipped language file a selector code chooses.
+QLocale LocaleOfCode(const QString& code) {
+    if (code == QLatin1String("RU"))
+        return QLocale(QLocale::Russian);
+    if (code == QLatin1String("CN"))
+        return QLocale(QLocale::Chinese);
+    return QLocale(QLocale::English);
+}
+
+bool NoText(const TextTable& texts) {
+    for (int n = 0; n < TextTable::kSize; ++n)
+        if (!texts.Text(n).isEmpty())
+            return false;
+    return true;
+}
+
+} // namespace
 
 StartupSequence::StartupSequence(AppState& state, StartupSteps& steps, QString languageSource)
     : m_state(state), m_steps(&steps), m_languageSource(std::move(languageSource)) {}
@@ -22,8 +43,12 @@ bool StartupSequence::PrepareDataFolder() {
 bool StartupSequence::LoadModel(bool write) {
     // A reader finds no language files in a data folder no writer has prepared yet: the shipped ones
     // are read instead of being installed.
-    if (!ChangeLanguage(m_state.folder, m_state.uiScale, m_state.texts, m_state.font) && !write)
-        ShippedLanguage(m_languageSource, m_state.uiScale, m_state.texts, m_state.font);
+    // So does a writer whose chosen file gave no text at all (refused as a link out of the folder, or
+    // not a language file): a window without a single word helps nobody.
+    if (!ChangeLanguage(m_state.folder, m_state.uiScale, m_state.texts, m_state.font) &&
+        (!write || NoText(m_state.texts)))
+        ShippedLanguage(m_languageSource, m_state.uiScale, m_state.texts, m_state.font,
+                        LocaleOfCode(WindowLanguageCode(m_state.folder)));
     if (OwnerPost post = m_steps ? m_steps->LibraryPost() : OwnerPost())
         m_state.macroLoader.Start(m_state.folder, std::move(post));
     else
@@ -34,8 +59,13 @@ bool StartupSequence::LoadModel(bool write) {
     const bool read = store.LoadAppConfig();
     if (settings.config.RepairProfileEntries())
         settings.configFile.write = true;
-    if (write)
-        store.SaveRepairs();
+    if (write) {
+        // The program runs on with what it read; the files stay as they were and the log says which.
+        if (const SaveResult repaired = store.SaveRepairs(); !repaired)
+            qCWarning(lcSettingsFiles).noquote()
+                << QStringLiteral("the settings repaired at start were not saved in %1: %2")
+                       .arg(m_state.folder.ConfigFolder(), repaired.Describe());
+    }
     settings.currentProfile = settings.config.CurrentProfile();
 
     BuildSensorDpiTable(settings.sensorId, m_state.dpiTable);

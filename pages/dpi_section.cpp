@@ -171,6 +171,8 @@ void DpiSection::Refresh() {
         level.label->SetValue(StepValueOf(table, x));
         level.label->SetDisabled(!on);
         level.swatch->SetColor(profile.DpiColor(k));
+        // A column that cannot be switched on is disabled as a whole, its bar too.
+        level.bar->SetDisabled(!on && !DpiLevelSwitchable(k));
         level.bar->SetValue(int(x));
         level.slider->SetValue(int(x));
     }
@@ -200,9 +202,7 @@ void DpiSection::OnOffClicked(int level) {
     // The box has toggled already; the rule works on the profile's mask from before the click.
     const DpiLevelSwitch result = SwitchDpiLevel(m_settings.Current().dpiOffOnFlag, m_currentDpiLevel, level);
     if (!result.accepted) {
-        m_levels[size_t(level)].onOff->SetChecked(m_settings.Current().DpiLevelEnabled(level));
-        if (m_dialog)
-            m_dialog->InvalidateRect(m_levels[size_t(level)].onOff->GetRect());
+        Refuse();
         return;
     }
     m_currentDpiLevel = result.current;
@@ -211,14 +211,25 @@ void DpiSection::OnOffClicked(int level) {
 }
 
 void DpiSection::LabelClicked(int level) {
-    if (level == m_currentDpiLevel || !DpiLevelSwitchable(level))
+    // The label has lit the levels up to itself on its release; a refusal puts the section back.
+    if (level == m_currentDpiLevel || !DpiLevelSwitchable(level)) {
+        Refuse();
         return;
+    }
     m_currentDpiLevel = level;
     StoreControlsToProfile();
     Commit();
 }
 
+void DpiSection::Refuse() {
+    Refresh();
+    if (m_dialog)
+        m_dialog->InvalidateAll();
+}
+
 void DpiSection::BarClicked(int level) {
+    if (m_levels[size_t(level)].bar->IsDisabled())
+        return;
     ProfileRecord& profile = m_settings.Current();
     const SensorDpiTable& table = m_dpiTable;
     const std::optional<DpiValueChoice> choice = m_values->EditValue(

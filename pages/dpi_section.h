@@ -98,6 +98,8 @@ private:
     void StoreControlsToProfile();
     // After a change: refresh, repaint and ask for the write.
     void Commit();
+    // A click the section does not take: the controls (the box, the lit labels) show the profile again.
+    void Refuse();
     void SetStepCount(int steps);
 
     SettingsModel& m_settings;

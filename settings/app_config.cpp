@@ -1,5 +1,7 @@
 #include "settings/app_config.h"
 
+#include "settings/staged_save.h"
+
 #include "settings/data_folder.h"
 #include "settings/number_text.h"
 #include "settings/text_file.h"
@@ -89,12 +91,16 @@ bool AppConfig::Read(const QString& path, QString* why) {
     return reader && Read(*reader, why);
 }
 
-bool AppConfig::Write(const QString& path) const {
+QByteArray AppConfig::FileBytes() const {
     TextFileWriter writer;
     writer.AddLine(QStringLiteral("[Setting]"));
     for (const Item& item : m_items)
         writer.AddLine(item.name + u'=' + item.value);
-    return writer.Commit(path);
+    return writer.Bytes();
+}
+
+bool AppConfig::Write(const QString& path) const {
+    return WriteStagedFiles({{path, FileBytes(), {}}}).Ok();
 }
 
 int AppConfig::NeedPassword() const {

@@ -42,9 +42,11 @@ public:
     // cannot be read, the header differs, a line breaks the rule or a 19th line follows; the entries
     // then hold whatever was read.
     // why (when given) receives the reason of a false.
-    bool Read(TextFileReader& reader, QString* why = nullptr);
-    bool Read(const QString& path, QString* why = nullptr);
-    bool Write(const QString& path) const;
+    [[nodiscard]] bool Read(TextFileReader& reader, QString* why = nullptr);
+    [[nodiscard]] bool Read(const QString& path, QString* why = nullptr);
+    [[nodiscard]] bool Write(const QString& path) const;
+    // The bytes Write puts in the file.
+    QByteArray FileBytes() const;
 
     // Typed entries. Decimal ones are written "%d"; "Sensor" "0x%.4X"; "PreST" the 16-bit complement as
     // "0x%4X" (space padded); "Mac_ID" "0x%4X"; "MouseColor" "0x%.2X".

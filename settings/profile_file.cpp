@@ -1,5 +1,7 @@
 #include "settings/profile_file.h"
 
+#include "settings/staged_save.h"
+
 #include "settings/hex_text.h"
 #include "settings/macro_action_text.h"
 #include "settings/number_text.h"
@@ -396,10 +398,14 @@ QStringList ProfileFileLines(const ProfileRecord& p) {
     return lines;
 }
 
-bool WriteProfileFile(const ProfileRecord& profile, const QString& path) {
+QByteArray ProfileFileBytes(const ProfileRecord& profile) {
     TextFileWriter writer;
     writer.AddLines(ProfileFileLines(profile));
-    return writer.Commit(path);
+    return writer.Bytes();
+}
+
+bool WriteProfileFile(const ProfileRecord& profile, const QString& path) {
+    return WriteStagedFiles({{path, ProfileFileBytes(profile), {}}}).Ok();
 }
 
 bool ReadProfileFile(TextFileReader& reader, ProfileRecord& p, QString* why) {

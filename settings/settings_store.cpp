@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 constexpr int kProfiles = 5;
@@ -82,7 +84,8 @@ bool SettingsStore::LoadAppConfig() {
     // Profiles that fail to load get the factory values of the configured sensor.
     m_model.sensorId = config.Sensor();
     for (int i = 0; i < kProfiles; ++i)
-        LoadProfileFile(i, SlotPathInFolder(i));
+        // A profile that does not read has its factory values and is noted for the next save.
+        static_cast<void>(LoadProfileFile(i, SlotPathInFolder(i)));
 
     m_model.sensorId = config.Sensor();
     m_model.preSensorId = config.PreSensor();
@@ -116,71 +119,109 @@ bool SettingsStore::IsSlotPath(int index, const QString& path) const {
     return ValidIndex(index) && path == m_model.config.ProfileSlotPath(index);
 }
 
-bool SettingsStore::SaveRepairs() {
-    bool ok = true;
+FileRepair* SettingsStore::RepairOf(const QString& path) {
+    if (path == ConfigPath())
+        return &m_model.configFile;
+    for (int i = 0; i < kProfiles; ++i)
+        if (IsSlotPath(i, path))
+            return &m_model.profileFiles[size_t(i)];
+    return nullptr;
+}
+
+StagedFile SettingsStore::Staged(const QString& path, QByteArray bytes) {
+    StagedFile file{path, std::move(bytes), {}};
+    // The save carries the backup it must make; Settle gives it back when the file was not written.
+    if (FileRepair* state = RepairOf(path))
+        file.keepReason = std::exchange(state->keepReason, QString());
+    return file;
+}
+
+std::vector<StagedFile> SettingsStore::Stage(SaveScope scope) {
+    std::vector<StagedFile> files;
+    const auto config = [&] { files.push_back(Staged(ConfigPath(), m_model.config.FileBytes())); };
+    const auto profile = [&](int i) {
+        files.push_back(
+            Staged(m_model.config.ProfileSlotPath(i), ProfileFileBytes(m_model.profiles[size_t(i)])));
+    };
+    switch (scope) {
+    case SaveScope::SettingsAndProfiles:
+        m_model.config.SetCurrentProfile(m_model.currentProfile);
+        config();
+        for (int i = 0; i < kProfiles; ++i)
+            profile(i);
+        break;
+    case SaveScope::SettingsFile:
+        config();
+        break;
+    case SaveScope::AllProfiles:
+        for (int i = 0; i < kProfiles; ++i)
+            profile(i);
+        break;
+    case SaveScope::CurrentProfile:
+        if (ValidIndex(m_model.currentProfile))
+            profile(m_model.currentProfile);
+        break;
+    }
+    return files;
+}
+
+void SettingsStore::Settle(const std::vector<StagedFile>& staged, const SaveResult& result) {
+    for (const StagedFile& file : staged) {
+        FileRepair* state = RepairOf(file.path);
+        if (!state)
+            continue;
+        if (result.WasWritten(file.path))
+            state->write = false;
+        else if (!file.keepReason.isEmpty() && state->keepReason.isEmpty())
+            state->keepReason = file.keepReason;
+    }
+}
+
+SaveResult SettingsStore::Write(const std::vector<StagedFile>& staged) {
+    SaveResult result = WriteStagedFiles(staged);
+    Settle(staged, result);
+    return result;
+}
+
+SaveResult SettingsStore::SaveRepairs() {
+    std::vector<StagedFile> files;
     if (m_model.configFile.write)
-        ok = SaveAppConfig() && ok;
+        files.push_back(Staged(ConfigPath(), m_model.config.FileBytes()));
     for (int i = 0; i < kProfiles; ++i)
         if (m_model.profileFiles[size_t(i)].write)
-            ok = SaveProfileFile(i, m_model.config.ProfileSlotPath(i)) && ok;
-    return ok;
+            files.push_back(
+                Staged(m_model.config.ProfileSlotPath(i), ProfileFileBytes(m_model.profiles[size_t(i)])));
+    return Write(files);
 }
 
-bool SettingsStore::SaveAppConfig() {
-    FileRepair& state = m_model.configFile;
-    if (!state.keepReason.isEmpty() && !KeepBeforeReplacing(ConfigPath(), state.keepReason))
-        return false;
-    state.keepReason.clear();
-    if (!m_model.config.Write(ConfigPath()))
-        return false;
-    state.write = false;
-    return true;
+SaveResult SettingsStore::SaveAppConfig() {
+    return Save(SaveScope::SettingsFile);
 }
 
-bool SettingsStore::SaveCurrentProfileIndex() {
+SaveResult SettingsStore::SaveCurrentProfileIndex() {
     m_model.config.SetCurrentProfile(m_model.currentProfile);
     return SaveAppConfig();
 }
 
-bool SettingsStore::SaveAllProfiles() {
-    bool ok = true;
-    for (int i = 0; i < kProfiles; ++i)
-        ok = SaveProfileFile(i, m_model.config.ProfileSlotPath(i)) && ok;
-    return ok;
+SaveResult SettingsStore::SaveAllProfiles() {
+    return Save(SaveScope::AllProfiles);
 }
 
-bool SettingsStore::SaveSettingsAndProfiles() {
-    const bool config = SaveCurrentProfileIndex();
-    return SaveAllProfiles() && config;
+SaveResult SettingsStore::SaveSettingsAndProfiles() {
+    return Save(SaveScope::SettingsAndProfiles);
 }
 
-bool SettingsStore::Save(SaveScope scope) {
-    switch (scope) {
-    case SaveScope::SettingsFile:
-        return SaveAppConfig();
-    case SaveScope::AllProfiles:
-        return SaveAllProfiles();
-    case SaveScope::CurrentProfile:
-        return SaveProfileFile(m_model.currentProfile,
-                               m_model.config.ProfileSlotPath(m_model.currentProfile));
+SaveResult SettingsStore::Save(SaveScope scope) {
+    return Write(Stage(scope));
+}
+
+SaveResult SettingsStore::SaveProfileFile(int index, const QString& path) {
+    if (!ValidIndex(index)) {
+        SaveResult refused;
+        refused.NotWritten(path, QStringLiteral("there is no profile %1").arg(index + 1));
+        return refused;
     }
-    return false;
-}
-
-bool SettingsStore::SaveProfileFile(int index, const QString& path) {
-    if (!ValidIndex(index))
-        return false;
-    FileRepair* state = IsSlotPath(index, path) ? &m_model.profileFiles[size_t(index)] : nullptr;
-    if (state && !state->keepReason.isEmpty()) {
-        if (!KeepBeforeReplacing(path, state->keepReason))
-            return false;
-        state->keepReason.clear();
-    }
-    if (!WriteProfileFile(m_model.profiles[size_t(index)], path))
-        return false;
-    if (state)
-        state->write = false;
-    return true;
+    return Write({Staged(path, ProfileFileBytes(m_model.profiles[size_t(index)]))});
 }
 
 bool SettingsStore::LoadProfileFile(int index, const QString& path) {
@@ -210,15 +251,14 @@ bool SettingsStore::LoadProfileFile(int index, const QString& path) {
     return false;
 }
 
-bool SettingsStore::ImportProfile(int index, const QString& path) {
+SettingsStore::ImportResult SettingsStore::ImportProfile(int index, const QString& path) {
     if (!ValidIndex(index))
-        return false;
+        return {};
     ProfileRecord trial = m_model.profiles[size_t(index)];
     if (!ReadProfileFile(path, trial))
-        return false;
+        return {};
     m_model.profiles[size_t(index)] = std::move(trial);
-    SaveSettingsAndProfiles();
-    return true;
+    return {true, SaveSettingsAndProfiles()};
 }
 
 bool SettingsStore::ApplySensorConversion() {
@@ -234,10 +274,11 @@ bool SettingsStore::ApplySensorConversion() {
     return true;
 }
 
-bool SettingsStore::ConvertProfilesForSensor() {
+bool SettingsStore::ConvertProfilesForSensor(SaveResult* saved) {
     if (!ApplySensorConversion())
         return false;
-    SaveCurrentProfileIndex();
-    SaveAllProfiles();
+    SaveResult result = SaveSettingsAndProfiles();
+    if (saved)
+        *saved = std::move(result);
     return true;
 }

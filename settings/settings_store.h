@@ -3,12 +3,15 @@
 #include "settings/app_config.h"
 #include "settings/data_folder.h"
 #include "settings/profile_record.h"
+#include "settings/save_result.h"
 #include "settings/save_scope.h"
+#include "settings/staged_save.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class TextTable;
 
@@ -54,40 +57,58 @@ public:
     // the path is corrected when config.ini is next saved. Each problem is logged once, naming the file
     // and the reason. What differs from the files is noted in the model's FileRepair entries for the
     // next save (SaveRepairs). Returns whether config.ini was read.
-    bool LoadAppConfig();
-    // Writes what loading repaired (see FileRepair); only a program holding the data folder's writer
-    // lock calls it. False when a file could not be written.
-    bool SaveRepairs();
+    [[nodiscard]] bool LoadAppConfig();
+    // Writes what loading repaired (see FileRepair), as one save; only a program holding the data
+    // folder's writer lock calls it.
+    [[nodiscard]] SaveResult SaveRepairs();
     // Saving a file that could not be read first keeps the old one as a numbered backup; when it cannot
-    // be kept, the file is not written and false is returned.
-    bool SaveAppConfig();
+    // be kept, the file is not written.
+    [[nodiscard]] SaveResult SaveAppConfig();
     // Stores the current profile index into "CurrentProfile" and saves the settings file.
-    bool SaveCurrentProfileIndex();
+    [[nodiscard]] SaveResult SaveCurrentProfileIndex();
     // Every profile to its slot path.
-    bool SaveAllProfiles();
+    [[nodiscard]] SaveResult SaveAllProfiles();
     // The save that follows profile management, an import, a sensor change and the deferred save.
-    bool SaveSettingsAndProfiles();
-    // The files of scope: config.ini, every profile to its slot path, or the current profile to its
-    // slot path. False when a file could not be written.
-    bool Save(SaveScope scope);
+    [[nodiscard]] SaveResult SaveSettingsAndProfiles();
+    // The files of scope (see SaveScope), written on this thread: Stage, WriteStagedFiles, Settle.
+    // Every file of the scope is written, or none is (see WriteStagedFiles).
+    [[nodiscard]] SaveResult Save(SaveScope scope);
 
-    // Profile i (0..4) to a file; false when the file cannot be written or the index is out of range.
-    bool SaveProfileFile(int index, const QString& path);
+    // A save in two halves, for a save written on another thread: Stage copies what the files of scope
+    // are to hold now (the thread that owns the model calls it); Settle takes what the write did back
+    // into the model (the same thread), so a repaired file written is not written again at start.
+    [[nodiscard]] std::vector<StagedFile> Stage(SaveScope scope);
+    void Settle(const std::vector<StagedFile>& staged, const SaveResult& result);
+
+    // Profile i (0..4) to a file; not written when the index is out of range.
+    [[nodiscard]] SaveResult SaveProfileFile(int index, const QString& path);
     // Profile i from a file. On failure the profile gets its factory values in memory, and its slot file
     // is kept as a backup before it is next saved; false is returned. Nothing is written here.
-    bool LoadProfileFile(int index, const QString& path);
+    [[nodiscard]] bool LoadProfileFile(int index, const QString& path);
 
     // Import into profile i: when the file reads, the profile takes it and the settings file and every
-    // profile are saved. A file that does not read changes nothing. Returns whether the file was read.
-    bool ImportProfile(int index, const QString& path);
-    bool ExportProfile(int index, const QString& path) { return SaveProfileFile(index, path); }
+    // profile are saved. A file that does not read changes nothing.
+    struct ImportResult {
+        bool read = false;
+        SaveResult saved;
+    };
+    [[nodiscard]] ImportResult ImportProfile(int index, const QString& path);
+    [[nodiscard]] SaveResult ExportProfile(int index, const QString& path) {
+        return SaveProfileFile(index, path);
+    }
 
     // When the profiles' DPI defaults were applied for another sensor than sensorId: applies the
     // defaults of sensorId to all five profiles, records it in "PreST" and saves everything. Returns
-    // whether the profiles were converted.
-    bool ConvertProfilesForSensor();
+    // whether the profiles were converted; saved receives what the save did.
+    [[nodiscard]] bool ConvertProfilesForSensor(SaveResult* saved = nullptr);
 
 private:
+    // The repair state of a file of this store (config.ini or a slot path), else null.
+    FileRepair* RepairOf(const QString& path);
+    // A file of a save, carrying the backup its repair asks for.
+    StagedFile Staged(const QString& path, QByteArray bytes);
+    // Writes staged files on this thread and settles them.
+    SaveResult Write(const std::vector<StagedFile>& staged);
     // The sensor conversion in memory alone; true when the profiles were converted.
     bool ApplySensorConversion();
     // The slot path of profile i if it lies in the data folder's config/; otherwise the slot's own

@@ -5,6 +5,7 @@
 #include "app/deferred_save.h"
 #include "app/device_stack.h"
 #include "app/osd_texts.h"
+#include "app/save_worker.h"
 #include "app/startup_sequence.h"
 #include "autoprofile/gui/auto_profile_switch.h"
 #include "backend/mouse_backend.h"
@@ -52,7 +53,7 @@
 
 namespace {
 
-constexpr int kTextSettingsNotSaved = 344;
+constexpr int kTextSettingsNotSaved = 476;
 constexpr int kTextCannotSaveInFolder = 430;
 constexpr int kTextFilesNotRead = 431;
 
@@ -87,8 +88,10 @@ struct KorvexApp::Parts : StartupSteps {
     }
 
     void Quit();
-    // The deferred save; when the files cannot be written the user is told (they stay as they were).
-    void SaveOrTell();
+    // Copies what the files of scope hold now and has the save worker write them.
+    void SaveInBackground(SaveScope scope);
+    // What a save did, back on the window's thread; the user hears which files were not written.
+    void SettleSave(const std::vector<StagedFile>& staged, const SaveResult& result);
     // Once at start: the files that could not be read, and why nothing can be saved.
     void TellFileProblems();
     void ShowOsd();
@@ -134,7 +137,8 @@ struct KorvexApp::Parts : StartupSteps {
                                     profileTimer,
                                     profilePrompts,
                                     device,
-                                    [this] { OpenFirmware(); }};
+                                    [this] { OpenFirmware(); },
+                                    saving};
     CKorvexDlg window;
     DialogProfilePrompts profilePrompts{state.texts};
     std::unique_ptr<TrayIcon> tray;
@@ -166,14 +170,14 @@ struct KorvexApp::Parts : StartupSteps {
     // The real mouse's arrivals and removals, read from udev on the window's event loop.
     std::unique_ptr<HotplugNotifier> hotplug;
     std::unique_ptr<DeviceStack> device;
+    // Writes the saves; it ends (having written them) before the window it posts to.
+    SaveWorker saveWorker{QueuedOwnerPost(&window)};
 };
 
 KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
     : app(owner), options(opts), state(FolderOf(opts)), writerLock(state.folder),
       store(state.folder, state.settings, state.texts), writeModel(state),
-      saving(
-          saveTimer, [this] { SaveOrTell(); }, [this](SaveScope scope) { return store.Save(scope); }),
-      window(state, {}, {}),
+      saving(saveTimer, [this](SaveScope scope) { SaveInBackground(scope); }), window(state, {}, {}),
       presence(
           window, [this] { return tray && TrayIcon::Available(); }, [this] { Quit(); }),
       notices(window, state, progressTimer),
@@ -304,14 +308,21 @@ void KorvexApp::Parts::TellFileProblems() {
                                 .arg(QDir::toNativeSeparators(state.folder.Root()), state.cannotSave));
 }
 
-void KorvexApp::Parts::SaveOrTell() {
+void KorvexApp::Parts::SaveInBackground(SaveScope scope) {
+    std::vector<StagedFile> staged = store.Stage(scope);
+    std::vector<StagedFile> settle = staged;
+    saveWorker.Submit(std::move(staged), [this, settle = std::move(settle)](const SaveResult& result) {
+        SettleSave(settle, result);
+    });
+}
+
+void KorvexApp::Parts::SettleSave(const std::vector<StagedFile>& staged, const SaveResult& result) {
+    store.Settle(staged, result);
     // The start said once that nothing can be saved here.
-    if (!state.cannotSave.isEmpty())
+    if (result.Ok() || app.m_shutDown || !state.cannotSave.isEmpty())
         return;
-    if (store.SaveSettingsAndProfiles())
-        return;
-    notices.ShowMessage(
-        state.texts.Text(kTextSettingsNotSaved).arg(QDir::toNativeSeparators(state.folder.ConfigFolder())));
+    notices.ShowMessage(state.texts.Text(kTextSettingsNotSaved)
+                            .arg(QDir::toNativeSeparators(state.folder.ConfigFolder()), result.Describe()));
 }
 
 void KorvexApp::Parts::Quit() {
@@ -446,6 +457,8 @@ void KorvexApp::Shutdown() {
     CloseOpenDialogs();
     p.window.hide();
     p.saving.Flush();
+    // Every save handed to the worker is on the disk before the program goes on to end.
+    p.saveWorker.Wait();
     p.autoSwitch.Stop();
     p.mouse.StopSimControl();
     if (p.device)
@@ -453,6 +466,29 @@ void KorvexApp::Shutdown() {
     p.mouse.Close();
     if (p.tray)
         p.tray->Hide();
+}
+
+void KorvexApp::Quit() {
+    if (m_parts)
+        m_parts->Quit();
+    else
+        QCoreApplication::quit();
+}
+
+void KorvexApp::EndWithoutDisplay() {
+    if (!m_parts)
+        return;
+    Parts& p = *m_parts;
+    m_shutDown = true;
+    p.state.macroLoader.Abandon();
+    if (p.device)
+        p.device->Io().SetListener(nullptr);
+    p.saving.Flush();
+    p.saveWorker.Wait();
+    p.autoSwitch.Stop();
+    if (p.device)
+        p.device->Shutdown();
+    p.mouse.Close();
 }
 
 void KorvexApp::RestoreRequest() {
@@ -483,6 +519,9 @@ ChangeHub& KorvexApp::Changes() {
 
 void KorvexApp::FlushSave() {
     m_parts->saving.Flush();
+    m_parts->saveWorker.Wait();
+    // What the saves did, told on the window's thread.
+    QCoreApplication::sendPostedEvents(&m_parts->window, QEvent::MetaCall);
 }
 
 OnScreenDisplay* KorvexApp::Osd() {

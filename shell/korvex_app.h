@@ -32,6 +32,13 @@ public:
     QString Start();
     // The exit steps; also run by the destructor when not yet run.
     void Shutdown();
+    // Ends the program as the tray's exit does (SIGTERM, SIGINT, SIGHUP): the event loop ends, and
+    // Shutdown then runs the exit steps.
+    void Quit();
+    // The display connection is gone and the process is about to end: the exit steps that need no
+    // display, at once on this (the window's) thread: the pending save written, the mouse's handles
+    // closed. Safe to run while Shutdown is under way (it then finishes what Shutdown has not done).
+    void EndWithoutDisplay();
 
     // A second start asked for the window (message 2999).
     void RestoreRequest();

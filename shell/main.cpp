@@ -2,6 +2,7 @@
 
 #include "app/window_options.h"
 #include "pages/main_window.h"
+#include "platform/interrupt_guard.h"
 #include "platform/single_instance.h"
 #include "shell/app_id.h"
 #include "shell/instance_channel.h"
@@ -13,11 +14,18 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+
+#include <unistd.h>
 
 namespace {
 
@@ -86,9 +94,33 @@ private:
     bool m_done = false;
 };
 
+// Set once the display connection is gone: the toolkit cannot be ended in order any more.
+std::atomic<bool> g_displayLost{false};
+
+// What the program does when the display server goes away. Qt ends the process right after saying so;
+// the exit steps that need no display run first. On the window's thread they run here; another thread
+// (Wayland's event reader) hands the end to the window's thread as a SIGTERM would, and waits there
+// for the process to end.
+void EndAfterDisplayLoss(KorvexApp& app) {
+    const bool first = !g_displayLost.exchange(true);
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        app.EndWithoutDisplay();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(0);
+    }
+    if (first)
+        ::raise(SIGTERM);
+    for (;;)
+        ::pause();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // A write past the file-size limit fails (EFBIG) and is told as any failed save, instead of
+    // ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     WindowOptions options;
     QStringList args;
     for (int i = 1; i < argc; ++i)
@@ -128,6 +160,21 @@ int main(int argc, char* argv[]) {
     InitModuleDir();
 
     KorvexApp app(options);
+    // SIGTERM (a logout, a shutdown, kill, systemd), SIGINT and SIGHUP end the program in order, as the
+    // tray's exit does: the pending save is written, the mouse's handles closed, the tray item removed.
+    const InterruptGuard exitSignals({SIGTERM, SIGINT, SIGHUP});
+    QSocketNotifier exitNotifier(exitSignals.WakeDescriptor(), QSocketNotifier::Read);
+    QObject::connect(&exitNotifier, &QSocketNotifier::activated, [&app, &exitNotifier] {
+        exitNotifier.setEnabled(false);
+        app.Quit();
+    });
+#ifndef QT_NO_SESSIONMANAGER
+    // The end of the desktop session: the pending save is written now; the session manager then ends
+    // the program.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest,
+                     [&app](QSessionManager&) { app.FlushSave(); });
+#endif
+    ToolkitMessageFilter::OnDisplayLost([&app] { EndAfterDisplayLoss(app); });
     // One window per user: a later start asks the running one to come forward and ends. A screenshot
     // run shows nothing and may run beside the window (with a data folder of its own).
     InstanceChannel instance;
@@ -156,5 +203,11 @@ int main(int argc, char* argv[]) {
 
     const int result = QApplication::exec();
     app.Shutdown();
+    if (g_displayLost) {
+        // The toolkit's own end would wait for the connection that is gone.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(0);
+    }
     return result;
 }

@@ -17,7 +17,16 @@ constexpr const char* kHarmless[] = {
     "This plugin does not support grabbing the keyboard",
 };
 
+// How Qt's platform plugins (xcb, wayland) say that the display server went away, just before they
+// end the process.
+constexpr const char* kDisplayLost[] = {
+    "The X11 connection broke",
+    "The Wayland connection broke",
+    "The Wayland connection experienced a fatal error",
+};
+
 QtMessageHandler g_previous = nullptr;
+std::function<void()> g_displayLost;
 
 bool IsHarmless(QtMsgType type, const QString& message) {
     if (type != QtWarningMsg)
@@ -32,6 +41,8 @@ bool IsHarmless(QtMsgType type, const QString& message) {
 void Filter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (!IsHarmless(type, message) && g_previous)
         g_previous(type, context, message);
+    if (ToolkitMessageFilter::SaysDisplayLost(message) && g_displayLost)
+        g_displayLost();
 }
 
 } // namespace
@@ -43,4 +54,16 @@ ToolkitMessageFilter::ToolkitMessageFilter() {
 ToolkitMessageFilter::~ToolkitMessageFilter() {
     qInstallMessageHandler(g_previous);
     g_previous = nullptr;
+    g_displayLost = nullptr;
+}
+
+void ToolkitMessageFilter::OnDisplayLost(std::function<void()> handler) {
+    g_displayLost = std::move(handler);
+}
+
+bool ToolkitMessageFilter::SaysDisplayLost(const QString& message) {
+    for (const char* lost : kDisplayLost)
+        if (message.startsWith(QLatin1String(lost)))
+            return true;
+    return false;
 }

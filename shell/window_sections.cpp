@@ -219,7 +219,7 @@ WindowSectionAreas AddWindowSections(WindowSectionParts& p) {
         // Its own announcement names every group; its scheduler adds none.
         p.state.settings, p.state.texts, p.state.folder, p.store, SchedulerFor(p, {}), p.profileTimer,
         p.profilePrompts, [&p] { p.changes.Announce(ModelGroups::All()); },
-        [&p] { p.device->Monitor().SkipReports(); }});
+        [&p] { p.device->Monitor().SkipReports(); }, [&p](SaveScope scope) { p.saving.SaveNow(scope); }});
     areas.profilePanel = profilePanel.get();
     p.window.AddSection(
         std::make_unique<ProfileArea>(p.state.settings, p.state.texts, std::move(profilePanel)), std::nullopt,

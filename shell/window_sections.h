@@ -17,6 +17,7 @@ class PowerArea;
 class ProfilePanel;
 class Section;
 class SectionHost;
+class Saving;
 class SectionScheduler;
 class SettingsStore;
 class StatusArea;
@@ -61,6 +62,8 @@ struct WindowSectionParts {
     // Made before the sections.
     const std::unique_ptr<DeviceStack>& device;
     std::function<void()> openFirmware;
+    // The saves of profile management go through it (off the window's thread).
+    Saving& saving;
     // The schedulers handed to the areas and sections, one per area or section.
     std::vector<std::unique_ptr<SectionScheduler>> schedulers = {};
 };

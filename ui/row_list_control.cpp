@@ -78,9 +78,10 @@ int CRowListControl::OnRButtonUp(unsigned, int x, int y) {
     if (m_bDisabled)
         return 0;
     const int row = RowAt(x, y);
-    if (row < 0)
+    if (row < 0 && !(m_bMenuBesideRows && m_rect.Contains(x, y)))
         return 0;
-    SelectRowAt(row);
+    if (row >= 0)
+        SelectRowAt(row);
     m_clickPoint = QPoint(x, y);
     Notify(reinterpret_cast<uintptr_t>(&m_clickPoint), CtrlEvent_RightClicked);
     return 1;

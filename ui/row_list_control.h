@@ -50,6 +50,11 @@ public:
     int OnLButtonDown(unsigned flags, int x, int y) override;
     int OnLButtonDblClk(unsigned flags, int x, int y) override;
     int OnRButtonUp(unsigned flags, int x, int y) override;
+    // A right-button release inside the list but on no row notifies a right click too (the point
+    // lies on no row), so that a list without rows still has its menu.
+    void SetMenuBesideRows(bool on) { m_bMenuBesideRows = on; }
+    // The client point of the last right click.
+    QPoint RightClickPoint() const { return m_clickPoint; }
 
 protected:
     void SetRowCount(int count);
@@ -72,4 +77,5 @@ private:
     void DrawRowBackground(QPainter& dc, int row) const;
 
     QPoint m_clickPoint;
+    bool m_bMenuBesideRows = false;
 };

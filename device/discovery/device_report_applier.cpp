@@ -30,7 +30,8 @@ bool DeviceReportApplier::Apply(const DeviceStateReport& report, ConnectionKind 
     ApplySensor(report.sensorCode);
     if (changed.Empty())
         return false;
-    m_saving.MarkPending();
+    // The mouse's own change reaches the files as a change made in the window does.
+    m_saving.Restart();
     // The on-screen display hears it as a setting the mouse changed itself.
     m_changes.Announce(changed, ChangeSource::Mouse);
     if (m_primeShadows)

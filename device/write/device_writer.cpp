@@ -184,10 +184,12 @@ uint64_t DeviceWriter::WritePass() {
     // The packets go out on the I/O thread; the progress display follows the batch's outcomes. It is
     // shown when packets were queued with a channel open, that is when the pass writes to the mouse.
     const bool writes = !batch.empty() && m_link.AnyChannelOpen();
+    // The deferred save waits for the pass to end: its 10 s start with the last packet.
     const uint64_t id = Submit(std::move(batch));
     if (writes)
         m_notices.ShowProgress(kTextProgress, id);
-    m_saving.Restart();
+    if (id == 0)
+        m_saving.Restart();
     // The pass changes the model only where it numbered macro slots anew.
     if (renumbered)
         m_changes.Announce(ModelGroup::Buttons);
@@ -218,14 +220,18 @@ uint64_t DeviceWriter::Submit(IoBatch batch) {
             ++m_dirty.inFlight[g];
 
     const LifetimeWatch alive = m_alive.Watch();
+    if (!batch.empty())
+        m_saving.PassStarted();
     BatchObserver observer;
     observer.onTransaction = [this, alive, groups](const TransactionOutcome& outcome) {
         if (!alive.expired())
             OnOutcome(*groups, outcome);
     };
     observer.onDone = [this, alive, groups](const BatchSummary&) {
-        if (!alive.expired())
+        if (!alive.expired()) {
             ReleaseGroups(*groups, INT_MAX);
+            m_saving.PassEnded();
+        }
     };
     return m_io.Submit(std::move(batch), std::move(observer));
 }

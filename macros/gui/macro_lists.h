@@ -10,7 +10,9 @@ class TextTable;
 // choice is sent to the owner with the owner message, lParam = the operation code.
 class CMacroMenuPopup : public CItemListPopup {
 public:
-    CMacroMenuPopup(CDlgBase* owner, const TextTable& texts, std::vector<int> captionTexts, int designWidth);
+    // values: the operation code of each entry; empty: its position.
+    CMacroMenuPopup(CDlgBase* owner, const TextTable& texts, std::vector<int> captionTexts, int designWidth,
+                    std::vector<int> values = {});
     void CreateItems() override;
     void DrawItems(QPainter& dc, const CRect& client) override;
 
@@ -20,11 +22,14 @@ protected:
 private:
     const TextTable& m_texts;
     std::vector<int> m_captionTexts;
+    std::vector<int> m_values;
     SkinImage m_normal, m_hover, m_subNormal, m_subHover;
 };
 
-// The library menu of the tree (message 1169): new macro, new folder, export macro, import macro,
-// rename, delete, import folder or library, export folder or library.
+// The library menu of the tree (message 1169): on a row, new macro, new folder, export macro, import
+// macro, rename, delete, import folder or library, export folder or library; beside the rows (an empty
+// library), the four that need no chosen item: new macro, new folder, import macro, import folder or
+// library.
 class CMacroListPopup : public CMacroMenuPopup {
 public:
     static constexpr unsigned kMessage = 1169;
@@ -38,7 +43,7 @@ public:
         kImportFolder = 6,
         kExportFolder = 7
     };
-    CMacroListPopup(CDlgBase* owner, const TextTable& texts);
+    CMacroListPopup(CDlgBase* owner, const TextTable& texts, bool onRow = true);
 };
 
 // The action menu of the action list (message 1171): move to top, up, down, to bottom.

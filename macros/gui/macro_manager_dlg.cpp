@@ -77,6 +77,15 @@ CMacroManagerDlg::CMacroManagerDlg(MacroLibrary& library, const ProfileRecord& p
     }
     m_location = MacroLocation::None();
     MapControls();
+    // The menu key (or Shift+F10) opens the menu of the focused list, as a right click on its
+    // selected row does; the tree's menu opens beside its rows when none is selected.
+    InputHooks().AddKeyHook([this](const KeyMessage& key) {
+        const bool menuKey =
+            key.key == Qt::Key_Menu || (key.key == Qt::Key_F10 && (key.modifiers & Qt::ShiftModifier));
+        if (!key.down || !menuKey || m_bRecording)
+            return false;
+        return OpenMenuByKey();
+    });
     // Enter and Escape do nothing here, unless they are being recorded.
     InputHooks().AddKeyHook([this](const KeyMessage& key) {
         return !m_bRecording &&
@@ -85,6 +94,31 @@ CMacroManagerDlg::CMacroManagerDlg(MacroLibrary& library, const ProfileRecord& p
     m_keyCapture = std::make_unique<KeyCapture>(
         *this, [this](const KeyCapture::Key& key) { RecordEvent(key.virtualKey, key.timeStamp); });
     m_mouseRecorder = std::make_unique<MouseRecorder>(*this);
+}
+
+void CMacroManagerDlg::OpenLibraryMenu(QPoint point, bool onRow) {
+    OpenPopupAt(kLibraryMenuSlot, new CMacroListPopup(this, m_texts, onRow), point,
+                CMacroListPopup::kMessage);
+}
+
+bool CMacroManagerDlg::OpenMenuByKey() {
+    const auto below = [](const CRect& rect) { return QPoint(rect.left + Scaled(8), rect.bottom); };
+    if (m_tree && FocusControl() == m_tree) {
+        const CRect row = m_tree->ItemRect(m_tree->SelectedRow());
+        const bool onRow = m_tree->SelectedRow() >= 0 && !row.IsEmpty();
+        const CRect list = m_tree->GetRect();
+        OpenLibraryMenu(onRow ? below(row) : QPoint(list.left + Scaled(8), list.top + Scaled(8)), onRow);
+        return true;
+    }
+    if (m_actions && FocusControl() == m_actions && m_actions->SelectedRow() >= 0) {
+        const CRect row = m_actions->ItemRect(m_actions->SelectedRow());
+        if (row.IsEmpty())
+            return false;
+        OpenPopupAt(kActionMenuSlot, new CActionListPopup(this, m_texts), below(row),
+                    CActionListPopup::kMessage);
+        return true;
+    }
+    return false;
 }
 
 CMacroManagerDlg::~CMacroManagerDlg() {
@@ -110,6 +144,8 @@ void CMacroManagerDlg::CreateControls(const CRect&) {
     m_tree = Create<CEditShowList>(0, ScaledRect(kTreePanel.left + 2, kTreePanel.top + 2,
                                                  kTreePanel.right - kBarWidth - 1, kTreePanel.bottom - 2));
     m_tree->LoadDefaultImages();
+    // Beside the rows (an empty library) the menu offers what needs no chosen item.
+    m_tree->SetMenuBesideRows(true);
     m_treeBar = Create<CVScrollBar>(0, kTreeScroll,
                                     ScaledRect(kTreePanel.right - kBarWidth, kTreePanel.top + 1,
                                                kTreePanel.right - 1, kTreePanel.bottom - 1));
@@ -189,9 +225,10 @@ void CMacroManagerDlg::MapControls() {
 
     MapMessage(kTree, [this](uintptr_t wParam, intptr_t event) -> intptr_t {
         OnTreeSelection();
-        if (event == CtrlEvent_RightClicked && wParam)
-            OpenPopupAt(kLibraryMenuSlot, new CMacroListPopup(this, m_texts),
-                        *reinterpret_cast<QPoint*>(wParam), CMacroListPopup::kMessage);
+        if (event == CtrlEvent_RightClicked && wParam) {
+            const QPoint point = *reinterpret_cast<QPoint*>(wParam);
+            OpenLibraryMenu(point, m_tree->RowAt(point.x(), point.y()) >= 0);
+        }
         return 0;
     });
     MapMessage(kActions, [this](uintptr_t wParam, intptr_t event) -> intptr_t {

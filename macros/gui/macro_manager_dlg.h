@@ -106,6 +106,10 @@ private:
     void RefreshTree();
     void AfterActionsChanged(int selection);
     void OpenPopupAt(int slot, CWndPopup* popup, QPoint clientPoint, unsigned message);
+    // The library menu at a client point: on a row, or beside the rows with what needs no chosen item.
+    void OpenLibraryMenu(QPoint point, bool onRow);
+    // The menu key on the focused tree or action list; false when it opens nothing.
+    bool OpenMenuByKey();
 
     void NewItem(bool folder);
     void RenameItem();

@@ -26,7 +26,7 @@ constexpr int kTextNoFreeSlot = 145;
 constexpr int kTextRemoveCurrent = 152;
 constexpr int kTextUnreadableProfile = 345;
 constexpr int kTextProfileNotWritten = 346;
-constexpr int kTextProfilesNotSaved = 347;
+constexpr int kTextProfilesNotSaved = 476;
 
 // The list opens in a 300 x 300 design-pixel rectangle whose top lies this far above the button's.
 constexpr int kListRise = 201;
@@ -288,13 +288,20 @@ void ProfilePanel::Programs(int target) {
 
 void ProfilePanel::SaveAndRefresh() {
     const TextTable& texts = m_parts.texts;
-    const bool saved = m_parts.store.SaveCurrentProfileIndex() && m_parts.store.SaveAllProfiles();
+    if (m_parts.save) {
+        m_parts.save(SaveScope::SettingsAndProfiles);
+        if (m_parts.refreshAll)
+            m_parts.refreshAll();
+        return;
+    }
+    const SaveResult saved = m_parts.store.SaveSettingsAndProfiles();
     if (m_parts.refreshAll)
         m_parts.refreshAll();
     if (!saved)
         m_parts.prompts.Tell(
             texts.Text(kTextNotice),
-            texts.Text(kTextProfilesNotSaved).arg(QDir::toNativeSeparators(m_parts.folder.ConfigFolder())));
+            texts.Text(kTextProfilesNotSaved)
+                .arg(QDir::toNativeSeparators(m_parts.folder.ConfigFolder()), saved.Describe()));
 }
 
 void ProfilePanel::CloseAll(CDlgBase& dialog) {

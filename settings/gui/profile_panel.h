@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/save_scope.h"
+
 #include <QString>
 
 #include <array>
@@ -69,6 +71,9 @@ struct ProfilePanelParts {
     // Tells the status monitor to pass over the next status reports (they still describe the old
     // profile's settings).
     std::function<void()> skipReports;
+    // Saves the files of a scope off the window's thread; the owner tells the user which files were not
+    // written. Without it the panel saves at once and tells the user itself.
+    std::function<void(SaveScope)> save = {};
 };
 
 // Profile management of the main window: the profile list popup opened by button 3502 (select a

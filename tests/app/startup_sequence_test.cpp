@@ -92,6 +92,22 @@ TEST_F(StartupSequenceTest, LoadingWithoutWritingChangesNoFile) {
     EXPECT_EQ(state.settings.profiles[0].Button(0)->name, state.texts.Text(20));
 }
 
+// A language file that is a link to nowhere outside the folder is neither read nor created through:
+// the window gets the shipped texts, and nothing appears where the link points.
+TEST_F(StartupSequenceTest, ALanguageFileLinkedOutOfTheFolderGivesTheShippedTexts) {
+    ASSERT_TRUE(state.folder.Create());
+    WriteBytes(state.folder.ConfigFile("LanSetting.ini"), Utf16({"[ChangeLanguage]", "Language=RU"}));
+    const QString outside = Path("elsewhere/Lan_Ru.txt");
+    ASSERT_TRUE(QDir().mkpath(Path("elsewhere")));
+    ASSERT_TRUE(QFile::link(outside, state.folder.ConfigFile("Lan_Ru.txt")));
+    startup.Run();
+    EXPECT_FALSE(QFileInfo::exists(outside)) << "created through the link";
+    EXPECT_TRUE(QFileInfo(state.folder.ConfigFile("Lan_Ru.txt")).isSymLink()) << "the link stays";
+    EXPECT_EQ(state.texts.Text(0), QString::fromUtf8("Русский"))
+        << "the shipped texts of the chosen language";
+    EXPECT_FALSE(state.texts.Text(20).isEmpty());
+}
+
 TEST_F(StartupSequenceTest, ShownStartAndRepairedEntries) {
     startup.PrepareDataFolder();
     startup.LoadModel();

@@ -61,13 +61,15 @@ TEST_F(SimDeviceLayerTest, DpiButtonOnTheMouseMovesTheProfileAndIsNotSentBack) {
     writeTimer.Fire();
     ASSERT_TRUE(SentCommand(Sent(), CMD_SET_DPI));
     const uint8_t level = Profile().currentDPILevel;
+    ASSERT_TRUE(DrainUntil(queue, [&] { return saving.passesSending == 0; })) << "the pass ends";
+    const int restarts = saving.saveRestarts;
 
     // The first press reaches the level the program assumes the mouse reported last: no change.
     sim.PressDpiButton();
     sim.PressDpiButton();
     ASSERT_TRUE(DrainUntil(queue, [&] { return Profile().currentDPILevel == level + 2; }));
     EXPECT_EQ(window.onScreenDisplays, 1);
-    EXPECT_EQ(saving.savesPending, 1);
+    EXPECT_EQ(saving.saveRestarts, restarts + 1) << "the mouse's change starts the save's wait";
 
     writer.ScheduleWrite(WriteGroup::Performance);
     writeTimer.Fire();

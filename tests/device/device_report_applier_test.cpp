@@ -55,7 +55,7 @@ protected:
 TEST_F(ApplierTest, ReportMatchingTheModelChangesNothing) {
     EXPECT_FALSE(Apply(StateReport([](DeviceStateReport&) {})));
     EXPECT_EQ(window.onScreenDisplays, 0);
-    EXPECT_EQ(saving.savesPending, 0);
+    EXPECT_EQ(saving.saveRestarts, 0);
     EXPECT_EQ(primes, 0);
     EXPECT_TRUE(window.changes.empty());
 }
@@ -64,7 +64,7 @@ TEST_F(ApplierTest, DpiLevelFollowsTheMouseOnlyWhenItDiffersFromTheLastReportedO
     ASSERT_TRUE(Apply(StateReport([](auto& r) { r.dpiLevel = 4; })));
     EXPECT_EQ(Profile().currentDPILevel, 4);
     EXPECT_EQ(applier.LastReportedDpiLevel(), 4);
-    EXPECT_EQ(saving.savesPending, 1);
+    EXPECT_EQ(saving.saveRestarts, 1);
     EXPECT_EQ(window.onScreenDisplays, 1);
     ASSERT_EQ(window.changes.size(), 1u);
     EXPECT_EQ(window.changes[0].groups, ModelGroups(ModelGroup::Dpi)) << "only the DPI views refresh";
@@ -143,7 +143,7 @@ TEST_F(ApplierTest, BodyColourIsSavedAndPicksThePicture) {
     EXPECT_EQ(window.bodyPictures.back(), std::make_pair(true, false));
     Apply(StateReport([](auto& r) { r.bodyColour = 5; }));
     EXPECT_EQ(window.bodyPictures.back(), std::make_pair(false, false));
-    EXPECT_EQ(saving.savesPending, 0) << "the colour is saved at once, not later";
+    EXPECT_EQ(saving.saveRestarts, 0) << "the colour is saved at once, not later";
 }
 
 TEST_F(ApplierTest, NewKnownSensorConvertsAllProfilesOnce) {

@@ -106,11 +106,13 @@ TEST_P(ReportWhileARateChangeTravels, DoesNotUndoIt) {
     ASSERT_EQ(WireCommands().size(), 1u);
     ASSERT_FALSE(writer.Dirty().m_bPerformanceDirty) << "the pass is made; its packets travel";
 
+    const int restarts = saving.saveRestarts;
     sim.SetBattery(50, 0);
     ASSERT_EQ(DeliverReports(), 1);
     EXPECT_EQ(Profile().m_pollingRate.value[0], kRate500);
     EXPECT_EQ(window.onScreenDisplays, 0);
-    EXPECT_EQ(saving.savesPending, 0);
+    EXPECT_EQ(saving.saveRestarts, restarts) << "a report that changes nothing starts no save";
+    EXPECT_GE(saving.passesSending, 1) << "the pass still sends: the save waits for its end";
 
     clock.Open();
     Settle();

@@ -107,17 +107,21 @@ private:
 // The deferred save: counts what the device layer asked for.
 class RecordingSaving final : public Saving {
 public:
+    // saveRestarts counts every start of the wait: a change that sends nothing, and the end of a pass.
     void Restart() override { ++saveRestarts; }
-    void MarkPending() override { ++savesPending; }
-    bool SaveNow(SaveScope scope) override {
+    void PassStarted() override { ++passesSending; }
+    void PassEnded() override {
+        --passesSending;
+        ++saveRestarts;
+    }
+    void SaveNow(SaveScope scope) override {
         ++(scope == SaveScope::SettingsFile  ? settingsSaves
            : scope == SaveScope::AllProfiles ? allProfileSaves
                                              : currentProfileSaves);
-        return true;
     }
 
     int saveRestarts = 0;
-    int savesPending = 0;
+    int passesSending = 0;
     int settingsSaves = 0;
     int allProfileSaves = 0;
     int currentProfileSaves = 0;

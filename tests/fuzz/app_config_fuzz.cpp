@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TextFileReader reader(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     AppConfig config;
-    config.Read(reader);
+    static_cast<void>(config.Read(reader)); // a failed read leaves entries the repair must handle
     volatile uint32_t sink = config.Sensor() + config.PreSensor() + config.MacId() + config.MouseColor() +
                              static_cast<uint32_t>(config.NeedPassword());
     config.RepairProfileEntries();

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TextFileReader reader(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     ProfileRecord profile;
-    ReadProfileFile(reader, profile);
+    static_cast<void>(ReadProfileFile(reader, profile)); // a part read is still used below
     // What was read is used the way the pages use it.
     const QStringList lines = ProfileFileLines(profile);
     // Unsigned: the values may be anything the file held, and their sum must not overflow.

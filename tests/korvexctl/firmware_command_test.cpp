@@ -124,7 +124,8 @@ TEST_F(FirmwareCommandTest, AProfileThatCannotBeSavedAfterTheUpdateFailsTheComma
         r = Run("firmware update --yes");
     }
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("cannot save profile 1")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("default0.psf not written (File too large)")) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains("saved")) << r.out.toStdString();
 }
 
 TEST_F(FirmwareCommandTest, MouseAlreadyRunningTheImageIsLeftAlone) {

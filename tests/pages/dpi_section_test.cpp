@@ -1,5 +1,6 @@
 // The DPI section alone on a test dialog, with a recording write scheduler and scripted dialogs.
 #include "app/app_state.h"
+#include "app/dpi_levels.h"
 #include "device/roles/write_scheduler.h"
 #include "pages/color_palette_dlg.h"
 #include "pages/dpi_section.h"
@@ -194,6 +195,54 @@ TEST_F(DpiSectionTest, ClickOnTheCurrentLabelOrASwitchedOffOneDoesNothing) {
     ClickOn(section.Label(7)); // level 8 is off: its label takes no clicks
     EXPECT_EQ(Profile().currentDPILevel, 1);
     EXPECT_TRUE(scheduler.groups.empty());
+}
+
+struct RefusedClick {
+    const char* name;
+    uint8_t mask;
+    int current;
+    bool label; // the label, else the on/off box
+    int clicked;
+};
+
+class DpiRefusedClick : public DpiSectionTest, public ::testing::WithParamInterface<RefusedClick> {};
+
+// The label lights the levels up to itself when released; a click the section refuses puts the
+// lights back on the current level's bar.
+TEST_P(DpiRefusedClick, LeavesTheLevelBarOnTheCurrentLevel) {
+    const RefusedClick& c = GetParam();
+    Profile().dpiOffOnFlag = c.mask;
+    Profile().currentDPILevel = uint8_t(c.current);
+    section.Refresh();
+    ClickOn(c.label ? static_cast<CControlBase*>(section.Label(c.clicked)) : section.OnOffBox(c.clicked));
+    EXPECT_EQ(Profile().currentDPILevel, c.current);
+    EXPECT_EQ(g_dpiLevelBarMask & 0xFF, DpiLevelBarMask(c.current));
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(section.Label(k)->IsSelected(), k <= c.current) << k;
+    EXPECT_TRUE(scheduler.groups.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DpiRefusedClick,
+    ::testing::Values(RefusedClick{"label of level 8 on from a file", 0b10000011, 0, true, 7},
+                      RefusedClick{"label of level 7 on from a file", 0b01000011, 1, true, 6},
+                      RefusedClick{"label of the current level", 0b00111111, 2, true, 2},
+                      RefusedClick{"box of the last level on", 0b00000100, 2, false, 2}),
+    CaseName());
+
+TEST_F(DpiSectionTest, BarsOfColumnsThatCannotBeSwitchedOnOpenNoValueDialog) {
+    for (int k : {6, 7}) {
+        EXPECT_TRUE(section.Bar(k)->IsDisabled()) << k;
+        ClickOn(section.Bar(k));
+    }
+    EXPECT_TRUE(values->opened.empty());
+    // Switched on in a profile file, the level is shown as it is and its value can be edited.
+    Profile().dpiOffOnFlag = 0b10000011;
+    section.Refresh();
+    EXPECT_FALSE(section.Bar(7)->IsDisabled());
+    EXPECT_TRUE(section.Bar(6)->IsDisabled());
+    ClickOn(section.Bar(7));
+    EXPECT_EQ(values->opened.size(), 1u);
 }
 
 TEST_F(DpiSectionTest, BarOpensTheValueDialogAndOkStoresBothAxes) {

@@ -57,7 +57,7 @@ TEST_F(AppConfigTest, FirstRunWritesDefaultsAndFiveProfiles) {
 
 TEST_F(AppConfigTest, SensorChangeConvertsAllProfilesOnce) {
     ASSERT_TRUE(folder.Create());
-    Store().LoadAppConfig();
+    EXPECT_FALSE(Store().LoadAppConfig()) << "a new data folder has no settings file";
     for (ProfileRecord& p : model.profiles)
         p.xySettingX[5] = 3;
     for (int i = 0; i < 5; ++i)

@@ -533,7 +533,9 @@ TEST_F(ProfileStoreTest, ImportAndExportOfAProfile) {
     const QString exported = Path("mine.psf");
     ASSERT_TRUE(store.ExportProfile(2, exported));
     model.currentProfile = 4;
-    ASSERT_TRUE(store.ImportProfile(4, exported));
+    const SettingsStore::ImportResult imported = store.ImportProfile(4, exported);
+    ASSERT_TRUE(imported.read);
+    ASSERT_TRUE(imported.saved) << imported.saved.Describe().toStdString();
     EXPECT_EQ(ProfileFileLines(model.profiles[4]), ProfileFileLines(model.profiles[2]));
     // The import saves the settings file and every slot.
     ProfileRecord slot;

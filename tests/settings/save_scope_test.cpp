@@ -35,7 +35,7 @@ protected:
 TEST_P(SaveScopeTest, WritesItsFilesAndNoOther) {
     ASSERT_TRUE(folder.Create());
     SettingsStore store(folder, model, texts);
-    store.LoadAppConfig();
+    EXPECT_FALSE(store.LoadAppConfig()) << "a new data folder has no settings file";
     model.currentProfile = 2;
 
     ASSERT_TRUE(store.Save(GetParam().scope));
@@ -57,7 +57,7 @@ TEST(SaveScopeFailure, AFolderThatCannotBeWrittenIsNoSave) {
     SettingsModel model;
     TextTable texts;
     SettingsStore store(folder, model, texts);
-    store.LoadAppConfig();
+    EXPECT_FALSE(store.LoadAppConfig());
     for (const SaveScope scope : {SaveScope::SettingsFile, SaveScope::AllProfiles, SaveScope::CurrentProfile})
         EXPECT_FALSE(store.Save(scope)) << int(scope);
 }

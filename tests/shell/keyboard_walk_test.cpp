@@ -68,8 +68,9 @@ struct WalkCase {
     // Steps, space separated: "Tab>ID" presses Tab until control ID of the dialog in front has the
     // focus; "Act>ID" runs its default action as a screen reader does; a key name presses that key;
     // "Type:X" types the letter X; "Popup?" and "Modal?" check that a popup or a modal dialog is open;
-    // "TabEdit" presses Tab until an edit box has the keyboard; "Notice?" checks that the dialog in front is
-    // a notice; "Pause" lets 150 ms pass before the next step, as between a user's key presses;
+    // "NoTab>ID" checks that Tab goes once round without reaching control ID; "TabEdit" presses Tab
+    // until an edit box has the keyboard; "Notice?" checks that the dialog in front is a notice;
+    // "Pause" lets 150 ms pass before the next step, as between a user's key presses;
     // "Notice:KEY" waits for a notice and presses KEY in it through the window system (which drops
     // keys for a window a modal dialog blocks); "Pointer>ID" moves the pointer through the window
     // system onto control ID of the main window; "Click" clicks there without moving the pointer;
@@ -90,6 +91,7 @@ const std::map<QString, int> kKeyNames = {
     {QStringLiteral("Down"), Qt::Key_Down},        {QStringLiteral("Tab"), Qt::Key_Tab},
     {QStringLiteral("ShiftTab"), Qt::Key_Backtab}, {QStringLiteral("Home"), Qt::Key_Home},
     {QStringLiteral("End"), Qt::Key_End},          {QStringLiteral("Backspace"), Qt::Key_Backspace},
+    {QStringLiteral("Menu"), Qt::Key_Menu},
 };
 
 const MacroRecord* MacroNamed(const AppState& state, const QString& name) {
@@ -102,6 +104,14 @@ const MacroRecord* MacroNamed(const AppState& state, const QString& name) {
 }
 
 using Sim = SimMouseState;
+
+bool FolderNamed(const AppState& state, const QString& name) {
+    bool found = false;
+    state.macros.ForEach([&](const MacroLocation&, const MacroLibraryItem& item) {
+        found = found || (item.isFolder && item.name == name);
+    });
+    return found;
+}
 
 // Level 2 (the current level of a new profile) holds step 15 of the simulated sensor (1600 DPI); the
 // sensor's 240 steps are sent as their index.
@@ -146,6 +156,10 @@ const WalkCase kWalkCases[] = {
      "Type:2 Type:0 "
      "Type:0 Enter Tab>2010 Space",
      LevelTwoStep(31)},
+    {"dpi bars of levels 7 and 8 take no focus and open no dialog", "Tab>3001 NoTab>3306|3307",
+     [](const Sim& now, const Sim& before, AppState&) {
+         return QApplication::activeModalWidget() == nullptr && now.dpiX == before.dpiX;
+     }},
     {"dpi level switched off", "Tab>3001 Tab>3265 Space",
      [](const Sim& now, const Sim& before, AppState&) {
          return (before.dpiEnabledMask & 0x20) && !(now.dpiEnabledMask & 0x20);
@@ -224,6 +238,9 @@ const WalkCase kWalkCases[] = {
          return QApplication::activeModalWidget() == nullptr && now.factoryResets == before.factoryResets &&
                 now.buttons == before.buttons && flash.Writes() == 0 && flash.SectorErases() == 0;
      }},
+    {"macro library menu by the menu key, its new folder",
+     "Tab>2062 Space Tab>2015 Menu Popup? Down Down Enter Modal? Type:F Enter Tab>2004 Space",
+     [](const Sim&, const Sim&, AppState& a) { return FolderNamed(a, QStringLiteral("F")); }},
     {"macro manager records until its record button is pressed",
      "Tab>2062 Space Tab>2012 Space Type:A Enter Tab>2018 Space Type:B Act>2018 Tab>2004 Space",
      [](const Sim&, const Sim&, AppState& a) {
@@ -245,6 +262,11 @@ protected:
         g_walkSim = app->Simulator();
     }
     void TearDown() override {
+        // A walk that left a dialog open fails above; its dialog goes, so the test ends.
+        for (int i = 0; i < 10 && QApplication::activeModalWidget(); ++i) {
+            QApplication::activeModalWidget()->close();
+            RunEventsUntil([] { return false; }, 50);
+        }
         if (app)
             app->Shutdown();
         app.reset();
@@ -326,6 +348,20 @@ protected:
                 return true;
             failure = "no popup is open";
             return false;
+        }
+        if (step.startsWith(QLatin1String("NoTab>"))) {
+            // Once round the whole reading order without meeting the control.
+            const QStringList ids = step.mid(6).split(QLatin1Char('|'));
+            CDlgBase* dialog = Front();
+            const size_t stops = dialog->FocusOrder().size() + 1;
+            for (size_t i = 0; i < stops; ++i) {
+                PressKey(dialog, Qt::Key_Tab);
+                if (dialog->FocusControl() && ids.contains(QString::number(dialog->FocusControl()->ID()))) {
+                    failure = "Tab reached control " + step.toStdString();
+                    return false;
+                }
+            }
+            return true;
         }
         if (step == QLatin1String("TabEdit")) {
             CDlgBase* dialog = Front();

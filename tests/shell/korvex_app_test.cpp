@@ -108,6 +108,9 @@ TEST_F(KorvexAppTest, ASaveThatFailsIsToldAndNotTakenForDone) {
     app->FlushSave();
     EXPECT_TRUE(app->Notices().LastMessage().contains(QStringLiteral("could not be saved")))
         << app->Notices().LastMessage().toStdString();
+    EXPECT_TRUE(
+        app->Notices().LastMessage().contains(QStringLiteral("config.ini not written (Not a directory)")))
+        << app->Notices().LastMessage().toStdString();
     QFile::remove(config.chopped(1));
 }
 

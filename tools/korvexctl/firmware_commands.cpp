@@ -258,7 +258,9 @@ int UpdateFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& i
         if (!reset.AfterFirmwareUpdate())
             return run.Fail(QStringLiteral("the mouse's settings could not be reset after the update"));
         if (!roles.saved)
-            return run.Fail(QStringLiteral("cannot save profile %1").arg(model.CurrentProfileIndex() + 1));
+            return run.Fail(QStringLiteral("profile %1 was not saved").arg(model.CurrentProfileIndex() + 1));
+        if (!*roles.saved)
+            return run.FailSave(*roles.saved);
         return kExitOk;
     }
     case FirmwareOutcome::NotUpdatable:

@@ -44,8 +44,9 @@ public:
 class NoSaving final : public Saving {
 public:
     void Restart() override {}
-    void MarkPending() override {}
-    bool SaveNow(SaveScope) override { return false; }
+    void PassStarted() override {}
+    void PassEnded() override {}
+    void SaveNow(SaveScope) override {}
 };
 
 // A launch key pressed on the mouse starts nothing from the tool.

@@ -84,7 +84,8 @@ int Select(ToolRun& run, ToolModel& model, const QStringList& args) {
     model.Settings().config.SetCurrentProfile(index);
     return run.SendGroups(
         {WriteGroup::Buttons, WriteGroup::Performance},
-        QStringLiteral("profile %1 (%2) is current").arg(index + 1).arg(model.Profile(index).ProfileName()));
+        QStringLiteral("profile %1 (%2) is current").arg(index + 1).arg(model.Profile(index).ProfileName()),
+        QString());
 }
 
 int Export(ToolRun& run, ToolModel& model, const QStringList& args) {
@@ -96,8 +97,8 @@ int Export(ToolRun& run, ToolModel& model, const QStringList& args) {
     const QString target = TextFileWriter::TargetProblem(args[1]);
     if (!target.isEmpty())
         return run.Fail(QStringLiteral("cannot export there: %1").arg(target));
-    if (!model.Store().ExportProfile(index, args[1]))
-        return run.Fail(QStringLiteral("cannot write %1").arg(args[1]));
+    if (const SaveResult exported = model.Store().ExportProfile(index, args[1]); !exported)
+        return run.Fail(QStringLiteral("cannot write %1: %2").arg(args[1], exported.Files().front().problem));
     return run.Reply(QStringLiteral("profile %1 exported to %2\n").arg(index + 1).arg(args[1]),
                      QJsonObject{{"number", index + 1}, {"exported", args[1]}});
 }
@@ -110,8 +111,11 @@ int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
         return BadNumber(run, args[0]);
     if (!run.CheckProfileFile(args[1]))
         return kExitFailed;
-    if (!model.Store().ImportProfile(index, args[1]))
+    const SettingsStore::ImportResult imported = model.Store().ImportProfile(index, args[1]);
+    if (!imported.read)
         return run.Fail(QStringLiteral("cannot read %1").arg(args[1]));
+    if (!imported.saved)
+        return run.FailSave(imported.saved, QStringLiteral("; nothing was sent to the mouse"));
     return run.Reply(QStringLiteral("%1 imported into profile %2 and saved; nothing was sent to the mouse\n")
                          .arg(args[1])
                          .arg(index + 1),
@@ -141,9 +145,8 @@ QString ChangeProblem(ProfileChange change, int index) {
 
 // Saves the show list and the profiles as the window does after a change, then reports the profile.
 int SaveChange(ToolRun& run, ToolModel& model, int index, const char* action) {
-    if (!model.Store().SaveCurrentProfileIndex() || !model.Store().SaveAllProfiles())
-        return run.Fail(
-            QStringLiteral("cannot write the profiles in %1").arg(model.State().folder.ConfigFolder()));
+    if (const SaveResult saved = model.Store().SaveSettingsAndProfiles(); !saved)
+        return run.FailSave(saved);
     const QString name = model.Profile(index).ProfileName();
     if (run.Options().json) {
         QJsonArray shown;
@@ -231,9 +234,8 @@ int Programs(ToolRun& run, ToolModel& model, const QStringList& args) {
         profile.SetOptionText(kProgramOptions[i], program);
         named += program.isEmpty() ? 0 : 1;
     }
-    if (!model.Store().SaveAllProfiles())
-        return run.Fail(
-            QStringLiteral("cannot write the profiles in %1").arg(model.State().folder.ConfigFolder()));
+    if (const SaveResult saved = model.Store().SaveAllProfiles(); !saved)
+        return run.FailSave(saved);
     QJsonArray programs;
     for (int option : kProgramOptions)
         programs.append(profile.OptionValue(option));

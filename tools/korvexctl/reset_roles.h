@@ -5,6 +5,7 @@
 #include "tool_model.h"
 
 #include <functional>
+#include <optional>
 
 // The window's part in a profile reset from the terminal (the reset command, and the one that follows
 // a firmware update): notices go to the session's window, the question to the given answer, and the
@@ -21,16 +22,12 @@ public:
     bool ConfirmFactoryReset() override { return m_confirm(); }
     // Saving
     void Restart() override {}
-    void MarkPending() override {}
-    bool SaveNow(SaveScope scope) override {
-        if (scope != SaveScope::CurrentProfile)
-            return false;
-        saved = m_model.Store().Save(scope);
-        return saved;
-    }
+    void PassStarted() override {}
+    void PassEnded() override {}
+    void SaveNow(SaveScope scope) override { saved = m_model.Store().Save(scope); }
 
-    // Whether the reset saved the current profile.
-    bool saved = false;
+    // What the reset's save of the current profile did; empty until it ran.
+    std::optional<SaveResult> saved;
 
 private:
     ToolModel& m_model;

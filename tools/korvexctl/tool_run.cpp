@@ -177,20 +177,28 @@ DeviceSession* ToolRun::Session(bool reachable) {
     return m_session.get();
 }
 
-int ToolRun::SendGroups(const std::vector<WriteGroup>& groups, const QString& done) {
+int ToolRun::SendGroups(const std::vector<WriteGroup>& groups, const QString& done, const QString& saved) {
     DeviceWriter& writer = m_session->Writer();
     for (WriteGroup group : groups)
         writer.MarkDirty(group);
     writer.WritePass();
     // The save the window makes after a pass: slot numbering may have changed macro buttons' codes.
-    if (!m_model->Store().SaveSettingsAndProfiles()) {
+    const SaveResult result = m_model->Store().SaveSettingsAndProfiles();
+    if (!result) {
         // With --json the error object stands alone.
         if (!m_options.json)
-            ReportWrite(done);
-        return Fail(
-            QStringLiteral("cannot save the settings files in %1").arg(m_model->State().folder.Root()));
+            ReportWrite(done.isEmpty() ? QStringLiteral("the mouse has the change") : done);
+        return FailSave(result);
     }
-    return ReportWrite(done);
+    if (saved.isEmpty() || done.isEmpty())
+        return ReportWrite(done + saved);
+    return ReportWrite(done + (saved.front().isLower() ? QStringLiteral(" and ") : QStringLiteral("; ")) +
+                       saved);
+}
+
+int ToolRun::FailSave(const SaveResult& result, const QString& after) {
+    return Fail(QStringLiteral("not saved in %1: %2%3")
+                    .arg(QDir::toNativeSeparators(Folder().ConfigFolder()), result.Describe(), after));
 }
 
 bool ToolRun::CheckProfileFile(const QString& path) {

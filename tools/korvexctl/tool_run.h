@@ -61,7 +61,12 @@ public:
 
     // Marks the groups dirty, runs one write pass (which sends what differs from the shadows), saves the
     // settings file and the profiles as the window's deferred save does, and reports as ReportWrite.
-    int SendGroups(const std::vector<WriteGroup>& groups, const QString& done);
+    // done says what the command did (may be empty), saved what the save adds to it once every file was
+    // written ("profile 2 saved"); a save that failed is said instead, with each file's reason.
+    int SendGroups(const std::vector<WriteGroup>& groups, const QString& done, const QString& saved);
+    // "korvexctl: not saved in FOLDER: <which files were written, which not and why><after>"; the exit
+    // code of a failure.
+    int FailSave(const SaveResult& result, const QString& after = QString());
     // The write outcome: each dropped command on err and exit code 1, or a summary on out.
     int ReportWrite(const QString& done);
 

@@ -52,9 +52,8 @@ int RunSet(ToolRun& run, const QStringList& args) {
         return kExitFailed;
 
     model->CurrentProfile() = std::move(changed);
-    const QString saved = QStringLiteral("profile %1 saved").arg(model->CurrentProfileIndex() + 1);
-    return run.SendGroups(change.groups,
-                          change.note.isEmpty() ? saved : change.note + QStringLiteral("; ") + saved);
+    return run.SendGroups(change.groups, change.note,
+                          QStringLiteral("profile %1 saved").arg(model->CurrentProfileIndex() + 1));
 }
 
 int RunApply(ToolRun& run, const QStringList& args) {
@@ -67,12 +66,15 @@ int RunApply(ToolRun& run, const QStringList& args) {
         return kExitFailed;
     ToolModel& model = *run.Model();
     const int index = model.CurrentProfileIndex();
-    if (!model.Store().ImportProfile(index, args[0]))
+    const SettingsStore::ImportResult imported = model.Store().ImportProfile(index, args[0]);
+    if (!imported.read)
         return run.Fail(QStringLiteral("cannot read %1").arg(args[0]));
+    if (!imported.saved)
+        return run.FailSave(imported.saved, QStringLiteral("; nothing was sent to the mouse"));
     ForgetShadows(session->Writer());
     return run.SendGroups(
         {WriteGroup::Buttons, WriteGroup::Performance, WriteGroup::Power, WriteGroup::SensorOptions},
-        QStringLiteral("%1 imported into profile %2 and saved").arg(args[0]).arg(index + 1));
+        QStringLiteral("%1 imported into profile %2").arg(args[0]).arg(index + 1), QStringLiteral("saved"));
 }
 
 int RunReset(ToolRun& run, const QStringList& args) {
@@ -90,9 +92,14 @@ int RunReset(ToolRun& run, const QStringList& args) {
     FactoryReset reset = session->MakeFactoryReset(roles, roles);
     if (!reset.FromResetButton())
         return run.Fail(QStringLiteral("reset cancelled; nothing was changed"));
+    const bool saved = roles.saved && *roles.saved;
+    const int code =
+        run.ReportWrite(QStringLiteral("mouse and profile %1 reset to the factory settings")
+                            .arg(model.CurrentProfileIndex() + 1) +
+                        (saved ? QString() : QStringLiteral(" (in the program; the file was not saved)")));
     if (!roles.saved)
-        run.Fail(QStringLiteral("cannot save profile %1").arg(model.CurrentProfileIndex() + 1));
-    const int code = run.ReportWrite(QStringLiteral("mouse and profile %1 reset to the factory settings")
-                                         .arg(model.CurrentProfileIndex() + 1));
-    return roles.saved ? code : kExitFailed;
+        return run.Fail(QStringLiteral("profile %1 was not saved").arg(model.CurrentProfileIndex() + 1));
+    if (!saved)
+        return run.FailSave(*roles.saved);
+    return code;
 }

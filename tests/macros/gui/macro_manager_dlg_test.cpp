@@ -1,9 +1,11 @@
 #include "macro_manager_test_support.h"
 #include "macros/function_codes.h"
+#include "macros/gui/macro_lists.h"
 #include "macros/gui/show_lists.h"
 #include "macros/macro_library_file.h"
 #include "settings/profile_record.h"
 #include "settings/text_file.h"
+#include "tests/support/case_name.h"
 #include "ui/check_button.h"
 #include "ui/edit_box.h"
 
@@ -531,6 +533,62 @@ TEST_F(MacroManagerTest, ClosingWhileRecordingStopsAndSaves) {
     EXPECT_EQ(saved.Count(), 1u);
     EXPECT_EQ(saved.Locate(MacroLocation::At(0))->macro->actionCount, 1u);
 }
+
+struct LibraryMenuCase {
+    const char* name;
+    bool sampleMacro;
+    bool onRow;   // right-click on the first row, else below the rows
+    bool menuKey; // the menu key on the focused tree instead of a right click
+    std::vector<int> captions;
+};
+
+class MacroManagerLibraryMenu : public MacroManagerTest,
+                                public ::testing::WithParamInterface<LibraryMenuCase> {};
+
+// The library menu opens on a row with every operation, beside the rows (an empty library) with the
+// four that need no chosen item.
+TEST_P(MacroManagerLibraryMenu, OpensWithTheOperationsThePlaceAllows) {
+    const LibraryMenuCase& c = GetParam();
+    for (int n = 245; n <= 252; ++n)
+        texts.SetText(n, QString::number(n));
+    if (c.sampleMacro)
+        AddSampleMacro(library, "a");
+    Open();
+    const CRect tree = dialog->Tree()->GetRect();
+    if (c.menuKey) {
+        if (c.onRow)
+            dialog->SelectLocation(MacroLocation::At(0));
+        dialog->SetFocusControl(dialog->Tree());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Menu, Qt::NoModifier);
+        QCoreApplication::sendEvent(dialog->windowHandle(), &press);
+    } else {
+        const QPoint point(tree.left + 20, c.onRow ? tree.top + 5 : tree.bottom - 5);
+        dialog->HandleMouseMove(0, point);
+        MouseAt(point, Qt::RightButton, false, 1);
+        MouseAt(point, Qt::RightButton, true, 2);
+    }
+    const auto* menu = dynamic_cast<CMacroListPopup*>(dialog->Popup(0));
+    ASSERT_NE(menu, nullptr);
+    std::vector<int> shown;
+    for (const PopupItem& item : menu->Items())
+        shown.push_back(item.text.toInt());
+    EXPECT_EQ(shown, c.captions);
+    // Each entry runs its own operation: the caption's number is 245 + the operation code.
+    for (const PopupItem& item : menu->Items())
+        EXPECT_EQ(item.value, item.text.toInt() - 245);
+}
+
+const std::vector<int> kEveryOperation{245, 246, 247, 248, 249, 250, 251, 252};
+const std::vector<int> kNoItemNeeded{245, 246, 248, 251};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MacroManagerLibraryMenu,
+    ::testing::Values(LibraryMenuCase{"empty library", false, false, false, kNoItemNeeded},
+                      LibraryMenuCase{"below the rows", true, false, false, kNoItemNeeded},
+                      LibraryMenuCase{"on a row", true, true, false, kEveryOperation},
+                      LibraryMenuCase{"menu key, empty library", false, false, true, kNoItemNeeded},
+                      LibraryMenuCase{"menu key on the selected row", true, true, true, kEveryOperation}),
+    CaseName());
 
 TEST_F(MacroManagerTest, AnEmptyLibraryShowsNothingAndRefusesWhatNeedsASelection) {
     Open();

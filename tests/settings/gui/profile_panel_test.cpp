@@ -137,7 +137,7 @@ protected:
     // The settings as a fresh start would read them from the data folder.
     SettingsModel Reloaded() {
         SettingsModel model;
-        SettingsStore(folder, model, texts).LoadAppConfig();
+        EXPECT_TRUE(SettingsStore(folder, model, texts).LoadAppConfig()) << "config.ini reads back";
         return model;
     }
 

@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
         // Rate index 2 (500 Hz) or 3 (1000 Hz); the profile count 3 or 4.
         profile.m_pollingRate.value[0] = uint8_t(2 + round % 2);
         config.SetProfileShowCount(int(3 + round % 2));
+        // Killed at any moment: what a failed write returns does not matter here, what is left on disk does.
         for (int i = 0; i < 5; ++i)
-            WriteProfileFile(profile, folder + QStringLiteral("/default%1.psf").arg(i));
-        config.Write(folder + QStringLiteral("/config.ini"));
+            static_cast<void>(WriteProfileFile(profile, folder + QStringLiteral("/default%1.psf").arg(i)));
+        static_cast<void>(config.Write(folder + QStringLiteral("/config.ini")));
     }
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "settings/save_result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// One file of a save: where it goes, the bytes it will hold, and (when not empty) why the file there
+// must be kept as a backup before it is replaced.
+struct StagedFile {
+    QString path;
+    QByteArray bytes;
+    QString keepReason;
+};
+
+// Writes the files of one save so that a failure leaves every one of them as it was. A file that is a
+// link leading out of the data folder is left out of the save (folder_links names it once) while the
+// others are saved. First each file's
+// new bytes go into a temporary file beside it, synced to the disk; then the files to be replaced are
+// kept as backups where asked; only when all that succeeded are the temporary files renamed over the
+// files, one after the other. A crash between two renames leaves the files renamed so far new and the
+// rest old (each file whole). A file that exists keeps its mode; a symbolic link is written at the file
+// it leads to (TextFileWriter::TargetProblem and the data folder's link rules decide which targets may
+// be written at all); a file edited by hand is kept as TextFileWriter::Commit keeps it. Safe to run on
+// any thread: it touches nothing but the files.
+[[nodiscard]] SaveResult WriteStagedFiles(const std::vector<StagedFile>& files);
