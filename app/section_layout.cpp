@@ -111,8 +111,9 @@ SectionStates InitialSectionStates(bool liftOffCapable, bool showAll) {
     SectionStates states;
     for (const SectionInfo& info : kSections)
         states.SetVisible(info.id, showAll || info.shownByDefault);
-    if (!showAll)
-        states.SetVisible(SectionId::LiftOff, liftOffCapable);
+    // A sensor without a lift-off setting has nothing to show under the header, every section shown
+    // or not.
+    states.SetVisible(SectionId::LiftOff, liftOffCapable);
     states.SetOpen(SectionId::Dpi, true);
     return states;
 }

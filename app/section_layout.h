@@ -29,8 +29,8 @@ struct SectionInfo {
     int layer;      // the control layer holding the section's contents
     int height;     // the panel's height under the header when open, design pixels
     int textNumber; // the header's caption, a language text
-    // Shown unless the program runs with every section shown (the lift-off header follows the
-    // sensor's capability instead).
+    // Shown without "every section shown" (the lift-off header follows the sensor's capability
+    // instead, always).
     bool shownByDefault;
     const char* name; // for the command line
 };
@@ -75,8 +75,8 @@ struct SectionStates {
     void SetVisible(SectionId id, bool value) { visible.set(size_t(IndexOf(id)), value); }
 };
 
-// The start: DPI open, every other closed; the headers shown by default, lift-off by capability, or
-// every header when showAll.
+// The start: DPI open, every other closed; the headers shown by default (every header when showAll),
+// lift-off by capability alone.
 SectionStates InitialSectionStates(bool liftOffCapable, bool showAll);
 
 // The room rule after header clicked was toggled (its new state is already in states): when it is

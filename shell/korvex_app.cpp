@@ -17,7 +17,6 @@
 #include "pages/on_screen_display.h"
 #include "pages/power_area.h"
 #include "pages/program_icon.h"
-#include "pages/status_area.h"
 #include "pages/tray_icon.h"
 #include "pages/tray_status.h"
 #include "pages/window_hosts.h"
@@ -374,7 +373,9 @@ QString KorvexApp::Start() {
         qWarning().noquote() << "korvex: changes cannot be saved:" << p.state.cannotSave;
     }
 
-    p.programSettings.Load(p.state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
+    // Entries the file lacks (or a missing file) keep their defaults.
+    static_cast<void>(
+        p.programSettings.Load(p.state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName))));
 
     WindowConfig config;
     config.showAllSections =

@@ -195,7 +195,6 @@ WindowSectionAreas AddWindowSections(WindowSectionParts& p) {
     p.window.FollowChanges(p.changes);
     auto status = std::make_unique<StatusArea>(p.state.settings, p.state.status, p.state.texts);
     WindowSectionAreas areas;
-    areas.statusArea = status.get();
     p.window.AddSection(std::make_unique<ButtonListArea>(p.state.settings, p.state.texts), std::nullopt,
                         ModelGroup::Buttons);
     p.window.AddSection(

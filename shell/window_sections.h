@@ -20,7 +20,6 @@ class SectionHost;
 class Saving;
 class SectionScheduler;
 class SettingsStore;
-class StatusArea;
 class Timer;
 class WriteScheduler;
 
@@ -70,7 +69,6 @@ struct WindowSectionParts {
 
 // The areas the shell keeps talking to after start-up.
 struct WindowSectionAreas {
-    StatusArea* statusArea = nullptr;
     ProfilePanel* profilePanel = nullptr;
     PowerArea* powerArea = nullptr;
 };

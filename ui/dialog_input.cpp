@@ -77,6 +77,11 @@ public:
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
+            // Keys belong to an open popup. A compositor that keeps the keyboard on the dialog's
+            // surface (Wayland) hands them to the dialog's window, and Qt passes them on to the popup
+            // only if the dialog's rules (Escape swallowed by the main window) leave them alone.
+            if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != m_dialog)
+                return false;
             // The focus keys come first: a dialog's rule that swallows Enter only keeps it open, and
             // must not keep Enter from the focused control. Keys being recorded never get here.
             const KeyMessage key = ToKeyMessage(*static_cast<QKeyEvent*>(event));

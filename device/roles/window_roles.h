@@ -1,18 +1,15 @@
 #pragma once
 
-#include "device/discovery/connection_kind.h"
-
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 
 // What the device layer asks of the main window, split by who handles it: the user's notices and the
 // window's presence on the desktop. What changed in the model (the mouse's status included) is
 // announced on the change hub (device/roles/change_hub.h), which the views follow; saving goes to the
-// deferred save (device/roles/saving.h). A device
-// class takes the roles it uses; the window, the command-line tool and the tests implement them. Every call
-// comes on the owner (user-interface) thread.
+// deferred save (device/roles/saving.h). A device class takes the roles it uses; the window, the
+// command-line tool and the tests implement them. Every call comes on the owner (user-interface)
+// thread.
 
 // Notices and questions for the user.
 class UserNotices {

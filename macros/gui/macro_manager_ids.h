@@ -16,7 +16,6 @@ constexpr int kTextConfirmDelete = 232;
 constexpr int kTextMacroFull = 235;
 constexpr int kTextInsertNeedsMacro = 236;
 constexpr int kTextNoRoom = 237;
-constexpr int kTextCannotWrite = 240;
 constexpr int kTextNameExists = 241;
 constexpr int kTextNameEmpty = 242;
 constexpr int kTextTooDeep = 243;
@@ -26,6 +25,7 @@ constexpr int kTextTargetFull = 255;
 constexpr int kTextImported = 256;
 constexpr int kTextInUse = 257;
 constexpr int kTextLibraryTooLarge = 432;
+constexpr int kTextCannotWriteBecause = 433;
 constexpr int kTextDigitsOnly = 175;
 
 constexpr uint32_t kLoopBits = 0xE000;

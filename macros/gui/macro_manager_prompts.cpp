@@ -20,6 +20,10 @@ void DialogMacroPrompts::Tell(int textNumber) {
     ShowTextNotice(&m_owner, m_texts, m_texts.Text(textNumber));
 }
 
+void DialogMacroPrompts::Tell(int textNumber, const QString& detail) {
+    ShowTextNotice(&m_owner, m_texts, m_texts.Text(textNumber).arg(detail));
+}
+
 bool DialogMacroPrompts::Confirm(int textNumber) {
     return ConfirmTextNotice(&m_owner, m_texts, m_texts.Text(textNumber));
 }

@@ -17,6 +17,8 @@ public:
     virtual ~MacroManagerPrompts() = default;
     // A message (language text) under the notice title.
     virtual void Tell(int textNumber) = 0;
+    // A message whose text takes a detail for its "%1" (the system's reason a file was not written).
+    virtual void Tell(int textNumber, const QString& detail) = 0;
     // A question answered with OK (true) or close.
     virtual bool Confirm(int textNumber) = 0;
     // A name; none when cancelled. initial: the current name (rename), empty for a new item.
@@ -38,6 +40,7 @@ public:
     DialogMacroPrompts(const TextTable& texts, CDlgBase& owner) : m_texts(texts), m_owner(owner) {}
 
     void Tell(int textNumber) override;
+    void Tell(int textNumber, const QString& detail) override;
     bool Confirm(int textNumber) override;
     std::optional<QString> AskName(int titleText, const QString& initial, bool rename) override;
     bool EditDelay(MacroAction& action) override;

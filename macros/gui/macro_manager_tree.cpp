@@ -172,8 +172,9 @@ void CMacroManagerDlg::ExportItem(bool singleMacro) {
     const QString path = m_prompts->AskSavePath(singleMacro, defaultName);
     if (path.isEmpty())
         return;
-    if (!SaveMacroLibrary(path, m_library, m_location))
-        m_prompts->Tell(kTextCannotWrite);
+    QString why;
+    if (!SaveMacroLibrary(path, m_library, m_location, &why))
+        m_prompts->Tell(kTextCannotWriteBecause, why);
 }
 
 void CMacroManagerDlg::ImportItem(bool singleMacro) {

@@ -93,10 +93,11 @@ TEST(SectionStartTest, DpiOpensAndTheSeedsHiddenHeadersStayHidden) {
         EXPECT_TRUE(states.IsVisible(shown)) << unsigned(shown);
 }
 
-TEST(SectionStartTest, LiftOffHeaderFollowsTheSensorCapabilityUnlessEverySectionIsShown) {
+TEST(SectionStartTest, LiftOffHeaderFollowsTheSensorCapabilityAlsoWhenEverySectionIsShown) {
     EXPECT_FALSE(InitialSectionStates(false, false).IsVisible(S::LiftOff));
-    EXPECT_TRUE(InitialSectionStates(false, true).IsVisible(S::LiftOff));
+    EXPECT_FALSE(InitialSectionStates(false, true).IsVisible(S::LiftOff));
     EXPECT_TRUE(InitialSectionStates(false, true).IsVisible(S::Updates));
+    EXPECT_TRUE(InitialSectionStates(true, true).IsVisible(S::LiftOff));
 }
 
 TEST(SectionStartTest, HidingAnOpenHeaderClosesItsSection) {

@@ -87,6 +87,8 @@ class Desktop:
         if self.kind == "x11":
             self.start_x11()
             self.start_tray()
+        elif self.kind == "wayland-x11":
+            self.start_weston_on_x11()
         else:
             self.start_wayland()
 
@@ -96,6 +98,16 @@ class Desktop:
         return process
 
     def start_x11(self):
+        self.start_xvfb()
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+        self.spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                   stderr=open(os.path.join(self.work, "openbox.log"), "w"))
+        wait_for("openbox to manage the screen",
+                 lambda: "window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env,
+                                            check=False).stdout)
+        self.pointer_away()
+
+    def start_xvfb(self):
         if not shutil.which("Xvfb"):
             raise Skip("Xvfb is not installed (scripts/setup.sh installs it)")
         read, write = os.pipe()
@@ -109,13 +121,6 @@ class Desktop:
         if not number or server.poll() is not None:
             raise Skip("Xvfb could not start a display (see %s/xvfb.log)" % self.work)
         self.env["DISPLAY"] = ":" + number.decode()
-        self.env["QT_QPA_PLATFORM"] = "xcb"
-        self.spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                   stderr=open(os.path.join(self.work, "openbox.log"), "w"))
-        wait_for("openbox to manage the screen",
-                 lambda: "window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env,
-                                            check=False).stdout)
-        self.pointer_away()
 
     def start_tray(self):
         """A session bus with the StatusNotifierItem watcher and a host, as a desktop's panel has."""
@@ -156,6 +161,43 @@ class Desktop:
         self.env["WAYLAND_DISPLAY"] = socket
         self.env["QT_QPA_PLATFORM"] = "wayland"
 
+    def start_weston_on_x11(self):
+        """weston in a window on Xvfb (its X11 backend): xdotool drives the X pointer and keyboard, and
+        weston hands them to its clients as a Wayland seat. The window program is a Wayland client."""
+        if not shutil.which("weston"):
+            raise Skip("weston is not installed (scripts/setup.sh installs it)")
+        self.start_xvfb()
+        socket = "korvex-test-x11-%d" % os.getpid()
+        compositor = self.spawn(["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
+                                 "--idle-time=0", "--socket=" + socket, "--width=%d" % WINDOW[0],
+                                 "--height=%d" % (WESTON_PANEL + WINDOW[1])],
+                                stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.work, "weston-x11.log"), "w"))
+        path = os.path.join(self.env["XDG_RUNTIME_DIR"], socket)
+        window = None
+        try:
+            wait_for("weston's socket", lambda: os.path.exists(path) or compositor.poll() is not None, 10)
+            window = wait_for("weston's window", lambda: run(["xdotool", "search", "--class", "^Weston Compositor$"],
+                                                            self.env, check=False).stdout.split(), 10)[0]
+        except Failure:
+            pass
+        if compositor.poll() is not None or not os.path.exists(path) or not window:
+            raise Skip("weston could not start on Xvfb (see %s/weston-x11.log)" % self.work)
+        # weston's seat has the keyboard while its window has the X focus.
+        run(["xdotool", "windowfocus", "--sync", window], self.env)
+        self.env["WAYLAND_DISPLAY"] = socket
+        self.env["QT_QPA_PLATFORM"] = "wayland"
+        # weston moves its pointer by the X pointer's moves, held inside its output: one move to each
+        # corner puts the two at the same place, and each later move lands where it is sent.
+        for corner in ((0, 0), (WINDOW[0] - 1, WESTON_PANEL + WINDOW[1] - 1), (0, 0)):
+            run(["xdotool", "mousemove", "--sync", str(corner[0]), str(corner[1])], self.env)
+            time.sleep(0.1)
+        self.pointer_away()
+
+    def sub_dialogs(self):
+        """The ids of the shown sub-dialogs (dialogs and notices over the main window)."""
+        found = run(["xdotool", "search", "--onlyvisible", "--name", "^Gaming Mouse$"], self.env, check=False)
+        return found.stdout.split()
+
     def stop(self):
         for process in reversed(self.processes):
             if process.poll() is None:
@@ -168,20 +210,27 @@ class Desktop:
 
     # --- the window program --------------------------------------------------------------------
 
-    def start_program(self, trace=None, extra=()):
-        """Starts korvex --simulate with a fresh data folder (and its packet trace, and the extra
-        arguments); returns the process."""
+    def start_program(self, trace=None, extra=(), env=None):
+        """Starts korvex --simulate with a fresh data folder (and its packet trace, the extra
+        arguments and environment variables); returns the process."""
         self.starts += 1
         data = os.path.join(self.work, "data-%d" % self.starts)
         shutil.rmtree(data, ignore_errors=True)
         return self.spawn([self.korvex, "--simulate", "--data-dir", data] + (["--trace", trace] if trace else [])
-                          + list(extra),
+                          + list(extra), env=dict(self.env, **env) if env else None,
                           stdout=subprocess.DEVNULL,
                           stderr=open(os.path.join(self.work, "korvex-%d.log" % self.starts), "w"))
 
     def end_program(self, program):
         program.terminate()
         program.wait(10)
+
+    def end_programs(self):
+        """Ends every window program still running (one instance per user: a new start would only
+        bring the old one forward)."""
+        for process in self.processes:
+            if process.args[0] == self.korvex and process.poll() is None:
+                self.end_program(process)
 
     def window(self):
         """The id of the window program's main window while it is shown, else None."""
@@ -214,8 +263,12 @@ class Desktop:
         return path
 
     def pointer_away(self):
-        """Moves the pointer off the window, so no control shows its hover look."""
-        run(["xdotool", "mousemove", "2", "2"], self.env)
+        """Moves the pointer off the window, so no control shows its hover look (on weston's panel,
+        away from its launcher, whose tooltip would cover the window)."""
+        if self.kind == "wayland-x11":
+            run(["xdotool", "mousemove", str(WINDOW[0] // 2), str(WESTON_PANEL // 2)], self.env)
+        else:
+            run(["xdotool", "mousemove", "2", "2"], self.env)
 
     def click(self, where, point):
         x, y = where[0] + point[0], where[1] + point[1]
@@ -401,6 +454,52 @@ def x11_tests(desktop, renders, texts):
     desktop.end_program(hidden)
     wait_for("the tray item of the hidden start to go", lambda: desktop.tray_item() is None, 10)
     mouse_changes(desktop, texts)
+    mouse_rows(desktop, renders)
+
+
+BUTTON_4 = (160, 178)           # the function combo of button 4
+DPI_BAR_7 = (1101, 150)         # the bar of DPI level 7, whose column cannot be switched on
+
+
+def mouse_rows(desktop, renders):
+    """Wrong results and dead ends a user reached with the mouse: each must now leave the mouse and the
+    window as they were."""
+    trace = os.path.join(desktop.work, "trace-rows.txt")
+    program = desktop.start_program(trace)
+    window = wait_for("the window of the mouse rows", desktop.window)
+    where = desktop.geometry(window)
+    desktop.matches("the window before the mouse rows", rendered(renders, "start"), where)
+
+    def sets():
+        with open(trace) as file:
+            return [line for line in file.read().splitlines() if not line.startswith("@")]
+
+    # The function menu opened by a click: Right on a plain entry assigns nothing.
+    desktop.click(where, BUTTON_4)
+    run(["xdotool", "key", "--delay", "200", "Down", "Down", "Right"], desktop.env)
+    time.sleep(0.5)
+    run(["xdotool", "key", "Escape"], desktop.env)
+    desktop.matches("the function menu closed, nothing assigned", rendered(renders, "start"), where)
+    if sets():
+        raise Failure("Right in the function menu sent %d packets: %s" % (len(sets()), sets()[0]))
+    log("ok   Right on a function menu entry without submenu assigns nothing")
+
+    # The bar of level 7 opens no value dialog.
+    desktop.click(where, DPI_BAR_7)
+    time.sleep(0.5)
+    desktop.matches("a click on the bar of level 7", rendered(renders, "start"), where)
+    log("ok   the bar of level 7 opens no dialog")
+    desktop.end_program(program)
+
+    # A high-density screen too small for the window at scale 1: the window still fits the screen.
+    program = desktop.start_program(env={"QT_SCALE_FACTOR": "2"})
+    window = wait_for("the window at QT_SCALE_FACTOR=2", desktop.window)
+    x, y, width, height = desktop.geometry(window)
+    if width > SCREEN[0] or height > SCREEN[1] or x < 0 or y < 0 or x + width > SCREEN[0] or y + height > SCREEN[1]:
+        raise Failure("at QT_SCALE_FACTOR=2 the window is %dx%d at %d,%d on a %dx%d screen"
+                      % (width, height, x, y, SCREEN[0], SCREEN[1]))
+    log("ok   at QT_SCALE_FACTOR=2 the window is %dx%d on the %dx%d screen" % (width, height, SCREEN[0], SCREEN[1]))
+    desktop.end_program(program)
 
 
 def tray_tooltip(desktop):
@@ -473,9 +572,91 @@ def mouse_changes(desktop, texts):
     desktop.end_program(program)
 
 
+# Points of the window with every section shown (--all-sections; the simulated sensor, 0x3311, has no
+# lift-off header), in window pixels at scale 1.
+BACKGROUND = (300, 600)           # no control: a press here moves the window
+PAIRING_HEADER = (965, 425)       # the pairing section's header
+PAIRING_BUTTON = (977, 467)       # button 2054 of the open pairing section: the pairing dialog
+POLLING_HEADER_ALL = (965, 305)   # the polling-rate section's header, beside the pairing dialog
+PAIR_IN_DIALOG = (304, 140)       # the pairing dialog's Pair button, in dialog pixels
+NOTICE_OK = (45, 22)              # the notice's OK button, from the notice's lower right corner
+
+
+def x11_pointer_tests(desktop):
+    """The pointer as a quick hand uses it: a click on the background, a notice raised under a modal
+    dialog, a click where the pointer rests after a dialog closed by a key."""
+    desktop.end_programs()
+    program = desktop.start_program(extra=["--all-sections"])
+    window = wait_for("the window to be shown", desktop.window)
+    time.sleep(1)
+    where = desktop.geometry(window)
+
+    # Press and release without a pause between them: nothing moves the window afterwards.
+    x, y = where[0] + BACKGROUND[0], where[1] + BACKGROUND[1]
+    for attempt in range(1, 4):
+        run(["xdotool", "mousemove", "--sync", str(x), str(y), "mousedown", "1", "mouseup", "1"], desktop.env)
+        time.sleep(0.3)
+        run(["xdotool", "mousemove", "--sync", str(x + 150), str(y - 200)], desktop.env)
+        time.sleep(0.5)
+        now = desktop.geometry(window)
+        if now[:2] != where[:2]:
+            raise Failure("a quick click on the background (%d of 3) left the window following the pointer: "
+                          "it moved from %s to %s" % (attempt, where[:2], now[:2]))
+    desktop.pointer_away()
+    log("ok   three quick clicks on the background left the window where it was")
+
+    # The notice the pairing dialog raises (no receiver is connected) takes a click on its OK.
+    desktop.click(where, PAIRING_HEADER)
+    desktop.click(where, PAIRING_BUTTON)
+    dialog = wait_for("the pairing dialog", lambda: desktop.sub_dialogs()[0] if len(desktop.sub_dialogs()) == 1
+                      else None)
+    place = desktop.geometry(dialog)
+    desktop.click(place, PAIR_IN_DIALOG)
+    wait_for("the notice over the pairing dialog", lambda: len(desktop.sub_dialogs()) == 2)
+    notice = [d for d in desktop.sub_dialogs() if d != dialog][0]
+    box = desktop.geometry(notice)
+    desktop.click(box, (box[2] - NOTICE_OK[0], box[3] - NOTICE_OK[1]))
+    wait_for("the notice to take the click on its OK", lambda: desktop.sub_dialogs() == [dialog], 5)
+    log("ok   the notice over the pairing dialog took a click on its OK")
+
+    # The pointer rests beside the dialog; Escape closes it; a click there, without moving, counts.
+    run(["xdotool", "mousemove", "--sync", str(where[0] + POLLING_HEADER_ALL[0]),
+         str(where[1] + POLLING_HEADER_ALL[1])], desktop.env)
+    time.sleep(0.3)
+    run(["xdotool", "key", "Escape"], desktop.env)
+    wait_for("Escape to close the pairing dialog", lambda: not desktop.sub_dialogs(), 5)
+    time.sleep(0.5)
+    before = desktop.capture("before the click at the resting pointer", where)
+    run(["xdotool", "click", "1"], desktop.env)
+    time.sleep(1)
+    after = desktop.capture("after the click at the resting pointer", where)
+    change = difference(before, after)
+    if change[1] < 2 * STRONG_LIMIT:
+        raise Failure("a click at the resting pointer after Escape closed the pairing dialog did not open the "
+                      "polling-rate section (%.2f %% of the pixels changed)" % (change[1] * 100))
+    log("ok   a click at the resting pointer after Escape closed a dialog opened the section under it")
+    desktop.end_program(program)
+
+
 def wayland_tests(desktop, renders):
     desktop.start_program()
     desktop.matches("first frame on weston", rendered(renders, "start"), seconds=15)
+
+
+def wayland_pointer_tests(desktop, renders):
+    """The window on weston driven by the pointer and keyboard of Xvfb (weston's X11 backend)."""
+    desktop.start_program()
+    where = (0, WESTON_PANEL) + WINDOW
+    desktop.matches("first frame on weston in a window", rendered(renders, "start"), where, seconds=15)
+    desktop.click(where, PROFILE_BUTTON)
+    desktop.matches("a popup opened by a click on weston", rendered(renders, "profile-list"), where)
+    run(["xdotool", "key", "Escape"], desktop.env)
+    # Back over the window's background: the compositor tells the window of the pointer only then.
+    run(["xdotool", "mousemove", "--sync", str(where[0] + BACKGROUND[0]), str(where[1] + BACKGROUND[1])],
+        desktop.env)
+    desktop.matches("the popup closed by Escape on weston", rendered(renders, "start"), where)
+    desktop.click(where, POLLING_HEADER)
+    desktop.matches("the first click after the popup closed", rendered(renders, "polling"), where)
 
 
 def main():
@@ -490,15 +671,20 @@ def main():
     os.makedirs(work)
 
     began = time.monotonic()
-    names = ["start"] if options.kind == "wayland" else list(RENDERS)
+    names = list(RENDERS)
     renders = {name: render(options.korvex, work, name, RENDERS[name]) for name in names}
     desktop = Desktop(options.kind, options.korvex, work)
     try:
         desktop.start()
         if options.kind == "x11":
             x11_tests(desktop, renders, language_texts(options.lang_file))
+            x11_pointer_tests(desktop)
         else:
             wayland_tests(desktop, renders)
+            desktop.stop()
+            desktop = Desktop("wayland-x11", options.korvex, work)
+            desktop.start()
+            wayland_pointer_tests(desktop, renders)
     except Skip as reason:
         return skip_outcome(str(reason))
     except Failure as failure:

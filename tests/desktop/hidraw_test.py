@@ -164,9 +164,13 @@ def window_of(process):
     return window
 
 
+def dpi_levels(window):
+    """The DPI section's level buttons, named by their DPI, in level order."""
+    return [child for role, name, child in controls(window) if role == "radio button" and re.fullmatch(r"\d+", name)]
+
+
 def current_dpi_level(window):
-    levels = [child for role, name, child in controls(window) if role == "radio button" and re.fullmatch(r"\d+", name)]
-    checked = [i for i, child in enumerate(levels) if "checked" in states(child)]
+    checked = [i for i, child in enumerate(dpi_levels(window)) if "checked" in states(child)]
     return checked[0] if len(checked) == 1 else None
 
 
@@ -180,8 +184,7 @@ def link_text_shown(window):
 
 
 def press_dpi_level(window, index):
-    levels = [child for role, name, child in controls(window) if role == "radio button" and re.fullmatch(r"\d+", name)]
-    do_action(levels[index], "Toggle")
+    do_action(dpi_levels(window)[index], "Toggle")
 
 
 def window_shown(session, process):
@@ -377,6 +380,35 @@ def reports_from_the_mouse(case):
         before, current_dpi_level(window), rate, find(window, "dial", "Polling Rate").queryValue().currentValue)
 
 
+def profile_value(case, key):
+    """The value of key in the current profile's file (profile 1: default0.psf), or None."""
+    path = os.path.join(case.data, "config", "default0.psf")
+    try:
+        with open(path, "rb") as file:
+            text = file.read().decode("utf-16")
+    except (OSError, UnicodeDecodeError):
+        return None
+    found = re.search(r"^\s*" + re.escape(key) + r"=(\w+)", text, re.M)
+    return found.group(1) if found else None
+
+
+def mouse_change_saved(case):
+    case.bed.do("add wired")
+    korvex = case.korvex()
+    window = window_of(korvex)
+    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), 10)
+    time.sleep(0.5)
+    # The mouse starts at level 1; its first report of level 2 is the start value and changes nothing.
+    case.bed.do("dpi-button")
+    case.bed.do("dpi-button")
+    wait_for("the mouse's level 3 in the window", lambda: current_dpi_level(window) == 3, 5)
+    pressed = time.monotonic()
+    wait_for("level 3 in the profile file", lambda: profile_value(case, "CurrentDPILevelValue") == "03", 13)
+    if korvex.poll() is not None:
+        raise Failure("korvex ended (%d)" % korvex.returncode)
+    return "on disk %.1f s after the mouse's change" % (time.monotonic() - pressed)
+
+
 def node_not_permitted(case):
     case.bed.do("add wired")
     # The testbed is opened to the other user; the mouse's node alone is closed to everyone.
@@ -485,6 +517,7 @@ CASES = [
     ("the receiver's link lost and found", receiver_link_lost_and_found),
     ("the window brought back while the receiver's mouse is off", window_back_while_the_mouse_is_off),
     ("reports from the mouse: DPI button, battery, report-rate button", reports_from_the_mouse),
+    ("the mouse's own change saved", mouse_change_saved),
     ("a node the user may not open", node_not_permitted),
     ("the same vendor with another product id", foreign_product_never_opened),
     ("korvexctl pair over the receiver", pair_over_the_receiver),

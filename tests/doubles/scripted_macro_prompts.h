@@ -13,6 +13,10 @@
 // Prompts answered from a script; every message shown is recorded.
 struct ScriptedMacroPrompts final : MacroManagerPrompts {
     void Tell(int textNumber) override { told.push_back(textNumber); }
+    void Tell(int textNumber, const QString& detail) override {
+        told.push_back(textNumber);
+        details.push_back(detail);
+    }
     bool Confirm(int textNumber) override {
         told.push_back(textNumber);
         return confirm;
@@ -45,6 +49,8 @@ struct ScriptedMacroPrompts final : MacroManagerPrompts {
     }
 
     std::vector<int> told;
+    // The details of the messages that took one, in order.
+    std::vector<QString> details;
     bool confirm = true;
     // The names typed, in order; cancelled once they run out.
     std::deque<QString> names;

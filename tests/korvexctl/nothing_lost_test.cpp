@@ -126,6 +126,8 @@ struct LossCase {
     std::vector<const char*> output;
     // Texts the messages (error stream and settings notices) hold, each exactly once.
     std::vector<const char*> said;
+    // Texts neither the output nor the messages may hold (a save that failed is never called saved).
+    std::vector<const char*> never = {};
 };
 
 class NothingLost : public testing::TestWithParam<LossCase> {
@@ -509,6 +511,10 @@ void NothingLost::RunAndCheck(const std::function<int(const QStringList&, QStrin
         EXPECT_TRUE(out.contains(QLatin1String(text))) << text << " in\n" << out.toStdString();
     for (const char* text : c.said)
         EXPECT_EQ(said.count(QLatin1String(text)), 1) << text << " once in\n" << said.toStdString();
+    for (const char* text : c.never)
+        EXPECT_FALSE(out.contains(QLatin1String(text)) || said.contains(QLatin1String(text)))
+            << text << " in\n"
+            << out.toStdString() << said.toStdString();
 
     EXPECT_EQ(Snapshot(Out()), outsideBefore) << "something outside the data folder changed";
     if (c.readOnly) {
@@ -564,8 +570,8 @@ public:
     QString Home() const { return dir.filePath("home"); }
     // The command runs as root on the owner's folder.
     bool asAnotherUser = false;
-    // Settings the command's environment adds.
-    QStringList environment;
+    // No file of the command may grow past this many bytes (0: no limit).
+    qint64 fileSizeLimit = 0;
 
     // The owner gets the whole temporary folder, links included.
     bool GiveToOwner() const {
@@ -583,17 +589,16 @@ public:
         env.insert("PATH", "/usr/bin:/bin");
         env.insert("LANG", "C.UTF-8");
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        for (const QString& setting : environment)
-            env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
         process.setProcessEnvironment(env);
-        if (::geteuid() == 0 && !asAnotherUser) {
-            process.start("setpriv", QStringList{QStringLiteral("--reuid=%1").arg(kNobody),
-                                                 QStringLiteral("--regid=%1").arg(kNobody), "--clear-groups",
-                                                 "--", QStringLiteral(KORVEXCTL_BINARY)} +
-                                         args);
-        } else {
-            process.start(QStringLiteral(KORVEXCTL_BINARY), args);
-        }
+        QStringList command = QStringList{QStringLiteral(KORVEXCTL_BINARY)} + args;
+        if (::geteuid() == 0 && !asAnotherUser)
+            command = QStringList{"setpriv", QStringLiteral("--reuid=%1").arg(kNobody),
+                                  QStringLiteral("--regid=%1").arg(kNobody), "--clear-groups", "--"} +
+                      command;
+        // A full disk, as a file-size limit makes it for the command alone (root included).
+        if (fileSizeLimit > 0)
+            command = QStringList{"prlimit", QStringLiteral("--fsize=%1").arg(fileSizeLimit), "--"} + command;
+        process.start(command.front(), command.mid(1));
         if (!process.waitForFinished(60000))
             return -1;
         out = QString::fromUtf8(process.readAllStandardOutput());
@@ -735,6 +740,46 @@ const LossCase kOwnerCases[] = {
      kExitFailed,
      {},
      {"No such file or directory"}},
+
+    // A save that fails: every file named, with the system's reason; "saved" never said.
+    {"read-only current profile file, then the report rate set",
+     [](NothingLost& t) {
+         ASSERT_TRUE(QFile::setPermissions(t.ProfileFile(2), QFile::ReadOwner | QFile::ReadGroup));
+     },
+     "set rate 250",
+     false,
+     kExitFailed,
+     {"1 packet sent, all acknowledged"},
+     {"default2.psf not written (", "default2.psf is read-only",
+      "config.ini, default0.psf, default1.psf, default3.psf, default4.psf left as they were"},
+     {"saved"}},
+    {"file-size limit below a profile file's size, then the report rate set",
+     [](NothingLost& t) {
+         // The language files are in place, as after any earlier writing command.
+         QProcess first;
+         first.start(QStringLiteral(KORVEXCTL_BINARY),
+                     {"--simulate", "--data-dir", t.Data(), "profile", "programs", "1", "/usr/bin/true"});
+         ASSERT_TRUE(first.waitForFinished(60000));
+         ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+         NothingLostAsOwner::Of(t).fileSizeLimit = 8192;
+     },
+     "set rate 250",
+     false,
+     kExitFailed,
+     {"1 packet sent, all acknowledged"},
+     {"default0.psf not written (File too large)",
+      "config.ini, default1.psf, default2.psf, default3.psf, default4.psf left as they were"},
+     {"saved"}},
+    {"read-only settings folder, then a profile's programs set",
+     [](NothingLost& t) {
+         ASSERT_TRUE(QFile::setPermissions(t.Data() + "/config", QFile::ReadOwner | QFile::ExeOwner));
+     },
+     "profile programs 2 /usr/bin/true",
+     false,
+     kExitFailed,
+     {},
+     {"Permission denied"},
+     {"saved", "names 1 program"}},
 };
 
 TEST_P(NothingLostAsOwner, EveryProfileMacroAndSettingStays) {

@@ -132,6 +132,23 @@ TEST_F(MainWindowTest, LiftOffHeaderFollowsTheSensorAndPointerMovesUp) {
     EXPECT_FALSE(sections[5]->control->IsShown());
 }
 
+// Showing every section shows the hidden headers, never a lift-off header for a sensor without the
+// setting (0x3311), and the header still follows the sensor either way.
+TEST_F(MainWindowTest, LiftOffHeaderFollowsTheSensorWithEverySectionShown) {
+    Build(true);
+    EXPECT_FALSE(window.HeaderRect(SectionId::LiftOff).has_value()) << "no capability known yet";
+    window.SetLiftOffCapable(false);
+    EXPECT_FALSE(window.HeaderRect(SectionId::LiftOff).has_value());
+    window.SetLiftOffCapable(true);
+    EXPECT_TRUE(window.HeaderRect(SectionId::LiftOff).has_value());
+    window.SetShowAllSections(false);
+    EXPECT_TRUE(window.HeaderRect(SectionId::LiftOff).has_value());
+    window.SetLiftOffCapable(false);
+    window.SetShowAllSections(true);
+    EXPECT_FALSE(window.HeaderRect(SectionId::LiftOff).has_value());
+    EXPECT_TRUE(window.HeaderRect(SectionId::Lighting).has_value());
+}
+
 TEST_F(MainWindowTest, EverySectionShownPlacesTheSeedsHiddenHeaders) {
     Build(true);
     for (SectionId id : {SectionId::Lighting, SectionId::Debounce, SectionId::Pairing, SectionId::Updates})

@@ -83,6 +83,19 @@ TEST(SingleInstanceLockPath, PrivateFolderWithoutRuntimeFolder) {
     EXPECT_EQ(SingleInstanceLockPath(), QString());
 }
 
+// A relative XDG_CACHE_HOME is ignored (XDG base-directory rules): the lock never follows the working
+// folder; the folder tried is the one messages name.
+TEST(SingleInstanceLockPath, RelativeCacheHomeIsIgnored) {
+    QTemporaryDir home;
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", QByteArray());
+    const ScopedEnv homeEnv("HOME", home.path().toLocal8Bit());
+    const ScopedEnv env("XDG_CACHE_HOME", "relative/cache");
+    EXPECT_EQ(SingleInstanceCacheFolder(), home.filePath(".cache/korvex"));
+    EXPECT_EQ(SingleInstanceLockPath(false), home.filePath(".cache/korvex/20241115 Mouse Q4ZZ.lock"));
+    const ScopedEnv absolute("XDG_CACHE_HOME", home.filePath("elsewhere").toLocal8Bit());
+    EXPECT_EQ(SingleInstanceCacheFolder(), home.filePath("elsewhere/korvex"));
+}
+
 // A lock is stale when its holder is gone or is another program (a reused process id); the window and
 // the command-line tool judge it alike, and the window takes a stale lock over.
 TEST(SingleInstanceLock, StaleWhenTheHolderIsAnotherProgram) {

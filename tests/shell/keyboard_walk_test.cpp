@@ -74,7 +74,8 @@ struct WalkCase {
     // "Notice:KEY" waits for a notice and presses KEY in it through the window system (which drops
     // keys for a window a modal dialog blocks); "Pointer>ID" moves the pointer through the window
     // system onto control ID of the main window; "Click" clicks there without moving the pointer;
-    // "NoNotice?" checks that no notice is shown.
+    // "NoNotice?" checks that no notice is shown; "Sensor:HH" makes the mouse report sensor code HH
+    // (hexadecimal); "LiftOff?" waits for the lift-off header and checks that it is shown.
     const char* keys;
     std::function<bool(const SimMouseState& now, const SimMouseState& before, AppState&)> expected;
 };
@@ -168,7 +169,8 @@ const WalkCase kWalkCases[] = {
      [](const Sim& now, const Sim& before, AppState&) { return now.lighting != before.lighting; }},
     {"polling rate dial", "Tab>3004 Space Tab>3041|3042|3043|3044|3045 Left",
      [](const Sim& now, const Sim& before, AppState&) { return now.rateCode != before.rateCode; }},
-    {"lift-off radio", "Tab>3011 Space Tab>3510 Space Right",
+    // 0x3311, the simulated mouse's sensor, has no lift-off setting; 0x3335 has.
+    {"lift-off radio", "Sensor:35 LiftOff? Tab>3011 Space Tab>3510 Space Right",
      [](const Sim&, const Sim&, AppState& a) {
          return CurrentProfileOf(a).OptionInt(kOptLiftDetectionHeight) == 2 && (g_radioWord & 0x200000);
      }},
@@ -343,6 +345,16 @@ protected:
         }
         if (step == QLatin1String("Pause"))
             return true;
+        if (step.startsWith(QLatin1String("Sensor:"))) {
+            app->Simulator()->SetSensorCode(uint8_t(step.mid(7).toUInt(nullptr, 16)));
+            return true;
+        }
+        if (step == QLatin1String("LiftOff?")) {
+            if (app->Window().HeaderRect(SectionId::LiftOff))
+                return true;
+            failure = "no lift-off header";
+            return false;
+        }
         if (step == QLatin1String("Popup?")) {
             if (QApplication::activePopupWidget())
                 return true;
@@ -402,7 +414,9 @@ protected:
     }
 
     // Whether a step can run yet: a notice comes when the mouse has answered.
-    static bool Ready(const QString& step) {
+    bool Ready(const QString& step) const {
+        if (step == QLatin1String("LiftOff?"))
+            return app->Window().HeaderRect(SectionId::LiftOff).has_value();
         return !step.startsWith(QLatin1String("Notice:")) || ShownNotice() != nullptr;
     }
 

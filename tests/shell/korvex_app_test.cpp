@@ -158,6 +158,14 @@ TEST_F(KorvexAppTest, TheWindowStartsOnAFolderItCannotSaveInAndSaysWhyOnce) {
     }
 }
 
+// config.ini stores the slot paths one per line: a data folder whose path holds a line break is
+// refused at start, as korvexctl refuses it, before anything is written there.
+TEST_F(KorvexAppTest, ADataFolderPathWithALineBreakIsRefused) {
+    options.dataDir = dir.filePath("two\nlines");
+    EXPECT_FALSE(StartProgram({ConnectionKind::Wired}));
+    EXPECT_FALSE(QFileInfo::exists(options.dataDir));
+}
+
 TEST_F(KorvexAppTest, LosingTheLastMouseEndsTheProgram) {
     Start({ConnectionKind::Wired});
     ASSERT_TRUE(app->WaitForLink(3000));

@@ -94,4 +94,39 @@ TEST(PointerWithoutMove, AClickReachesTheControlUnderTheUnmovedPointer) {
     }
 }
 
+TEST(PointerWithoutMove, APressWhoseReleaseAPopupTookEndsAtTheNextEvent) {
+    const QPoint onButton(40, 30);
+    const QPoint elsewhere(300, 200);
+    struct Case {
+        const char* name;
+        // What the window hears first after the popup took the release.
+        QEvent::Type next;
+    } cases[] = {{"a move without the button", QEvent::MouseMove},
+                 {"the next press", QEvent::MouseButtonPress}};
+    for (const Case& c : cases) {
+        DragDialog dialog([](TestDialog& d) {
+            AddButton(d);
+            d.Create<CImageButton>(0, kButton + 1, CRect{200, 150, 360, 250}, QStringLiteral("Other"));
+        });
+        dialog.EnsureControlsCreated();
+        dialog.Record({kButton + 1});
+        // The press on the button opened a popup, which took the pointer and the release.
+        dialog.Move(onButton.x(), onButton.y());
+        SendMouse(dialog, QEvent::MouseButtonPress, onButton);
+        ASSERT_TRUE(dialog.IsPressed());
+        if (c.next == QEvent::MouseMove) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(elsewhere), QPointF(dialog.mapToGlobal(elsewhere)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&dialog, &move);
+            EXPECT_FALSE(dialog.IsPressed()) << c.name;
+            EXPECT_EQ(dialog.HotControl(), dialog.FindControl(kButton + 1)) << c.name;
+        }
+        SendMouse(dialog, QEvent::MouseButtonPress, elsewhere);
+        SendMouse(dialog, QEvent::MouseButtonRelease, elsewhere);
+        EXPECT_EQ(dialog.EventsOf(kButton + 1), std::vector<intptr_t>({CtrlEvent_Pressed, CtrlEvent_Clicked}))
+            << c.name;
+        EXPECT_EQ(dialog.dragCount + dialog.windowMoves, 0) << c.name;
+    }
+}
+
 } // namespace

@@ -7,10 +7,13 @@
 #include "ui/combo_popup_opening.h"
 #include "ui/combo_popups.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +169,21 @@ TEST_F(PopupWindows, EscapeLosesThePopupAndReportsOnce) {
     ProcessDeferred();
     EXPECT_TRUE(popup.isNull());
     EXPECT_EQ(dialog.EventsOf(1136), (std::vector<intptr_t>{8}));
+}
+
+TEST_F(PopupWindows, EscapeOnTheDialogsWindowReachesTheOpenPopup) {
+    // A compositor may keep the keyboard on the dialog's surface while a popup is open (weston): the
+    // key arrives at the dialog's window, whose own rule swallows Escape, and must still reach the popup.
+    dialog.InputHooks().AddKeyHook([](const KeyMessage& key) { return key.key == Qt::Key_Escape; });
+    QPointer<CWndPopup> popup = OpenComboPopup(
+        dialog, 3110, 1135, [](CDlgBase* owner) -> CWndPopup* { return new CComboPollingRatePopup(owner); });
+    ASSERT_FALSE(popup.isNull());
+    ASSERT_EQ(QApplication::activePopupWidget(), popup.data());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.windowHandle(), &escape);
+    ProcessDeferred();
+    EXPECT_TRUE(popup.isNull() || !popup->isVisible());
+    EXPECT_EQ(Count(kPopupClosedMessage), 1u);
 }
 
 TEST_F(PopupWindows, ChoiceHandlerThatOpensANewPopupKeepsIt) {

@@ -104,6 +104,25 @@ TEST_F(MacroManagerTest, AHeldKeyGivesOnePressAndOneRelease) {
               (std::vector<Bytes>{{0x41, 0, 0, 0}, {0x03, 0, 0x01, 0x40}, {0x41, 0x80, 0, 0}}));
 }
 
+// X's key autorepeat sends a release and a press, both marked as repeated, for every repeat of a held
+// key: holding Q for 1.5 s is still one press and one release.
+TEST_F(MacroManagerTest, AHeldKeyRepeatedByXGivesOnePressAndOneRelease) {
+    AddSampleMacro(library, "m");
+    Open().SelectLocation(MacroLocation::At(0));
+    Click(CMacroManagerDlg::kRecord);
+    SendKey(*dialog, Qt::Key_Q, QStringLiteral("q"), false, 1000);
+    for (ulong t = 1500; t < 2500; t += 33) {
+        SendKey(*dialog, Qt::Key_Q, QStringLiteral("q"), true, t, true);
+        SendKey(*dialog, Qt::Key_Q, QStringLiteral("q"), false, t, true);
+    }
+    SendKey(*dialog, Qt::Key_Q, QStringLiteral("q"), true, 2500);
+    Click(CMacroManagerDlg::kRecord);
+    // 1500 ms = 0x05DC.
+    EXPECT_EQ(ActionsOf(SelectedMacro()),
+              (std::vector<Bytes>{{0x51, 0, 0, 0}, {0x03, 0, 0x05, 0xDC}, {0x51, 0x80, 0, 0}}));
+    EXPECT_EQ(SelectedMacro().deviceActionCount, 2);
+}
+
 TEST_F(MacroManagerTest, ATenSecondPauseRecordsTheLongestDelay) {
     AddSampleMacro(library, "m");
     Open().SelectLocation(MacroLocation::At(0));
@@ -473,6 +492,25 @@ TEST_F(MacroManagerTest, ExportAndImportOfTheLibraryGoRoundTrip) {
     EXPECT_EQ(library.Locate(MacroLocation::At(0, 0))->name, "inner");
     EXPECT_EQ(library.Locate(MacroLocation::At(0, 0))->macro->deviceActionCount, 3);
     EXPECT_EQ(library.Locate(MacroLocation::At(1))->name, "outer");
+}
+
+// An export that cannot be written says why; one that would grow the library past what its file can
+// hold is refused when it is imported (see the library file's tests for the limit itself).
+TEST_F(MacroManagerTest, AnExportThatCannotBeWrittenSaysWhy) {
+    AddSampleMacro(library, "combo");
+    Open().SelectLocation(MacroLocation::At(0));
+    prompts.savePath = dir.filePath(QStringLiteral("missing/combo.mkf"));
+    dialog->RunLibraryOperation(2);
+    EXPECT_EQ(prompts.told, std::vector<int>{433});
+    ASSERT_EQ(prompts.details.size(), 1u);
+    EXPECT_TRUE(prompts.details[0].contains("No such file or directory")) << prompts.details[0].toStdString();
+
+    // The library's own file, when it cannot be saved on closing, says why too.
+    ASSERT_TRUE(QDir().mkpath(LibraryFile()));
+    Click(CMacroManagerDlg::kClose);
+    EXPECT_EQ(prompts.told, (std::vector<int>{433, 433}));
+    ASSERT_EQ(prompts.details.size(), 2u);
+    EXPECT_TRUE(prompts.details[1].contains("not a regular file")) << prompts.details[1].toStdString();
 }
 
 TEST_F(MacroManagerTest, ClosingSavesWithNoSelection) {
