@@ -215,11 +215,7 @@ CDPIValueSettingDlg::CDPIValueSettingDlg(const SensorDpiTable& table, uint32_t i
 CDPIValueSyncSettingDlg::CDPIValueSyncSettingDlg(const SensorDpiTable& table, uint32_t indexX,
                                                  uint32_t indexY, const TextTable& texts, QWidget* owner)
     : CDPIValueDlgBase(table, indexX, indexY, 2, texts, owner) {
-    MapMessage(kSyncBox, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked)
-            SyncClicked();
-        return 0;
-    });
+    MapClick(kSyncBox, [this] { SyncClicked(); });
 }
 
 void CDPIValueSyncSettingDlg::CreateExtraControls() {

@@ -87,12 +87,8 @@ void PowerArea::MapMessages(CDlgBase& dialog) {
     const std::pair<CCheckButton* const*, int> options[] = {{&m_moveLighting, kOptMoveLightingOnOffMode},
                                                             {&m_motionWakeup, kOptMotionWakeup}};
     for (const auto& [box, option] : options) {
-        dialog.MapMessage((*box)->ID(),
-                          [store, box = box, option = option](uintptr_t, intptr_t event) -> intptr_t {
-                              if (event == CtrlEvent_Clicked)
-                                  store(option, (*box)->IsChecked() ? 1 : 0);
-                              return 0;
-                          });
+        dialog.MapClick((*box)->ID(),
+                        [store, box = box, option = option] { store(option, (*box)->IsChecked() ? 1 : 0); });
     }
 }
 

@@ -301,8 +301,9 @@ void CMacroManagerDlg::OnDraw(QPainter& dc, const CRect& client) {
 
 void CMacroManagerDlg::Save() {
     // A library read with errors keeps its file as a backup first, so what it could not read stays.
-    if (!SaveMacroLibraryFile(m_libraryPath, m_library, MacroLocation::None()))
-        m_prompts->Tell(kTextCannotWrite);
+    QString why;
+    if (!SaveMacroLibraryFile(m_libraryPath, m_library, MacroLocation::None(), &why))
+        m_prompts->Tell(kTextCannotWriteBecause, why);
 }
 
 void CMacroManagerDlg::Close() {

@@ -61,11 +61,7 @@ CMacroSelectDlg::CMacroSelectDlg(CDlgBase* target, MacroLibrary& library, const 
         return 0;
     });
     for (unsigned id : {unsigned(kCancel), unsigned(kClose)}) {
-        MapMessage(id, [this](uintptr_t, intptr_t event) -> intptr_t {
-            if (event == CtrlEvent_Clicked)
-                EndDialog(IDCANCEL);
-            return 0;
-        });
+        MapClick(id, [this] { EndDialog(IDCANCEL); });
     }
     MapMessage(kTree, [this](uintptr_t, intptr_t event) -> intptr_t {
         if (event == CtrlEvent_Clicked || event == CtrlEvent_DoubleClicked)

@@ -135,12 +135,9 @@ void PointerSection::MapMessages(CDlgBase& dialog) {
             return 0;
         });
     }
-    dialog.MapMessage(kAccelerationId, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked) {
-            Collect();
-            m_scheduler.SchedulePass();
-        }
-        return 0;
+    dialog.MapClick(kAccelerationId, [this] {
+        Collect();
+        m_scheduler.SchedulePass();
     });
     for (unsigned id : {kLinesRadioId, kPageRadioId}) {
         dialog.MapMessage(id, [this, &dialog](uintptr_t, intptr_t event) -> intptr_t {

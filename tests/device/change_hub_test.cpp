@@ -82,4 +82,56 @@ TEST(ChangeHubTest, ASubscriptionOutlivingItsHubEndsQuietly) {
     SUCCEED();
 }
 
+TEST(ChangeHubTest, AnAnnouncementCarriesItsSourceOrThatOfTheInnermostScope) {
+    ChangeHub hub;
+    std::vector<ChangeSource> heard;
+    const auto subscription =
+        hub.Subscribe(ModelGroups::All(), [&](const ModelChange& change) { heard.push_back(change.source); });
+    hub.Announce(ModelGroup::Dpi);
+    hub.Announce(ModelGroup::Status, ChangeSource::Mouse);
+    {
+        const ChangeHub::SourceScope command(hub, ChangeSource::Command);
+        hub.Announce(ModelGroup::Power);
+        {
+            const ChangeHub::SourceScope inner(hub, ChangeSource::Switch);
+            hub.Announce(ModelGroup::Profiles);
+            hub.Announce(ModelGroup::Status, ChangeSource::Mouse); // its own source wins
+        }
+        hub.AnnounceReset();
+    }
+    hub.Announce(ModelGroup::Buttons);
+    EXPECT_EQ(heard, (std::vector<ChangeSource>{
+                         ChangeSource::User, ChangeSource::Mouse, ChangeSource::Command, ChangeSource::Switch,
+                         ChangeSource::Mouse, ChangeSource::Command, ChangeSource::User}));
+}
+
+// What the on-screen display shows for: a setting the mouse changed with its own buttons, and nothing
+// else.
+TEST(ChangeHubTest, OnlyTheMousesOwnSettingChangesShowTheDisplay) {
+    const ModelGroups sensor =
+        ModelGroups(ModelGroup::Dpi) | ModelGroup::Performance | ModelGroup::Capabilities;
+    const struct {
+        const char* what;
+        ModelChange change;
+        bool shows;
+    } cases[] = {
+        {"DPI button", {ModelGroup::Dpi, false, ChangeSource::Mouse}, true},
+        {"report-rate button", {ModelGroup::Performance, false, ChangeSource::Mouse}, true},
+        {"lighting only", {ModelGroup::Lighting, false, ChangeSource::Mouse}, true},
+        {"DPI and lighting",
+         {ModelGroups(ModelGroup::Dpi) | ModelGroup::Lighting, false, ChangeSource::Mouse},
+         true},
+        {"battery", {ModelGroup::Status, false, ChangeSource::Mouse}, false},
+        {"rate class", {ModelGroup::Capabilities, false, ChangeSource::Mouse}, false},
+        {"another sensor", {sensor, false, ChangeSource::Mouse}, false},
+        {"device found again", {ModelGroups::All(), false, ChangeSource::Mouse}, false},
+        {"the user's DPI edit", {ModelGroup::Dpi, false, ChangeSource::User}, false},
+        {"a command", {ModelGroup::Lighting, false, ChangeSource::Command}, false},
+        {"a switch", {ModelGroups::All(), false, ChangeSource::Switch}, false},
+        {"a reset", {ModelGroups::All(), true, ChangeSource::Mouse}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsMousesOwnSettingChange(c.change), c.shows) << c.what;
+}
+
 } // namespace
