@@ -303,8 +303,9 @@ TEST_F(FirmwareUpdateTest, AMouseGoneDuringTheWriteIsToldAndRestoredByTheNextUpd
 // korvexctl's Ctrl+C: the update stops after the block being written, erases what it wrote of the
 // application and keeps the base region.
 TEST_F(FirmwareUpdateTest, AStopAfterABlockErasesTheHalfWrittenApplication) {
-    int blocks = 0;
-    input.stopAfterBlock = [&blocks] { return ++blocks == 10; };
+    // Asked once before the update starts, then after every block.
+    int asked = 0;
+    input.stopAfterBlock = [&asked] { return ++asked == 11; };
     const int erasesBefore = sim.Flash().AppErases();
     EXPECT_EQ(RunUpdate(), FirmwareOutcome::Failed);
     EXPECT_EQ(CountWrites(SimFlash::kAppAddress, SimFlash::kSize), 10);

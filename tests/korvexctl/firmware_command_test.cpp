@@ -146,7 +146,7 @@ TEST_F(FirmwareCommandTest, AnInterruptStopsTheWriteBetweenTwoBlocks) {
     };
     const ToolResult stopped = Run("firmware update --yes");
     ::sigaction(SIGINT, &before, nullptr);
-    EXPECT_EQ(stopped.code, kExitRefused);
+    EXPECT_EQ(stopped.code, kExitInterrupted);
     EXPECT_TRUE(stopped.err.contains("stopped by SIGINT")) << stopped.err.toStdString();
     EXPECT_TRUE(stopped.err.contains("Run the update again to restore it")) << stopped.err.toStdString();
     // It stopped at once: far fewer sets than a whole image.

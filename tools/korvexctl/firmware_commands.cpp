@@ -20,8 +20,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <csignal>
-
 #include <unistd.h>
 
 namespace {
@@ -243,9 +241,9 @@ int UpdateFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& i
             break;
         }
     };
-    // Ctrl+C and SIGTERM wait for the block being written; the update then stops at the next safe
-    // point (before it starts, or between two blocks) and says what to do.
-    InterruptGuard interrupts({SIGINT, SIGTERM});
+    // Ctrl+C and SIGTERM are held from BeginWriting on: they wait for the block being written, and the
+    // update then stops at the next safe point (before it starts, or between two blocks) and says what
+    // to do.
     FirmwareUpdateInput guarded = input;
     guarded.stopAfterBlock = [] { return InterruptGuard::Interrupted(); };
     SessionFirmwarePort port(session);
@@ -258,7 +256,7 @@ int UpdateFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& i
         return run.Fail(QStringLiteral("firmware update stopped by %1; run 'korvexctl firmware update' "
                                        "again to finish it")
                             .arg(QLatin1String(InterruptGuard::Name(signal))),
-                        kExitRefused);
+                        kExitInterrupted);
     switch (outcome) {
     case FirmwareOutcome::UpToDate:
         return run.Reply(QStringLiteral("firmware up to date; nothing was written\n"),
