@@ -106,7 +106,8 @@ void DeviceMonitor::OnInputReport(ConnectionKind kind, const InputReport& bytes,
 
 void DeviceMonitor::AnnounceIfChanged(const DeviceStatus& before) {
     // The rate class is announced with the capabilities it becomes (the report applier's).
-    if (m_state.m_batteryLevel != before.m_batteryLevel || m_state.m_chargeState != before.m_chargeState)
+    if (m_state.m_batteryLevel != before.m_batteryLevel || m_state.m_chargeState != before.m_chargeState ||
+        m_state.m_batteryReported != before.m_batteryReported)
         m_changes.Announce(ModelGroup::Status, ChangeSource::Mouse);
 }
 
@@ -125,6 +126,7 @@ void DeviceMonitor::HandleReceiverLink(bool link, KindPresence present) {
 }
 
 void DeviceMonitor::ApplyBattery(const DeviceStateReport& report) {
+    m_state.m_batteryReported = true;
     m_state.m_batteryLevel = report.battery;
     if (report.chargeState == kChargeCharging) {
         m_state.m_chargeState = kChargeCharging;

@@ -150,10 +150,9 @@ void PointerSection::MapMessages(CDlgBase& dialog) {
             return 0;
         });
     }
-    dialog.MapMessage(kMouseSettingsId, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked && m_openMouseSettings)
+    dialog.MapClick(kMouseSettingsId, [this] {
+        if (m_openMouseSettings)
             m_openMouseSettings();
-        return 0;
     });
 }
 
