@@ -39,7 +39,7 @@ enum FirmwareText : int {
     kFwTextNoUnlockValue = 389,
     kFwTextBaseRefused = 390,
     kFwTextAddressRefused = 391,
-    kFwTextMouseWentAway = 485,
+    kFwTextMouseWentAway = 499,
 };
 
 enum class FirmwareOutcome {

@@ -225,7 +225,8 @@ void CDPIValueSyncSettingDlg::CreateExtraControls() {
     box->LoadImageFile(kSlotPressed, QStringLiteral("skins\\check_dn.png"));
     auto* caption = Create<CStaticText>(0, kLabel, ScaledRect(350, 40, 410, 58), QString(), kTextGrey,
                                         DT_LEFT | DT_SINGLELINE);
-    caption->SetFont(Scaled(14), QStringLiteral("Tahoma"));
+    // In the UI font's size: no caption is smaller than the UI font.
+    caption->SetFont(Scaled(16), QStringLiteral("Tahoma"));
     caption->SetDisplayText(QStringLiteral("XY Sync"));
 }
 

@@ -23,15 +23,15 @@ struct SliderSpec {
 };
 // Top to bottom: pointer speed, double-click speed, wheel speed (lines per scroll).
 constexpr std::array<SliderSpec, 3> kSliders{{
-    {PointerSection::kPointerSliderId, 3130, 3133, kOptPointerSpeed, 11, 130},
-    {PointerSection::kDoubleClickSliderId, 3132, 3134, kOptDoubleClickSpeed, 11, 132},
-    {PointerSection::kWheelSliderId, 3131, 3135, kOptScrollWheelSpeed, 10, 133},
+    {PointerSection::kPointerSliderId, 3130, 3133, kOptPointerSpeed, 11, 485},
+    {PointerSection::kDoubleClickSliderId, 3132, 3134, kOptDoubleClickSpeed, 11, 486},
+    {PointerSection::kWheelSliderId, 3131, 3135, kOptScrollWheelSpeed, 10, 487},
 }};
 constexpr size_t kWheelRow = 2;
 
-constexpr int kTextPrecision = 131;
+constexpr int kTextPrecision = 488;
 constexpr int kTextPageScroll = 134;
-constexpr int kTextMouseSettings = 265;
+constexpr int kTextMouseSettings = 489;
 constexpr uint32_t kScrollRadioBits = 0x180;
 constexpr uint32_t kLinesBit = 0x80, kPageBit = 0x100;
 
