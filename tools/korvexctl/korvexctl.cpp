@@ -96,6 +96,9 @@ int RunKorvexctl(const QStringList& args, QTextStream& out, QTextStream& err,
             return kExitOk;
         }
         if (name.isEmpty() && !options.help) {
+            // A script asking for JSON gets the error object, a person the help.
+            if (options.json)
+                return run.Usage(QStringLiteral("no command given (see korvexctl --help)"));
             err << ToolHelp();
             return kExitUsage;
         }
