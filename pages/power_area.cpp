@@ -15,7 +15,7 @@ namespace {
 constexpr int kTextPowerSaving = 11;
 constexpr int kTextSleepAfter = 266;
 constexpr int kTextMinutes = 267;
-constexpr int kTextMotionWakeup = 271;
+constexpr int kTextMotionWakeup = 497;
 constexpr int kTextMoveLighting = 272;
 // Gauge value 1 is the 3-minute sector, 8 the 10-minute one.
 constexpr int kMinutesOfFirstSector = 3;

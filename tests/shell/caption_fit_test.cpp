@@ -106,6 +106,14 @@ TEST_P(CaptionFit, EveryCaptionOfTheWindowAndItsDialogsFitsWhole) {
         where = QStringLiteral("window, section %1").arg(unsigned(id));
         window.Render();
     }
+    // The lighting section shows other controls for each effect.
+    ProfileRecord& profile = app->State().settings.Current();
+    for (int effect = 0; effect < LightingSetting::kEffects; ++effect) {
+        profile.m_lighting.lighting1ModeValue[0] = uint8_t(effect);
+        window.RefreshAll();
+        where = QStringLiteral("window, lighting effect %1").arg(effect);
+        window.Render();
+    }
     where.clear();
     const QImage windowPicture = window.Render();
     for (const ScreenshotDialog& dialog : ScreenshotDialogs()) {
