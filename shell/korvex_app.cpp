@@ -37,6 +37,7 @@
 #include "shell/presence_modes.h"
 #include "shell/tray_settings.h"
 #include "shell/window_sections.h"
+#include "shell/window_shown_watch.h"
 #include "sim/sim_hid_backend.h"
 #include "timing/qt_timer.h"
 #include "ui/ui_globals.h"
@@ -169,6 +170,8 @@ struct KorvexApp::Parts : StartupSteps {
     // The real mouse's arrivals and removals, read from udev on the window's event loop.
     std::unique_ptr<HotplugNotifier> hotplug;
     std::unique_ptr<DeviceStack> device;
+    // The window on screen or not: the battery display animates only while it is.
+    std::unique_ptr<WindowShownWatch> shownWatch;
     // Writes the saves; it ends (having written them) before the window it posts to.
     SaveWorker saveWorker{QueuedOwnerPost(&window)};
 };
@@ -412,6 +415,9 @@ QString KorvexApp::Start() {
         DeviceStackTimers{p.writeTimer, p.presenceTimer, p.batteryTimer, p.windowTimer, p.rescanTimer},
         DeviceStackOptions{DeviceIoThread::Mode::Threaded, QueuedOwnerPost(&p.window),
                            QueuedOwnerPost(&p.window), p.mouse.Advisor()});
+
+    p.shownWatch = std::make_unique<WindowShownWatch>(
+        p.window, [&p](bool shown) { p.device->Monitor().SetWindowShown(shown); });
 
     const WindowSectionAreas areas = AddWindowSections(p.sectionParts);
     p.profilePanel = areas.profilePanel;
