@@ -162,6 +162,7 @@ struct KorvexApp::Parts : StartupSteps {
     ProfilePanel* profilePanel = nullptr;
     PowerArea* powerArea = nullptr;
     AutoProfileSwitch autoSwitch;
+    ChangeHub::Subscription programsSubscription;
     // The switch to another language and what it re-texts.
     LanguageSwitch languages{state};
     TraySettings traySettings;
@@ -436,6 +437,9 @@ QString KorvexApp::Start() {
     p.state.macroLoader.WhenLoaded([&p] { p.device->Writer().OnLibraryLoaded(); });
     // The first look at the programs comes with the window.
     p.autoSwitch.Start();
+    // Profile edits and imports announce the profiles; the programs they name may have changed.
+    p.programsSubscription = p.changes.Subscribe(
+        ModelGroup::Profiles, [&p](const ModelChange&) { p.autoSwitch.ProgramsChanged(); });
     return {};
 }
 
