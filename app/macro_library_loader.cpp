@@ -32,7 +32,8 @@ void MacroLibraryLoader::Start(const DataFolder& folder, OwnerPost post) {
     m_worker = std::thread([this, path = MacroLibraryPath(folder), post = std::move(post), alive] {
         // On a busy machine the read yields to the window's thread, whose first frame comes first.
         setpriority(PRIO_PROCESS, 0, kReaderNice);
-        LoadMacroLibraryFile(path, m_read);
+        // A library that does not read is logged by the reader; the program goes on with what was read.
+        static_cast<void>(LoadMacroLibraryFile(path, m_read));
         post([this, alive] {
             if (!alive.expired())
                 Wait();

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::array<const char*, kRateIndexCount> kRateNames{"125HZ",  "250HZ",  "500HZ", "1000HZ",
                                                               "2000HZ", "4000HZ", "8000HZ"};
+constexpr std::array<int, kRateIndexCount> kRateHz{125, 250, 500, 1000, 2000, 4000, 8000};
 
 struct CapabilityDial {
     int capability;
@@ -53,6 +54,10 @@ int FirstBitIndex(const uint32_t (&table)[N], size_t searched, uint32_t word, in
 }
 
 } // namespace
+
+int RateHz(int index) {
+    return index >= 0 && index < kRateIndexCount ? kRateHz[size_t(index)] : 0;
+}
 
 QString RateName(int index) {
     return QString::fromLatin1(kRateNames[size_t(std::clamp(index, 0, kRateIndexCount - 1))]);

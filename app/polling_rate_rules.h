@@ -21,6 +21,9 @@ inline constexpr int kRateIndexCount = 7;
 inline constexpr unsigned kRateDial250 = 3041, kRateDial1000 = 3042, kRateDial2000 = 3043,
                           kRateDial4000 = 3044, kRateDial8000 = 3045;
 
+// The report rate of an index in Hz (0 = 125 ... 6 = 8000); 0 for an index outside the table.
+int RateHz(int index);
+
 // "125HZ" ... "8000HZ"; an index above 6 names 8000 Hz.
 QString RateName(int index);
 

@@ -1,6 +1,7 @@
 #include "app/startup_sequence.h"
 
 #include "app/app_state.h"
+#include "app/own_captions.h"
 #include "device/discovery/device_monitor.h"
 #include "macros/macro_library_file.h"
 #include "settings/settings_log.h"
@@ -52,7 +53,8 @@ bool StartupSequence::LoadModel(bool write) {
     if (OwnerPost post = m_steps ? m_steps->LibraryPost() : OwnerPost())
         m_state.macroLoader.Start(m_state.folder, std::move(post));
     else
-        LoadMacroLibrary(m_state.folder, m_state.macros);
+        static_cast<void>(
+            LoadMacroLibrary(m_state.folder, m_state.macros)); // problems are logged by the reader
 
     SettingsModel& settings = m_state.settings;
     SettingsStore store(m_state.folder, settings, m_state.texts);
@@ -67,6 +69,14 @@ bool StartupSequence::LoadModel(bool write) {
                        .arg(m_state.folder.ConfigFolder(), repaired.Describe());
     }
     settings.currentProfile = settings.config.CurrentProfile();
+    // The labels the program gave show in the language of this start, as a switch to it shows them;
+    // the files keep their text until they are next saved.
+    const std::vector<TextTable> known = KnownLanguageTexts(m_state.folder);
+    std::vector<const TextTable*> tables;
+    for (const TextTable& texts : known)
+        tables.push_back(&texts);
+    for (ProfileRecord& profile : settings.profiles)
+        RetranslateOwnCaptions(profile, tables, m_state.texts);
 
     BuildSensorDpiTable(settings.sensorId, m_state.dpiTable);
     return read;
@@ -78,7 +88,9 @@ void StartupSequence::Run() {
     if (write)
         PrepareDataFolder();
     m_state.uiScale = steps.ComputeUiScale();
-    LoadModel(write);
+    // A settings file that did not read gives the defaults; the start goes on (and says so, see
+    // FileRepair).
+    static_cast<void>(LoadModel(write));
 
     steps.CreateControls();
     steps.PlaceAndShowWindow();

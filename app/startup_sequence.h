@@ -57,7 +57,7 @@ public:
     // table. Returns whether the settings file was read. Loading changes no file; with write (a
     // program that holds the data folder's writer lock) the repairs loading made in memory are then
     // saved (see SettingsStore::SaveRepairs).
-    bool LoadModel(bool write = true);
+    [[nodiscard]] bool LoadModel(bool write = true);
 
 private:
     AppState& m_state;

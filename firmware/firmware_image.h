@@ -70,4 +70,4 @@ QString CheckApplicationImage(std::span<const uint8_t> image);
 // Reads both images from folder, refusing odd files (not regular, longer than their flash region)
 // before reading them, and checks them against the folder's manifest (firmware_manifest.h). Without
 // a manifest the base image is not used.
-FirmwareImages LoadFirmwareImages(const QString& folder);
+[[nodiscard]] FirmwareImages LoadFirmwareImages(const QString& folder);

@@ -118,7 +118,7 @@ private:
     bool UpdateBaseRegion();
     bool BaseCheckPassDiffers();
     bool RewriteBaseRegion();
-    bool WriteApplication();
+    [[nodiscard]] bool WriteApplication();
     bool VerifyApplication();
     void Countdown();
 

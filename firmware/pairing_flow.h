@@ -16,7 +16,7 @@ public:
     // Ticks without a link before pairing has failed: the count must pass this.
     static constexpr int kMaxWaitTicks = 25;
 
-    static constexpr int kTextPairButton = 277;
+    static constexpr int kTextPairButton = 492;
     static constexpr int kTextWaiting0 = 278; // count mod 3 == 0
     static constexpr int kTextWaiting1 = 279;
     static constexpr int kTextWaiting2 = 280;

@@ -304,12 +304,16 @@ bool LoadMacroLibraryFile(const QString& path, MacroLibrary& library) {
     return read;
 }
 
-bool SaveMacroLibraryFile(const QString& path, MacroLibrary& library, const MacroLocation& selected) {
+bool SaveMacroLibraryFile(const QString& path, MacroLibrary& library, const MacroLocation& selected,
+                          QString* why) {
     if (!library.unreadParts.isEmpty() &&
         !KeepBeforeReplacing(path, QStringLiteral("the macro library was read without %1")
-                                       .arg(library.unreadParts.join(QStringLiteral(", ")))))
+                                       .arg(library.unreadParts.join(QStringLiteral(", "))))) {
+        if (why)
+            *why = QStringLiteral("%1 could not be kept as a backup before it was written again").arg(path);
         return false;
-    if (!SaveMacroLibrary(path, library, selected))
+    }
+    if (!SaveMacroLibrary(path, library, selected, why))
         return false;
     library.unreadParts.clear();
     return true;

@@ -31,8 +31,8 @@ void RemoveAddedChildren(MacroLibrary& library, const MacroLocation& parent,
 std::vector<MacroLocation> ChildLocations(const MacroLibrary& library, const MacroLocation& parent);
 
 // why (when given) receives the reason of a false.
-bool SaveMacroLibrary(const QString& path, const MacroLibrary& library, const MacroLocation& selected,
-                      QString* why = nullptr);
+[[nodiscard]] bool SaveMacroLibrary(const QString& path, const MacroLibrary& library,
+                                    const MacroLocation& selected, QString* why = nullptr);
 
 // Clears the library and reads the file into it. An entry that breaks the format is skipped: reading
 // goes on at the next entry's name line, and the skipped entry is named in the library's unreadParts
@@ -46,11 +46,13 @@ bool ReadMacroLibraryFile(const QString& path, MacroLibrary& library, MacroLocat
 
 // The library at start-up and after the macro manager closes. A missing file leaves an empty library
 // with the next macro index 1. A file read with errors is logged with what was skipped.
-bool LoadMacroLibrary(const DataFolder& folder, MacroLibrary& library);
+[[nodiscard]] bool LoadMacroLibrary(const DataFolder& folder, MacroLibrary& library);
 // The same for the library file at path (safe on any thread: it touches only library and the log).
-bool LoadMacroLibraryFile(const QString& path, MacroLibrary& library);
+[[nodiscard]] bool LoadMacroLibraryFile(const QString& path, MacroLibrary& library);
 
 // Saves the library into its own file (config/MacroLibraryFile.mlf). When the library was read with
 // errors, the file as it was is first kept as a numbered backup, so what could not be read is not lost
 // (logged); when it cannot be kept nothing is written and false is returned. A save clears unreadParts.
-bool SaveMacroLibraryFile(const QString& path, MacroLibrary& library, const MacroLocation& selected);
+// why (when given) receives the reason of a false.
+[[nodiscard]] bool SaveMacroLibraryFile(const QString& path, MacroLibrary& library,
+                                        const MacroLocation& selected, QString* why = nullptr);

@@ -30,22 +30,22 @@ QString LibraryExportFileName(const MacroLibrary& library, const MacroLocation& 
 
 // Writes the whole library with the selected macro's location as the file's selection.
 // why (when given) receives the reason of WriteFailed.
-TransferResult ExportMacro(const MacroLibrary& library, const MacroLocation& selected, const QString& path,
-                           QString* why = nullptr);
+[[nodiscard]] TransferResult ExportMacro(const MacroLibrary& library, const MacroLocation& selected,
+                                         const QString& path, QString* why = nullptr);
 // Writes the whole library with the current location (a folder, or none for the whole library).
-TransferResult ExportFolderOrLibrary(const MacroLibrary& library, const MacroLocation& current,
-                                     const QString& path, QString* why = nullptr);
+[[nodiscard]] TransferResult ExportFolderOrLibrary(const MacroLibrary& library, const MacroLocation& current,
+                                                   const QString& path, QString* why = nullptr);
 
 // Adds the macro at the file's selected location as a new macro of the target (first free position,
 // new macroKeyIndex) with the imported actions, loop settings and device action count. added receives
 // its location.
-TransferResult ImportMacro(MacroLibrary& library, const MacroLocation& current, const QString& path,
-                           MacroLocation* added = nullptr);
+[[nodiscard]] TransferResult ImportMacro(MacroLibrary& library, const MacroLocation& current,
+                                         const QString& path, MacroLocation* added = nullptr);
 
 // Adds the items of the file's selected folder (or all its top-level items when nothing is selected, or
 // the selected macro) to the target, folders with their contents. Every imported name must be new in the
 // target, else nothing is imported.
 // the target, else nothing is imported. skipped (when given) receives what of the file could not be
 // read and so was not imported (a file cut short, a damaged entry); empty when the file was read whole.
-TransferResult ImportFolderOrLibrary(MacroLibrary& library, const MacroLocation& current, const QString& path,
-                                     QStringList* skipped = nullptr);
+[[nodiscard]] TransferResult ImportFolderOrLibrary(MacroLibrary& library, const MacroLocation& current,
+                                                   const QString& path, QStringList* skipped = nullptr);

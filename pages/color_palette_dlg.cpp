@@ -31,20 +31,14 @@ CColorPaletteDlg::CColorPaletteDlg(ProfileRecord& profile, PaletteMode mode, int
       m_chosen(FieldOf(profile, mode, index, slot)) {
     SetDesignSize(kDesignWidth, kDesignHeight);
     SetFrameBitmap(kPaletteResource);
-    MapMessage(kOk, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked) {
-            FieldOf(m_profile, m_mode, m_nIndex, m_nSlot) = m_chosen;
-            FreeAllImages();
-            EndDialog(IDOK);
-        }
-        return 0;
+    MapClick(kOk, [this] {
+        FieldOf(m_profile, m_mode, m_nIndex, m_nSlot) = m_chosen;
+        FreeAllImages();
+        EndDialog(IDOK);
     });
-    MapMessage(kClose, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked) {
-            FreeAllImages();
-            EndDialog(IDCANCEL);
-        }
-        return 0;
+    MapClick(kClose, [this] {
+        FreeAllImages();
+        EndDialog(IDCANCEL);
     });
     InputHooks().AddMouseHook([this](const MouseMessage& mouse) {
         return mouse.kind == MouseMessage::Press && mouse.button == Qt::LeftButton && PickAt(mouse.point);

@@ -215,11 +215,7 @@ CDPIValueSettingDlg::CDPIValueSettingDlg(const SensorDpiTable& table, uint32_t i
 CDPIValueSyncSettingDlg::CDPIValueSyncSettingDlg(const SensorDpiTable& table, uint32_t indexX,
                                                  uint32_t indexY, const TextTable& texts, QWidget* owner)
     : CDPIValueDlgBase(table, indexX, indexY, 2, texts, owner) {
-    MapMessage(kSyncBox, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked)
-            SyncClicked();
-        return 0;
-    });
+    MapClick(kSyncBox, [this] { SyncClicked(); });
 }
 
 void CDPIValueSyncSettingDlg::CreateExtraControls() {
@@ -229,7 +225,8 @@ void CDPIValueSyncSettingDlg::CreateExtraControls() {
     box->LoadImageFile(kSlotPressed, QStringLiteral("skins\\check_dn.png"));
     auto* caption = Create<CStaticText>(0, kLabel, ScaledRect(350, 40, 410, 58), QString(), kTextGrey,
                                         DT_LEFT | DT_SINGLELINE);
-    caption->SetFont(Scaled(14), QStringLiteral("Tahoma"));
+    // In the UI font's size: no caption is smaller than the UI font.
+    caption->SetFont(Scaled(16), QStringLiteral("Tahoma"));
     caption->SetDisplayText(QStringLiteral("XY Sync"));
 }
 

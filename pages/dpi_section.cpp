@@ -111,11 +111,7 @@ void DpiSection::CreateControls(CDlgBase& dialog) {
 void DpiSection::MapMessages(CDlgBase& dialog) {
     const auto map = [&dialog](unsigned first, auto handler) {
         for (int k = 0; k < kLevels; ++k) {
-            dialog.MapMessage(first + unsigned(k), [k, handler](uintptr_t, intptr_t event) -> intptr_t {
-                if (event == CtrlEvent_Clicked)
-                    handler(k);
-                return 0;
-            });
+            dialog.MapClick(first + unsigned(k), [k, handler] { handler(k); });
         }
     };
     map(kOnOffId, [this](int k) { OnOffClicked(k); });

@@ -176,11 +176,7 @@ void LightingSection::MapMessages(CDlgBase& dialog) {
         return 0;
     });
     for (unsigned id : {kUpId, kDownId}) {
-        dialog.MapMessage(id, [this](uintptr_t, intptr_t event) -> intptr_t {
-            if (event == CtrlEvent_Clicked)
-                DirectionClicked();
-            return 0;
-        });
+        dialog.MapClick(id, [this] { DirectionClicked(); });
     }
     for (int i = 0; i < kSlots; ++i) {
         dialog.MapMessage(kFirstSlotId + unsigned(i), [this, i](uintptr_t, intptr_t event) -> intptr_t {

@@ -154,17 +154,14 @@ void CKorvexDlg::CreateHeaders() {
 }
 
 void CKorvexDlg::MapOwnMessages() {
-    const auto clicked = [](intptr_t event) { return event == CtrlEvent_Clicked; };
-    MapMessage(kCloseId, [this, clicked](uintptr_t, intptr_t event) -> intptr_t {
-        if (clicked(event) && m_actions.quit)
+    MapClick(kCloseId, [this] {
+        if (m_actions.quit)
             m_actions.quit();
-        return 0;
     });
     for (unsigned id : {kMinimiseId, kMinimiseAltId}) {
-        MapMessage(id, [this, clicked](uintptr_t, intptr_t event) -> intptr_t {
-            if (clicked(event) && m_actions.hide)
+        MapClick(id, [this] {
+            if (m_actions.hide)
                 m_actions.hide();
-            return 0;
         });
     }
     MapMessage(kRestoreMessage, [this](uintptr_t, intptr_t) -> intptr_t {
@@ -172,41 +169,30 @@ void CKorvexDlg::MapOwnMessages() {
             m_actions.restore();
         return 0;
     });
-    MapMessage(kFactoryResetId, [this, clicked](uintptr_t, intptr_t event) -> intptr_t {
-        if (clicked(event) && m_actions.factoryReset)
+    MapClick(kFactoryResetId, [this] {
+        if (m_actions.factoryReset)
             m_actions.factoryReset();
-        return 0;
     });
-    MapMessage(kApplyId, [this, clicked](uintptr_t, intptr_t event) -> intptr_t {
-        if (clicked(event) && m_actions.apply)
+    MapClick(kApplyId, [this] {
+        if (m_actions.apply)
             m_actions.apply();
-        return 0;
     });
-    MapMessage(kApplyAndHideMessage, [this, clicked](uintptr_t, intptr_t event) -> intptr_t {
-        if (!clicked(event))
-            return 0;
+    MapClick(kApplyAndHideMessage, [this] {
         if (m_actions.apply)
             m_actions.apply();
         if (m_actions.hide)
             m_actions.hide();
-        return 0;
     });
-    MapMessage(kProductLinkId, [this, clicked](uintptr_t, intptr_t event) -> intptr_t {
-        if (clicked(event) && m_actions.openUrl)
+    MapClick(kProductLinkId, [this] {
+        if (m_actions.openUrl)
             m_actions.openUrl(m_config.productPageUrl);
-        return 0;
     });
-    MapMessage(kManualLinkId, [this, clicked](uintptr_t, intptr_t event) -> intptr_t {
-        if (clicked(event) && m_actions.openUrl)
+    MapClick(kManualLinkId, [this] {
+        if (m_actions.openUrl)
             m_actions.openUrl(m_config.manualUrl);
-        return 0;
     });
     for (const SectionInfo& info : kSections) {
-        MapMessage(unsigned(info.id), [this, id = info.id, clicked](uintptr_t, intptr_t event) -> intptr_t {
-            if (clicked(event))
-                ToggleSection(id);
-            return 0;
-        });
+        MapClick(unsigned(info.id), [this, id = info.id] { ToggleSection(id); });
     }
 }
 

@@ -107,25 +107,13 @@ void PollingSection::CreateControls(CDlgBase& dialog) {
 
 void PollingSection::MapMessages(CDlgBase& dialog) {
     for (unsigned id : kDialIds) {
-        dialog.MapMessage(id, [this, id](uintptr_t, intptr_t event) -> intptr_t {
-            if (event == CtrlEvent_Clicked)
-                StoreRate(DialRateIndex(id, g_pollingRateIndex));
-            return 0;
-        });
+        dialog.MapClick(id, [this, id] { StoreRate(DialRateIndex(id, g_pollingRateIndex)); });
     }
     for (unsigned i = 0; i < 4; ++i) {
-        dialog.MapMessage(kFirstPictureRadio + i, [this](uintptr_t, intptr_t event) -> intptr_t {
-            if (event == CtrlEvent_Clicked)
-                StoreRate(IndexOfPictureRadios(g_radioWord));
-            return 0;
-        });
+        dialog.MapClick(kFirstPictureRadio + i, [this] { StoreRate(IndexOfPictureRadios(g_radioWord)); });
     }
     for (unsigned i = 0; i < unsigned(kRateIndexCount); ++i) {
-        dialog.MapMessage(kFirstTextRadio + i, [this](uintptr_t, intptr_t event) -> intptr_t {
-            if (event == CtrlEvent_Clicked)
-                StoreRate(IndexOfTextRadios(g_radioWord));
-            return 0;
-        });
+        dialog.MapClick(kFirstTextRadio + i, [this] { StoreRate(IndexOfTextRadios(g_radioWord)); });
     }
     dialog.MapMessage(kComboMessage, [this, &dialog](uintptr_t comboId, intptr_t event) -> intptr_t {
         if (event == CtrlEvent_Clicked)

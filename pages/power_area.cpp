@@ -15,7 +15,7 @@ namespace {
 constexpr int kTextPowerSaving = 11;
 constexpr int kTextSleepAfter = 266;
 constexpr int kTextMinutes = 267;
-constexpr int kTextMotionWakeup = 271;
+constexpr int kTextMotionWakeup = 497;
 constexpr int kTextMoveLighting = 272;
 // Gauge value 1 is the 3-minute sector, 8 the 10-minute one.
 constexpr int kMinutesOfFirstSector = 3;
@@ -87,12 +87,8 @@ void PowerArea::MapMessages(CDlgBase& dialog) {
     const std::pair<CCheckButton* const*, int> options[] = {{&m_moveLighting, kOptMoveLightingOnOffMode},
                                                             {&m_motionWakeup, kOptMotionWakeup}};
     for (const auto& [box, option] : options) {
-        dialog.MapMessage((*box)->ID(),
-                          [store, box = box, option = option](uintptr_t, intptr_t event) -> intptr_t {
-                              if (event == CtrlEvent_Clicked)
-                                  store(option, (*box)->IsChecked() ? 1 : 0);
-                              return 0;
-                          });
+        dialog.MapClick((*box)->ID(),
+                        [store, box = box, option = option] { store(option, (*box)->IsChecked() ? 1 : 0); });
     }
 }
 

@@ -122,6 +122,22 @@ bool ChangeLanguage(const DataFolder& folder, double uiScale, TextTable& texts, 
     return true;
 }
 
+std::vector<TextTable> KnownLanguageTexts(const DataFolder& folder) {
+    std::vector<TextTable> known;
+    QStringList files;
+    for (const LanguageChoice& choice : kLanguageFiles)
+        files << QLatin1String(choice.file);
+    files << QLatin1String(kDefaultLanguageFile);
+    for (const QString& file : files) {
+        TextTable texts;
+        if (std::optional<TextFileReader> reader = TextFileReader::Open(folder.ConfigFile(file)))
+            ReadLanguageFile(*reader, texts);
+        FillMissingTexts(QStringLiteral(":/lang/") + file, texts);
+        known.push_back(std::move(texts));
+    }
+    return known;
+}
+
 bool ShippedLanguage(const QString& sourceFolder, double uiScale, TextTable& texts, UiFont& font,
                      const QLocale& locale) {
     TextFileReader selector = ReaderOf(

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "settings/text_table.h"
+
 #include <QLocale>
 #include <QString>
 
+#include <vector>
+
 class DataFolder;
 class TextFileReader;
-class TextTable;
 
 // The font the skinned controls draw their texts with; the language chooses it.
 struct UiFont {
@@ -36,6 +39,11 @@ UiFont FontForLanguage(const TextTable& texts, double uiScale);
 // On failure the texts read so far stay and the font is left unchanged.
 bool ChangeLanguage(const DataFolder& folder, double uiScale, TextTable& texts, UiFont& font);
 
+// The texts of every language the program knows (English, Russian and Chinese): each from the data
+// folder's file of that language, with what it lacks from the shipped file, or the shipped file alone
+// when the folder has none. Reads only.
+std::vector<TextTable> KnownLanguageTexts(const DataFolder& folder);
+
 // For a program that may not write the data folder and finds no language files in it: selects and reads
 // the language file a first start would install for the locale, straight from the shipped files (UTF-8
 // sources in sourceFolder), and sets the font. Nothing is written.
@@ -52,7 +60,7 @@ QString WindowLanguageCode(const DataFolder& folder, const QLocale& locale = QLo
 
 // Writes the data folder's selector for code ("EN", "RU" or "CN") as the window reads it at start;
 // false when it cannot be written.
-bool WriteLanguageSelector(const DataFolder& folder, const QString& code);
+[[nodiscard]] bool WriteLanguageSelector(const DataFolder& folder, const QString& code);
 
 // Copies the shipped language files (UTF-8 sources in sourceFolder) into config/ as UTF-16 files and
 // writes a selector for the locale, each only when the file is missing; an existing file is never

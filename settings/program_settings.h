@@ -33,9 +33,9 @@ public:
 
     // Reads the file; entries the file lacks (or a file that cannot be read) keep their defaults.
     // Returns whether the file was read.
-    bool Load(const QString& path);
+    [[nodiscard]] bool Load(const QString& path);
     // Writes every entry; false when the file cannot be written.
-    bool Save(const QString& path) const;
+    [[nodiscard]] bool Save(const QString& path) const;
 
     QString Value(Key key) const { return m_values[size_t(key)]; }
     void SetValue(Key key, const QString& value) { m_values[size_t(key)] = value; }

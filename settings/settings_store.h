@@ -108,7 +108,7 @@ private:
     // A file of a save, carrying the backup its repair asks for.
     StagedFile Staged(const QString& path, QByteArray bytes);
     // Writes staged files on this thread and settles them.
-    SaveResult Write(const std::vector<StagedFile>& staged);
+    [[nodiscard]] SaveResult Write(const std::vector<StagedFile>& staged);
     // The sensor conversion in memory alone; true when the profiles were converted.
     bool ApplySensorConversion();
     // The slot path of profile i if it lies in the data folder's config/; otherwise the slot's own

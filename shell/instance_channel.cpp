@@ -51,7 +51,7 @@ QString InstanceChannel::DefaultServerName(const QString& lockPath) {
         .filePath(QStringLiteral("%1 uid%2.socket").arg(QLatin1String(kSingleInstanceName)).arg(::getuid()));
 }
 
-InstanceChannel::Role InstanceChannel::Start(std::function<void()> onRestore) {
+InstanceChannel::Role InstanceChannel::Start(std::function<void()> onRestore, std::function<bool()> deliver) {
     m_error.clear();
     m_onRestore = std::move(onRestore);
     if (m_lockPath.isEmpty()) {
@@ -69,7 +69,8 @@ InstanceChannel::Role InstanceChannel::Start(std::function<void()> onRestore) {
                       .arg(m_lockPath, LockErrorText(m_lock.Error()));
         return Role::Failed;
     }
-    SendRestore();
+    if (!deliver || !deliver())
+        SendRestore();
     return Role::Second;
 }
 

@@ -43,7 +43,9 @@ public:
         // The lock could neither be taken nor found held (ErrorText says why).
         Failed,
     };
-    Role Start(std::function<void()> onRestore);
+    // A later start first hands its request to deliver (the session bus); only when that returns false
+    // does it use the socket.
+    Role Start(std::function<void()> onRestore, std::function<bool()> deliver = {});
 
     // Why the last Start could not do all of its work; empty when it could.
     QString ErrorText() const { return m_error; }

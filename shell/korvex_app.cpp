@@ -377,7 +377,9 @@ QString KorvexApp::Start() {
         qWarning().noquote() << "korvex: changes cannot be saved:" << p.state.cannotSave;
     }
 
-    p.programSettings.Load(p.state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
+    // Entries the file lacks (or a missing file) keep their defaults.
+    static_cast<void>(
+        p.programSettings.Load(p.state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName))));
 
     WindowConfig config;
     config.showAllSections =

@@ -10,7 +10,8 @@ struct AppState;
 class TextTable;
 
 // The switch of the window program to another language: the selector in the data folder, the texts
-// and font read anew into the state, then everything that shows texts told, in the order it was
+// and font read anew into the state, the labels the program gave re-translated in every profile (those
+// the user typed stay; no file is rewritten), then everything that shows texts told, in the order it was
 // added (the font first, then the window, then the rest). A language that cannot be read leaves
 // everything as it was, the selector included.
 class LanguageSwitch {

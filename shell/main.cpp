@@ -5,6 +5,7 @@
 #include "platform/interrupt_guard.h"
 #include "platform/single_instance.h"
 #include "shell/app_id.h"
+#include "shell/bus_service.h"
 #include "shell/instance_channel.h"
 #include "shell/korvex_app.h"
 #include "shell/screenshots/screenshot_dialogs.h"
@@ -175,11 +176,12 @@ int main(int argc, char* argv[]) {
                      [&app](QSessionManager&) { app.FlushSave(); });
 #endif
     ToolkitMessageFilter::OnDisplayLost([&app] { EndAfterDisplayLoss(app); });
-    // One window per user: a later start asks the running one to come forward and ends. A screenshot
-    // run shows nothing and may run beside the window (with a data folder of its own).
+    // One window per user: a later start asks the running one to come forward (over the session bus,
+    // else the local socket) and ends. A screenshot run shows nothing and may run beside the window
+    // (with a data folder of its own).
     InstanceChannel instance;
     if (options.screenshot.isEmpty()) {
-        switch (instance.Start([&app] { app.RestoreRequest(); })) {
+        switch (instance.Start([&app] { app.RestoreRequest(); }, ActivateRunningProgram)) {
         case InstanceChannel::Role::First:
             if (!instance.ErrorText().isEmpty())
                 std::fprintf(stderr, "korvex: %s\n", qPrintable(instance.ErrorText()));
@@ -200,6 +202,10 @@ int main(int argc, char* argv[]) {
         return WriteScreenshot(app, options);
     if (options.quitAfterFirstFrame)
         new FirstFrameQuit(&app.Window());
+    // Scripts, status bars, the desktop and korvexctl reach the running program on the session bus.
+    BusService bus(app);
+    if (const QString busError = bus.Start(); !busError.isEmpty())
+        std::fprintf(stderr, "korvex: %s\n", qPrintable(busError));
 
     const int result = QApplication::exec();
     app.Shutdown();

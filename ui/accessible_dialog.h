@@ -21,7 +21,3 @@ void SetAccessibleEventObserver(QAccessible::UpdateHandler observer);
 void NotifyAccessibleFocus(CDlgBase& dialog, CControlBase& control);
 // Tell it what changed since the last call: states, values, names and the controls shown.
 void NotifyAccessibleChanges(CDlgBase& dialog);
-
-// The name a screen reader reads for control: its own or set name; for a control without one, the
-// caption beside it on its row, or else the nearest header or caption above it.
-QString AccessibleNameOf(const CDlgBase& dialog, const CControlBase& control);

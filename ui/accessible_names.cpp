@@ -1,4 +1,5 @@
-#include "ui/accessible_dialog.h"
+#include "ui/accessible_names.h"
+
 #include "ui/dlg_base.h"
 #include "ui/ui_metrics.h"
 

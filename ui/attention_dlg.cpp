@@ -58,17 +58,14 @@ CAttentionDlg::CAttentionDlg(const QString& caption, const QString& message, QWi
       m_cancelCaption(cancelCaption) {
     LayOut();
     const auto ends = [this](int result) {
-        return [this, result](uintptr_t, intptr_t event) -> intptr_t {
-            if (event == CtrlEvent_Clicked) {
-                FreeAllImages();
-                EndDialog(result);
-            }
-            return 0;
+        return [this, result] {
+            FreeAllImages();
+            EndDialog(result);
         };
     };
-    MapMessage(kOk, ends(IDOK));
-    MapMessage(kCancel, ends(IDCANCEL));
-    MapMessage(kClose, ends(IDCANCEL));
+    MapClick(kOk, ends(IDOK));
+    MapClick(kCancel, ends(IDCANCEL));
+    MapClick(kClose, ends(IDCANCEL));
     // Escape answers as the close button does.
     InputHooks().AddKeyHook([this](const KeyMessage& key) {
         if (!key.down || key.key != Qt::Key_Escape)

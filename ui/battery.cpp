@@ -46,3 +46,9 @@ void CBattery::Draw(QPainter& dc, const CRect&) {
         break;
     }
 }
+
+// --- what the control tells the keyboard and a screen reader ---------------------------------
+
+std::optional<ControlRange> CBattery::Range() const {
+    return ControlRange{m_nMode == kCharging ? m_nChargingLevel : m_nMode == kFull ? 100 : m_nLevel, 0, 100};
+}

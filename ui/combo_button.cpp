@@ -79,3 +79,9 @@ void CComboButton::Draw(QPainter& dc, const CRect&) {
     }
     DrawCaption(dc, caption, color);
 }
+
+// --- what the control tells the keyboard and a screen reader ---------------------------------
+
+ControlStates CComboButton::States() const {
+    return {.expandable = true, .expanded = m_bOpen};
+}

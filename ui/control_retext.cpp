@@ -9,9 +9,10 @@
 
 void RetextControls(CDlgBase& dialog, const QStringList& before, const QStringList& after,
                     const QFont& beforeFont) {
-    // The lowest number wins where a language uses one text under several numbers.
+    // The highest number wins where a language uses one text under several numbers: a text that was
+    // changed took a new, higher number, and the controls show the new one.
     QHash<QString, qsizetype> numbers;
-    for (qsizetype number = before.size() - 1; number >= 0; --number) {
+    for (qsizetype number = 0; number < before.size(); ++number) {
         const QString& text = before[number];
         if (!text.isEmpty())
             numbers.insert(text, number);

@@ -7,6 +7,19 @@ QColor FromColorRef(ColorRefValue value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+namespace {
+
+std::function<void(const DrawnText&)>& Observer() {
+    static std::function<void(const DrawnText&)> observer;
+    return observer;
+}
+
+} // namespace
+
+void SetDrawnTextObserver(std::function<void(const DrawnText&)> observer) {
+    Observer() = std::move(observer);
+}
+
 void DrawControlText(QPainter& painter, const QFont& font, const CRect& rect, const QString& text,
                      ColorRefValue color, uint32_t format) {
     if (text.isEmpty() || rect.IsEmpty())
@@ -38,4 +51,17 @@ void DrawControlText(QPainter& painter, const QFont& font, const CRect& rect, co
     painter.setPen(FromColorRef(color));
     painter.drawText(rect.ToQRect(), flags, shown);
     painter.restore();
+    if (Observer()) {
+        const QFontMetrics metrics(font);
+        bool fits = false;
+        if (flags & Qt::TextWordWrap) {
+            const QRect needed = metrics.boundingRect(QRect(0, 0, rect.Width(), 1 << 20),
+                                                      Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+            fits = needed.width() <= rect.Width() && needed.height() <= rect.Height();
+        } else {
+            fits = shown == text && metrics.horizontalAdvance(text) <= rect.Width() &&
+                   metrics.height() <= rect.Height() + 2;
+        }
+        Observer()({text, font, rect, format, fits});
+    }
 }

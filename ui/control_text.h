@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QPainter;
 
@@ -31,6 +32,18 @@ inline constexpr ColorRefValue kTextWhite = 0xFFFFFF;
 inline constexpr ColorRefValue kTextYellow = 0x00FFFF;
 // The skin's one accent colour (blue), for the few looks the controls draw themselves.
 inline constexpr ColorRefValue kAccentColor = 0xDEA035;
+
+// A text as it was drawn, and whether it fitted its rectangle whole (nothing elided, wrapped lines
+// within the height): what a check that every caption fits is told.
+struct DrawnText {
+    QString text;
+    QFont font;
+    CRect rect;
+    uint32_t format = 0;
+    bool fits = true;
+};
+// Told of every text DrawControlText draws while set; an empty function stops it.
+void SetDrawnTextObserver(std::function<void(const DrawnText&)> observer);
 
 // Draws text into rect with a format word, in transparent mode.
 void DrawControlText(QPainter& painter, const QFont& font, const CRect& rect, const QString& text,

@@ -75,15 +75,7 @@ std::vector<CControlBase*> CDlgBase::ReadingOrder(bool (*keep)(const CControlBas
 }
 
 bool CDlgBase::OwnsControl(const CControlBase* control) const {
-    if (!control)
-        return false;
-    for (const auto& layer : m_layers) {
-        for (const auto& c : layer) {
-            if (c.get() == control)
-                return true;
-        }
-    }
-    return false;
+    return m_layers.Owns(control);
 }
 
 CControlBase* CDlgBase::FocusControl() const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ui/control_base.h"
+#include "ui/control_layers.h"
 #include "ui/dialog_input.h"
+#include "ui/dialog_messages.h"
 #include "ui/skin_image.h"
 #include "ui/ui_rect.h"
 
@@ -40,10 +42,10 @@ inline constexpr unsigned MK_CONTROL = 0x8;
 // dispatched to handlers by number.
 class CDlgBase : public QWidget {
 public:
-    static constexpr int kLayerCount = 10;
+    static constexpr int kLayerCount = ControlLayers::kCount;
     static constexpr int kPopupSlots = 12;
 
-    using MessageHandler = std::function<intptr_t(uintptr_t wParam, intptr_t lParam)>;
+    using MessageHandler = DialogMessageMap::Handler;
 
     // owner: the window the dialog belongs to (centred on it); subDialog: registers in g_openDialogs.
     explicit CDlgBase(QWidget* owner = nullptr, bool subDialog = true);
@@ -51,6 +53,8 @@ public:
 
     // --- message map -------------------------------------------------------------------------
     void MapMessage(unsigned message, MessageHandler handler);
+    // Maps a handler that runs only for the control's click.
+    void MapClick(unsigned id, std::function<void()> onClick);
     // Runs the handler of message now; 0 when none is mapped.
     intptr_t SendMessage(unsigned message, uintptr_t wParam = 0, intptr_t lParam = 0);
     // Queues the message for the event loop.
@@ -73,7 +77,7 @@ public:
     // The first control with this id, searching layer 0 to 9 in list order; null when none.
     CControlBase* FindControl(unsigned id) const;
     template <class T> T* FindControlAs(unsigned id) const { return dynamic_cast<T*>(FindControl(id)); }
-    const std::vector<std::unique_ptr<CControlBase>>& Layer(int layer) const { return m_layers.at(layer); }
+    const ControlLayers::Layer& Layer(int layer) const { return m_layers.at(layer); }
     void FreeAllImages();
 
     // --- frame -------------------------------------------------------------------------------
@@ -213,7 +217,7 @@ protected:
     bool m_bCaptured = false;
     CRect m_rcPressed = CRect::None();
     QPoint m_ptLastMouse{-1, -1};
-    std::array<std::vector<std::unique_ptr<CControlBase>>, kLayerCount> m_layers;
+    ControlLayers m_layers;
     CControlBase* m_hotControl = nullptr;
     CControlBase* m_pressedControl = nullptr;
     std::array<QPointer<CWndPopup>, kPopupSlots> m_popups;
@@ -252,9 +256,8 @@ private:
     QImage m_offscreen;
     SkinImage m_frameFile;
     QString m_frameFileName;
-    std::unordered_map<unsigned, MessageHandler> m_messageMap;
-    std::unordered_map<unsigned, std::function<void()>> m_timerHandlers;
-    std::map<unsigned, QTimer*> m_timers;
+    DialogMessageMap m_messages;
+    DialogTimers m_timers;
     DialogInputHooks m_inputHooks;
     CControlBase* m_focusControl = nullptr;
     bool m_bFocusRing = false;

@@ -85,3 +85,21 @@ void CDPIRadioButton::Draw(QPainter& dc, const CRect&) {
     DrawControlText(dc, narrow, band, QString::number(m_nValue * 50), m_textColor,
                     DT_CENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
 }
+
+// --- what the control tells the keyboard and a screen reader ---------------------------------
+
+ControlStates CRadioButton::States() const {
+    const bool on = IsOn();
+    return {.checkable = true, .checked = on, .selected = on};
+}
+
+ControlStates CDPIRadioButton::States() const {
+    // The bar is lit from the first level up to the current one: the current level is the highest lit.
+    const uint32_t lit = g_dpiLevelBarMask & 0xFFu;
+    const bool on = IsSelected() && lit >> (m_nID - kFirstId + 1) == 0;
+    return {.checkable = true, .checked = on, .selected = on};
+}
+
+QString CDPIRadioButton::Caption() const {
+    return m_strText.isEmpty() ? QString::number(m_nValue * 50) : m_strText;
+}

@@ -219,3 +219,58 @@ void CPollingRateButton::Draw(QPainter& dc, const CRect&) {
     if (m_nHovered >= 0 && m_nHovered < SectorCount() && m_nHovered != g_pollingRateIndex)
         DrawHoverSector(dc, m_sectors[m_nHovered], m_rect);
 }
+
+// --- what the dial tells the keyboard and a screen reader ------------------------------------
+
+namespace {
+
+// The mean of a sector's corners, when a click there lands in that sector.
+std::optional<QPoint> SectorPoint(const QPolygon& sector, const auto& sectorAt, int index) {
+    if (sector.isEmpty())
+        return std::nullopt;
+    QPoint sum;
+    for (const QPoint& p : sector)
+        sum += p;
+    const QPoint mean = sum / sector.size();
+    if (sectorAt(mean.x(), mean.y()) != index)
+        return std::nullopt;
+    return mean;
+}
+
+} // namespace
+
+std::optional<ControlRange> CPowerManageButton::Range() const {
+    return ControlRange{m_nSelected, 0, kSectors - 1};
+}
+
+std::optional<QPoint> CPowerManageButton::PointOfValue(int value) const {
+    if (value < 0 || value >= kSectors)
+        return std::nullopt;
+    return SectorPoint(
+        m_sectors[size_t(value)], [this](int x, int y) { return SectorAt(x, y); }, value);
+}
+
+QPoint CPowerManageButton::ClickPoint() const {
+    return PointOfValue(m_nSelected).value_or(CControlBase::ClickPoint());
+}
+
+std::optional<ControlRange> CPollingRateButton::Range() const {
+    return ControlRange{g_pollingRateIndex, 0, std::max(0, SectorCount() - 1)};
+}
+
+std::optional<QPoint> CPollingRateButton::PointOfValue(int value) const {
+    if (value < 0 || value >= SectorCount())
+        return std::nullopt;
+    return SectorPoint(
+        m_sectors[size_t(value)], [this](int x, int y) { return SectorAt(x, y); }, value);
+}
+
+QPoint CPollingRateButton::ClickPoint() const {
+    return PointOfValue(g_pollingRateIndex).value_or(CControlBase::ClickPoint());
+}
+
+QString CPollingRateButton::ValueText() const {
+    if (g_pollingRateIndex < 0 || g_pollingRateIndex >= SectorCount())
+        return {};
+    return QStringLiteral("%1 Hz").arg(125 << g_pollingRateIndex);
+}

@@ -272,3 +272,43 @@ int CDPIValueShowControl::OnLButtonUp(unsigned, int x, int y) {
         Notify(0, CtrlEvent_Clicked);
     return 0;
 }
+
+// --- what the control tells the keyboard and a screen reader ---------------------------------
+
+std::optional<ControlRange> CSliderControl::Range() const {
+    return ControlRange{m_nIndex, 0, std::max(0, StopCount() - 1)};
+}
+
+std::optional<QPoint> CSliderControl::PointOfValue(int value) const {
+    if (value < 0 || value >= StopCount())
+        return std::nullopt;
+    return QPoint(m_stops[size_t(value)], (m_rect.top + m_rect.bottom) / 2);
+}
+
+QPoint CSliderControl::ClickPoint() const {
+    return PointOfValue(m_nIndex).value_or(CControlBase::ClickPoint());
+}
+
+std::optional<ControlRange> CLevelBarControl::Range() const {
+    return ControlRange{m_nValue, 0, std::max(0, m_nSteps - 1)};
+}
+
+std::optional<QPoint> CVerticalSliderControl::PointOfValue(int value) const {
+    // The middle of the rows that pick the value.
+    int first = -1;
+    int last = -1;
+    for (int y = m_rect.top; y < m_rect.bottom; ++y) {
+        if (ValueFromY(y) != value)
+            continue;
+        if (first < 0)
+            first = y;
+        last = y;
+    }
+    if (first < 0)
+        return std::nullopt;
+    return QPoint((m_rect.left + m_rect.right) / 2, (first + last) / 2);
+}
+
+QPoint CVerticalSliderControl::ClickPoint() const {
+    return PointOfValue(m_nValue).value_or(CControlBase::ClickPoint());
+}

@@ -70,3 +70,9 @@ void CTabControl::Draw(QPainter& dc, const CRect&) {
     DrawLook(dc, LookIndex(), 4);
     DrawCaption(dc, m_strText, kTextGrey);
 }
+
+// --- what the control tells the keyboard and a screen reader ---------------------------------
+
+ControlStates CTabControl::States() const {
+    return {.selected = IsSelected()};
+}

@@ -20,8 +20,24 @@ float ComputeUiScale(int cx, int cy) {
     return 1.5f;
 }
 
+float FittingUiScale(int cx, int cy, double ratio) {
+    const float chosen = ComputeUiScale(cx, cy);
+    const auto fits = [cx, cy](float scale) { return int(1127 * scale) <= cx && int(740 * scale) <= cy; };
+    if (fits(chosen))
+        return chosen;
+    float smallest = chosen;
+    for (float scale : {1.0f, 0.75f, 0.5f}) {
+        if (scale > chosen || (scale < 1.0f && scale * ratio < 1.0 - 1e-6))
+            continue;
+        if (fits(scale))
+            return scale;
+        smallest = scale;
+    }
+    return smallest;
+}
+
 bool SetUiScale(float scale) {
-    if (scale != 1.0f && scale != 1.5f && scale != 2.0f)
+    if (scale != 0.5f && scale != 0.75f && scale != 1.0f && scale != 1.5f && scale != 2.0f)
         return false;
     g_uiScale = scale;
     return true;
@@ -31,9 +47,10 @@ void InitUiMetrics(const QScreen* screen) {
     if (!screen)
         return;
     // Logical pixels: the device pixel ratio scales the whole window on top of this, so
-    // nothing is scaled twice on a HiDPI screen.
+    // nothing is scaled twice on a HiDPI screen; on a small one the scale goes below 1 so that the
+    // window fits.
     const QSize work = screen->availableSize();
-    SetUiScale(ComputeUiScale(work.width(), work.height()));
+    SetUiScale(FittingUiScale(work.width(), work.height(), screen->devicePixelRatio()));
     g_dpiFactor = static_cast<float>(screen->logicalDotsPerInchX() / 96.0);
 }
 

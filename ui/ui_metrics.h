@@ -20,10 +20,18 @@ extern int g_uiFontCharset;  // 134 for Chinese, else 1
 // or up to 1200 high, else 1.5.
 float ComputeUiScale(int cx, int cy);
 
-// Sets g_uiScale; false (and no change) for a value other than 1, 1.5 or 2.
+// The scale for a work area of cx x cy logical pixels on a screen of device pixel ratio ratio: the
+// scale above, or, when the 1127 x 740 window does not fit at it, the largest of 1, 0.75 and 0.5
+// whose window fits. A scale below 1 is taken only while scale x ratio stays at least 1 (the window
+// never has fewer device pixels than its design); when none fits, the smallest such scale.
+float FittingUiScale(int cx, int cy, double ratio);
+
+// Sets g_uiScale; false (and no change) for a value other than 0.5, 0.75, 1, 1.5 or 2 (the two below 1
+// only fit the window onto a small high-density screen).
 bool SetUiScale(float scale);
 
-// Sets g_uiScale from the screen's available size and g_dpiFactor from its logical DPI.
+// Sets g_uiScale from the screen's available size and device pixel ratio (FittingUiScale) and
+// g_dpiFactor from its logical DPI.
 void InitUiMetrics(const QScreen* screen);
 
 // Sets g_moduleDir to the executable's folder, or to <prefix>/share/korvex when installed.

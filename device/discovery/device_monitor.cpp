@@ -108,7 +108,8 @@ void DeviceMonitor::AnnounceIfChanged(const DeviceStatus& before) {
     if (m_state.m_chargeState != before.m_chargeState)
         UpdateBatteryTimer();
     // The rate class is announced with the capabilities it becomes (the report applier's).
-    if (m_state.m_batteryLevel != before.m_batteryLevel || m_state.m_chargeState != before.m_chargeState)
+    if (m_state.m_batteryLevel != before.m_batteryLevel || m_state.m_chargeState != before.m_chargeState ||
+        m_state.m_batteryReported != before.m_batteryReported)
         m_changes.Announce(ModelGroup::Status, ChangeSource::Mouse);
 }
 
@@ -127,6 +128,7 @@ void DeviceMonitor::HandleReceiverLink(bool link, KindPresence present) {
 }
 
 void DeviceMonitor::ApplyBattery(const DeviceStateReport& report) {
+    m_state.m_batteryReported = true;
     m_state.m_batteryLevel = report.battery;
     if (report.chargeState == kChargeCharging) {
         m_state.m_chargeState = kChargeCharging;

@@ -91,12 +91,13 @@ struct DeviceCapabilities {
 struct DeviceStatus {
     // The connection shown: the cable before Bluetooth LE before the receiver; none: no mouse.
     std::optional<ConnectionKind> link;
-    int m_linkShownState = 0;    // 0 at start, then 1 (the receiver's link text hidden) or 2 (shown)
-    int m_batteryLevel = 100;    // percent
-    uint8_t m_chargeState = 0;   // 1 charging, 2 full
-    int m_batteryPhase = 0;      // the charging animation: 25, 50, 75, 100, one step a second
-    uint8_t m_rateClass = 1;     // the report-rate class of the last report (see DeviceCapabilities)
-    uint8_t m_firmwareFlagA = 0; // the cable's status report
+    int m_linkShownState = 0;       // 0 at start, then 1 (the receiver's link text hidden) or 2 (shown)
+    int m_batteryLevel = 100;       // percent
+    bool m_batteryReported = false; // whether the mouse has reported its battery in this run
+    uint8_t m_chargeState = 0;      // 1 charging, 2 full
+    int m_batteryPhase = 0;         // the charging animation: 25, 50, 75, 100, one step a second
+    uint8_t m_rateClass = 1;        // the report-rate class of the last report (see DeviceCapabilities)
+    uint8_t m_firmwareFlagA = 0;    // the cable's status report
     uint8_t m_firmwareFlagB = 0;
 
     bool LinkTextShown() const { return m_linkShownState == 2; }

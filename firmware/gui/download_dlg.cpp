@@ -26,17 +26,9 @@ CDownloadDlg::CDownloadDlg(const TextTable& texts, InstallerOffer offer, Verifie
     : CDlgBase(owner, true), m_texts(texts), m_offer(std::move(offer)), m_download(download),
       m_timer(std::move(timer)) {
     SetDesignSize(kDesignWidth, kDesignHeight);
-    MapMessage(kDownload, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked)
-            StartDownload();
-        return 0;
-    });
+    MapClick(kDownload, [this] { StartDownload(); });
     for (unsigned id : {kClose, kCancel}) {
-        MapMessage(id, [this](uintptr_t, intptr_t event) -> intptr_t {
-            if (event == CtrlEvent_Clicked)
-                Close();
-            return 0;
-        });
+        MapClick(id, [this] { Close(); });
     }
     InputHooks().AddKeyHook([this](const KeyMessage& key) {
         if (key.key == Qt::Key_Escape) {

@@ -24,9 +24,8 @@ void PairingSection::CreateControls(CDlgBase& dialog) {
 }
 
 void PairingSection::MapMessages(CDlgBase& dialog) {
-    dialog.MapMessage(kPairingButtonId, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked && m_openPairing)
+    dialog.MapClick(kPairingButtonId, [this] {
+        if (m_openPairing)
             m_openPairing();
-        return 0;
     });
 }

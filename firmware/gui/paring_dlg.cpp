@@ -22,18 +22,9 @@ CParingDlg::CParingDlg(const TextTable& texts, Parts parts, QWidget* owner)
                                                               std::move(parts.requestPair),
                                                               [this](int text) { ShowStatus(text); }});
 
-    const auto clicked = [](intptr_t event) { return event == CtrlEvent_Clicked; };
-    MapMessage(kPair, [this, clicked](uintptr_t, intptr_t event) -> intptr_t {
-        if (clicked(event))
-            m_flow->PressPair();
-        return 0;
-    });
+    MapClick(kPair, [this] { m_flow->PressPair(); });
     for (unsigned id : {kClose, kCloseButton}) {
-        MapMessage(id, [this, clicked](uintptr_t, intptr_t event) -> intptr_t {
-            if (clicked(event))
-                Close();
-            return 0;
-        });
+        MapClick(id, [this] { Close(); });
     }
     InputHooks().AddKeyHook([this](const KeyMessage& key) {
         if (!key.down)

@@ -21,7 +21,8 @@ void SoftwareUpdateCheck::Run(std::function<void()> finished) {
         return;
     }
     ProgramSettings settings;
-    settings.Load(m_folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
+    // Entries the file lacks (or a missing file) keep their defaults.
+    static_cast<void>(settings.Load(m_folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName))));
     const auto notify = [this](const QString& message) { ShowTextNotice(m_owner, m_texts, message); };
     m_check = std::make_unique<SoftwareUpdate>(SoftwareUpdate::Parts{
         m_network, std::nullopt, m_texts, QCoreApplication::applicationVersion(),

@@ -32,10 +32,9 @@ void UpdatesSection::CreateControls(CDlgBase& dialog) {
 }
 
 void UpdatesSection::MapMessages(CDlgBase& dialog) {
-    dialog.MapMessage(kFirmwareButtonId, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked && m_actions.openFirmware)
+    dialog.MapClick(kFirmwareButtonId, [this] {
+        if (m_actions.openFirmware)
             m_actions.openFirmware();
-        return 0;
     });
     dialog.MapMessage(kSoftwareUpdateButtonId, [this](uintptr_t, intptr_t event) -> intptr_t {
         if (event != CtrlEvent_Clicked || !m_actions.checkSoftware || m_checking)

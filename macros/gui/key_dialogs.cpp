@@ -29,7 +29,7 @@ constexpr int kTextFireValues = 173;
 constexpr int kTextFirstValue = 174;
 constexpr int kTextDigitsOnly = 175;
 constexpr int kTextSecondValue = 176;
-constexpr int kTextIgnoreModifiers = 177;
+constexpr int kTextIgnoreModifiers = 496;
 constexpr int kTextLaunchTitle = 180;
 constexpr int kTextNoSuchFile = 358;
 constexpr int kTextNotAProgram = 359;
@@ -136,11 +136,7 @@ void CAssignDlgBase::Notice(const QString& message) {
 CShortcutDlg::CShortcutDlg(CDlgBase* target, const TextTable& texts)
     : CAssignDlgBase(target, texts, QStringLiteral("skins\\Frame_common.bmp"), kTextKeyboardTitle),
       m_capture(*this, [this](const KeyCapture::Key& key) { KeyCaptured(key.virtualKey); }) {
-    MapMessage(kIgnoreBox, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked)
-            IgnoreClicked();
-        return 0;
-    });
+    MapClick(kIgnoreBox, [this] { IgnoreClicked(); });
 }
 
 void CShortcutDlg::CreateDialogControls() {
@@ -289,11 +285,7 @@ CQuickLaunchDlg::CQuickLaunchDlg(CDlgBase* target, const TextTable& texts)
       m_chooser([this](QWidget* parent) {
           return ChooseProgramFile(parent, m_texts.Text(kTextLaunchTitle), m_texts);
       }) {
-    MapMessage(kBrowse, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked)
-            Browse();
-        return 0;
-    });
+    MapClick(kBrowse, [this] { Browse(); });
 }
 
 void CQuickLaunchDlg::CreateDialogControls() {

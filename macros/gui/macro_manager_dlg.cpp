@@ -50,11 +50,11 @@ struct Caption {
     int text;
 };
 constexpr std::array<Caption, 9> kCaptions{{
-    {2025, {24, 32, 169, 52}, 191},    // macro library
+    {2025, {24, 32, 169, 52}, 495},    // macro library
     {2026, {189, 32, 334, 52}, 192},   // actions
     {2027, {352, 212, 510, 232}, 195}, // loop
     {2028, {420, 314, 510, 334}, 199}, // times
-    {2029, {374, 82, 510, 102}, 194},  // record delays
+    {2029, {374, 82, 510, 102}, 494},  // record delays
     {2030, {374, 238, 510, 258}, 196}, // play once
     {2036, {374, 264, 510, 284}, 197}, // repeat while held
     {2037, {374, 290, 510, 310}, 198}, // repeat count
@@ -179,7 +179,7 @@ void CMacroManagerDlg::CreateControls(const CRect&) {
     const auto button = [&](unsigned id, int left, int right, int top, int text) {
         CreateCaptionButton(*this, id, {left, top, right, top + 20}, m_texts.Text(text));
     };
-    button(kNewMacro, 352, 440, 116, 201);
+    button(kNewMacro, 352, 440, 116, 493);
     button(kDeleteItem, 444, 508, 116, 202);
     button(kEditAction, 352, 440, 146, 203);
     button(kDeleteAction, 444, 508, 146, 202);
@@ -301,8 +301,9 @@ void CMacroManagerDlg::OnDraw(QPainter& dc, const CRect& client) {
 
 void CMacroManagerDlg::Save() {
     // A library read with errors keeps its file as a backup first, so what it could not read stays.
-    if (!SaveMacroLibraryFile(m_libraryPath, m_library, MacroLocation::None()))
-        m_prompts->Tell(kTextCannotWrite);
+    QString why;
+    if (!SaveMacroLibraryFile(m_libraryPath, m_library, MacroLocation::None(), &why))
+        m_prompts->Tell(kTextCannotWriteBecause, why);
 }
 
 void CMacroManagerDlg::Close() {

@@ -16,7 +16,6 @@ constexpr int kTextConfirmDelete = 232;
 constexpr int kTextMacroFull = 235;
 constexpr int kTextInsertNeedsMacro = 236;
 constexpr int kTextNoRoom = 237;
-constexpr int kTextCannotWrite = 240;
 constexpr int kTextNameExists = 241;
 constexpr int kTextNameEmpty = 242;
 constexpr int kTextTooDeep = 243;

@@ -19,11 +19,7 @@ MacroManagerOpener::MacroManagerOpener(MacroManagerOpenerParts parts, RunManager
 }
 
 void MacroManagerOpener::MapMessages(CDlgBase& dialog) {
-    dialog.MapMessage(kButtonId, [this, &dialog](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked)
-            Open(dialog);
-        return 0;
-    });
+    dialog.MapClick(kButtonId, [this, &dialog] { Open(dialog); });
 }
 
 void MacroManagerOpener::Open(CDlgBase& window) {
@@ -31,7 +27,8 @@ void MacroManagerOpener::Open(CDlgBase& window) {
         m_parts.awaitLibrary();
     m_parts.macrosChanged = true;
     m_runManager(window);
-    LoadMacroLibrary(m_parts.folder, m_parts.library);
+    // The library as the manager left it on disk; a problem reading it is logged by the reader.
+    static_cast<void>(LoadMacroLibrary(m_parts.folder, m_parts.library));
     const auto& buttons = m_parts.currentProfile().m_buttons;
     if (std::any_of(buttons.begin(), buttons.end(),
                     [](const ButtonAssignment& button) { return button.functionCode[0] == FN_MACRO; }))

@@ -55,17 +55,12 @@ CRect Design(const CRect& r) {
 CMacroSelectDlg::CMacroSelectDlg(CDlgBase* target, MacroLibrary& library, const TextTable& texts)
     : CDlgBase(target, true), m_target(target), m_library(library), m_texts(texts) {
     SetDesignSize(kDesignWidth, kDesignHeight);
-    MapMessage(kOk, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked && Accept())
+    MapClick(kOk, [this] {
+        if (Accept())
             EndDialog(IDOK);
-        return 0;
     });
     for (unsigned id : {unsigned(kCancel), unsigned(kClose)}) {
-        MapMessage(id, [this](uintptr_t, intptr_t event) -> intptr_t {
-            if (event == CtrlEvent_Clicked)
-                EndDialog(IDCANCEL);
-            return 0;
-        });
+        MapClick(id, [this] { EndDialog(IDCANCEL); });
     }
     MapMessage(kTree, [this](uintptr_t, intptr_t event) -> intptr_t {
         if (event == CtrlEvent_Clicked || event == CtrlEvent_DoubleClicked)

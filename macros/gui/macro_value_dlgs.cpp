@@ -32,12 +32,9 @@ void CreateFrameControls(CDlgBase& dialog, const QString& title, const QString& 
 }
 
 void MapClose(CDlgBase& dialog) {
-    dialog.MapMessage(CMacroValueDlg::kClose, [&dialog](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked) {
-            dialog.FreeAllImages();
-            dialog.EndDialog(IDCANCEL);
-        }
-        return 0;
+    dialog.MapClick(CMacroValueDlg::kClose, [&dialog] {
+        dialog.FreeAllImages();
+        dialog.EndDialog(IDCANCEL);
     });
 }
 
@@ -50,11 +47,7 @@ CMacroValueDlg::CMacroValueDlg(const TextTable& texts, int titleText, QString in
     : CDlgBase(owner, true), m_texts(texts), m_titleText(titleText), m_initialText(std::move(initialText)),
       m_bDigitsOnly(digitsOnly) {
     SetDesignSize(kDesignWidth, kDesignHeight);
-    MapMessage(kOk, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked)
-            Accept();
-        return 0;
-    });
+    MapClick(kOk, [this] { Accept(); });
     MapClose(*this);
     InputHooks().AddKeyHook([](const KeyMessage& key) { return key.down && key.key == Qt::Key_Escape; });
 }
@@ -138,12 +131,9 @@ bool CMacroKeyRenameDlg::TakeText(const QString& text) {
 CActionKeyModifyDlg::CActionKeyModifyDlg(const TextTable& texts, uint8_t currentKey, QWidget* owner)
     : CDlgBase(owner, true), m_texts(texts), m_key(currentKey) {
     SetDesignSize(CMacroValueDlg::kDesignWidth, CMacroValueDlg::kDesignHeight);
-    MapMessage(kOk, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked) {
-            FreeAllImages();
-            EndDialog(IDOK);
-        }
-        return 0;
+    MapClick(kOk, [this] {
+        FreeAllImages();
+        EndDialog(IDOK);
     });
     MapClose(*this);
     m_capture = std::make_unique<KeyCapture>(*this, [this](const KeyCapture::Key& key) {

@@ -7,11 +7,14 @@ _korvexctl() {
         words=("${COMP_WORDS[@]}")
         cword=$COMP_CWORD
     }
-    local options="--simulate --simulate= --trace --data-dir --json --yes --help --version --images --"
+    local options="--simulate --simulate= --sim-control --trace --data-dir --json -y --yes -h --help -V --version --images --"
     local commands="devices status profile apply set reset macro udev-rules doctor pair firmware language config"
     case $prev in
-        --trace | --data-dir | --images)
-            [ "$prev" = --trace ] && COMPREPLY=($(compgen -f -- "$cur")) || COMPREPLY=($(compgen -d -- "$cur"))
+        --trace | --sim-control | --data-dir | --images)
+            case $prev in
+                --trace | --sim-control) COMPREPLY=($(compgen -f -- "$cur")) ;;
+                *) COMPREPLY=($(compgen -d -- "$cur")) ;;
+            esac
             return
             ;;
     esac
@@ -20,7 +23,7 @@ _korvexctl() {
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             --) after=1 ;;
-            --trace | --data-dir | --images) ((i++)) ;;
+            --trace | --sim-control | --data-dir | --images) ((i++)) ;;
             -*) [ $after -eq 1 ] && { [ -z "$command" ] && command=${words[i]} || { [ -z "$sub" ] && sub=${words[i]}; }; } ;;
             *) if [ -z "$command" ]; then command=${words[i]}; elif [ -z "$sub" ]; then sub=${words[i]}; fi ;;
         esac

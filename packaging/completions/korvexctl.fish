@@ -3,6 +3,7 @@ set -l commands devices status profile apply set reset macro udev-rules doctor p
 
 complete -c korvexctl -f
 complete -c korvexctl -l simulate -d 'use the simulated mouse (wired, receiver, ble)'
+complete -c korvexctl -l sim-control -r -F -d 'commands for the simulated mouse from a FIFO'
 complete -c korvexctl -l trace -r -F -d "write the simulated mouse's packet trace"
 complete -c korvexctl -l data-dir -r -a '(__fish_complete_directories)' -d 'use DIR as the data folder'
 complete -c korvexctl -l json -d 'print one JSON object'

@@ -23,15 +23,15 @@ struct SliderSpec {
 };
 // Top to bottom: pointer speed, double-click speed, wheel speed (lines per scroll).
 constexpr std::array<SliderSpec, 3> kSliders{{
-    {PointerSection::kPointerSliderId, 3130, 3133, kOptPointerSpeed, 11, 130},
-    {PointerSection::kDoubleClickSliderId, 3132, 3134, kOptDoubleClickSpeed, 11, 132},
-    {PointerSection::kWheelSliderId, 3131, 3135, kOptScrollWheelSpeed, 10, 133},
+    {PointerSection::kPointerSliderId, 3130, 3133, kOptPointerSpeed, 11, 485},
+    {PointerSection::kDoubleClickSliderId, 3132, 3134, kOptDoubleClickSpeed, 11, 486},
+    {PointerSection::kWheelSliderId, 3131, 3135, kOptScrollWheelSpeed, 10, 487},
 }};
 constexpr size_t kWheelRow = 2;
 
-constexpr int kTextPrecision = 131;
+constexpr int kTextPrecision = 488;
 constexpr int kTextPageScroll = 134;
-constexpr int kTextMouseSettings = 265;
+constexpr int kTextMouseSettings = 489;
 constexpr uint32_t kScrollRadioBits = 0x180;
 constexpr uint32_t kLinesBit = 0x80, kPageBit = 0x100;
 
@@ -135,12 +135,9 @@ void PointerSection::MapMessages(CDlgBase& dialog) {
             return 0;
         });
     }
-    dialog.MapMessage(kAccelerationId, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked) {
-            Collect();
-            m_scheduler.SchedulePass();
-        }
-        return 0;
+    dialog.MapClick(kAccelerationId, [this] {
+        Collect();
+        m_scheduler.SchedulePass();
     });
     for (unsigned id : {kLinesRadioId, kPageRadioId}) {
         dialog.MapMessage(id, [this, &dialog](uintptr_t, intptr_t event) -> intptr_t {
@@ -153,10 +150,9 @@ void PointerSection::MapMessages(CDlgBase& dialog) {
             return 0;
         });
     }
-    dialog.MapMessage(kMouseSettingsId, [this](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked && m_openMouseSettings)
+    dialog.MapClick(kMouseSettingsId, [this] {
+        if (m_openMouseSettings)
             m_openMouseSettings();
-        return 0;
     });
 }
 

@@ -92,11 +92,7 @@ DialogProfilePrompts::AskPrograms(const QString& profileName, const std::array<Q
 ProfilePanel::ProfilePanel(ProfilePanelParts parts) : m_parts(std::move(parts)) {}
 
 void ProfilePanel::MapMessages(CDlgBase& dialog) {
-    dialog.MapMessage(kListButtonId, [this, &dialog](uintptr_t, intptr_t event) -> intptr_t {
-        if (event == CtrlEvent_Clicked)
-            OpenList(dialog);
-        return 0;
-    });
+    dialog.MapClick(kListButtonId, [this, &dialog] { OpenList(dialog); });
     dialog.MapMessage(kListMessage, [this, &dialog](uintptr_t event, intptr_t code) -> intptr_t {
         OnListEvent(dialog, intptr_t(event), int(code));
         return 0;

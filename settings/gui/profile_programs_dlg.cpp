@@ -14,9 +14,9 @@
 namespace {
 
 constexpr int kTextTitle = 442;
-constexpr int kTextHint = 443;
+constexpr int kTextHint = 490;
 constexpr int kTextBrowse = 444;
-constexpr int kTextClear = 445;
+constexpr int kTextClear = 491;
 constexpr int kTextChooseProgram = 446;
 
 // Design rows: the first entry's top, the step between entries, the buttons' top.

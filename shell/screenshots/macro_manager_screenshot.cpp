@@ -49,7 +49,9 @@ QImage RenderMacroManagerScreenshot(KorvexApp& app, QPoint& position) {
     MacroLocation shown;
     if (state.macros.Count() == 0) {
         shown = BuildSampleLibrary(state.macros);
-        SaveMacroLibrary(MacroLibraryPath(state.folder), state.macros, MacroLocation::None());
+        // The render shows the library in memory; its file only helps a later dialog read it back.
+        static_cast<void>(
+            SaveMacroLibrary(MacroLibraryPath(state.folder), state.macros, MacroLocation::None()));
     } else {
         state.macros.ForEach([&](const MacroLocation& location, const MacroLibraryItem& item) {
             if (!shown.IsValid() && item.macro)

@@ -110,7 +110,7 @@ TEST_F(StartupSequenceTest, ALanguageFileLinkedOutOfTheFolderGivesTheShippedText
 
 TEST_F(StartupSequenceTest, ShownStartAndRepairedEntries) {
     startup.PrepareDataFolder();
-    startup.LoadModel();
+    EXPECT_FALSE(startup.LoadModel()) << "a new data folder has no settings file";
     AppConfig config = state.settings.config;
     config.SetValue(AppConfig::kNeedPassword, "0");
     config.SetCurrentProfile(9);
@@ -130,7 +130,7 @@ TEST_F(StartupSequenceTest, ShownStartAndRepairedEntries) {
 
 TEST_F(StartupSequenceTest, LoadsTheUsersFilesAndScale) {
     startup.PrepareDataFolder();
-    startup.LoadModel();
+    EXPECT_FALSE(startup.LoadModel()) << "a new data folder has no settings file";
     // The user's own state: English, a macro, profile 2 current, a renamed profile.
     WriteBytes(state.folder.ConfigFile("LanSetting.ini"), Utf16({"[ChangeLanguage]", "Language=EN"}));
     MacroLibrary library;

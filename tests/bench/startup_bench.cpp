@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <string_view>
 
@@ -34,7 +36,8 @@ void WriteLargeLibrary(const DataFolder& folder) {
             macro.actionCount = MacroRecord::kMaxActions;
         }
     }
-    SaveMacroLibrary(MacroLibraryPath(folder), library, MacroLocation::None());
+    if (!SaveMacroLibrary(MacroLibraryPath(folder), library, MacroLocation::None()))
+        std::abort(); // the benchmark would measure an empty library
 }
 
 void BM_StartupLoad(benchmark::State& state) {
@@ -44,7 +47,7 @@ void BM_StartupLoad(benchmark::State& state) {
         AppState first(folder);
         StartupSequence startup(first, kShippedLanguages);
         startup.PrepareDataFolder();
-        startup.LoadModel(); // writes config.ini and the five profile files
+        static_cast<void>(startup.LoadModel()); // a new folder: writes config.ini and the five profile files
         WriteLargeLibrary(folder);
     }
     size_t macros = 0;

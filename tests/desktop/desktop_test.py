@@ -210,14 +210,14 @@ class Desktop:
 
     # --- the window program --------------------------------------------------------------------
 
-    def start_program(self, trace=None, extra=()):
-        """Starts korvex --simulate with a fresh data folder (and its packet trace, and the extra
-        arguments); returns the process."""
+    def start_program(self, trace=None, extra=(), env=None):
+        """Starts korvex --simulate with a fresh data folder (and its packet trace, the extra
+        arguments and environment variables); returns the process."""
         self.starts += 1
         data = os.path.join(self.work, "data-%d" % self.starts)
         shutil.rmtree(data, ignore_errors=True)
         return self.spawn([self.korvex, "--simulate", "--data-dir", data] + (["--trace", trace] if trace else [])
-                          + list(extra),
+                          + list(extra), env=dict(self.env, **env) if env else None,
                           stdout=subprocess.DEVNULL,
                           stderr=open(os.path.join(self.work, "korvex-%d.log" % self.starts), "w"))
 
@@ -454,6 +454,52 @@ def x11_tests(desktop, renders, texts):
     desktop.end_program(hidden)
     wait_for("the tray item of the hidden start to go", lambda: desktop.tray_item() is None, 10)
     mouse_changes(desktop, texts)
+    mouse_rows(desktop, renders)
+
+
+BUTTON_4 = (160, 178)           # the function combo of button 4
+DPI_BAR_7 = (1101, 150)         # the bar of DPI level 7, whose column cannot be switched on
+
+
+def mouse_rows(desktop, renders):
+    """Wrong results and dead ends a user reached with the mouse: each must now leave the mouse and the
+    window as they were."""
+    trace = os.path.join(desktop.work, "trace-rows.txt")
+    program = desktop.start_program(trace)
+    window = wait_for("the window of the mouse rows", desktop.window)
+    where = desktop.geometry(window)
+    desktop.matches("the window before the mouse rows", rendered(renders, "start"), where)
+
+    def sets():
+        with open(trace) as file:
+            return [line for line in file.read().splitlines() if not line.startswith("@")]
+
+    # The function menu opened by a click: Right on a plain entry assigns nothing.
+    desktop.click(where, BUTTON_4)
+    run(["xdotool", "key", "--delay", "200", "Down", "Down", "Right"], desktop.env)
+    time.sleep(0.5)
+    run(["xdotool", "key", "Escape"], desktop.env)
+    desktop.matches("the function menu closed, nothing assigned", rendered(renders, "start"), where)
+    if sets():
+        raise Failure("Right in the function menu sent %d packets: %s" % (len(sets()), sets()[0]))
+    log("ok   Right on a function menu entry without submenu assigns nothing")
+
+    # The bar of level 7 opens no value dialog.
+    desktop.click(where, DPI_BAR_7)
+    time.sleep(0.5)
+    desktop.matches("a click on the bar of level 7", rendered(renders, "start"), where)
+    log("ok   the bar of level 7 opens no dialog")
+    desktop.end_program(program)
+
+    # A high-density screen too small for the window at scale 1: the window still fits the screen.
+    program = desktop.start_program(env={"QT_SCALE_FACTOR": "2"})
+    window = wait_for("the window at QT_SCALE_FACTOR=2", desktop.window)
+    x, y, width, height = desktop.geometry(window)
+    if width > SCREEN[0] or height > SCREEN[1] or x < 0 or y < 0 or x + width > SCREEN[0] or y + height > SCREEN[1]:
+        raise Failure("at QT_SCALE_FACTOR=2 the window is %dx%d at %d,%d on a %dx%d screen"
+                      % (width, height, x, y, SCREEN[0], SCREEN[1]))
+    log("ok   at QT_SCALE_FACTOR=2 the window is %dx%d on the %dx%d screen" % (width, height, SCREEN[0], SCREEN[1]))
+    desktop.end_program(program)
 
 
 def tray_tooltip(desktop):

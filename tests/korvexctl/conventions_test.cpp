@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -102,6 +103,7 @@ TEST_F(KorvexctlConventions, EveryCommandAnswersJsonWithASchemaAndCamelCaseKeysE
         {"config show-all-sections on", kExitOk, "value"},
         {"config autostart", kExitOk, "value"},
         {"frobnicate", kExitUsage, nullptr},
+        {"", kExitUsage, nullptr},
         {"--bogus status", kExitUsage, nullptr},
         {"--version", kExitOk, "version"},
     };
@@ -193,6 +195,36 @@ TEST_F(KorvexctlConventions, AProfileShowsEachSettingOnceUnderItsCamelCaseKey) {
         for (const char* raw : {"profileName", "gameFile0", "angleSnap", "liftDetectionHeight", "keyDebounce",
                                 "powerDownTime", "motionWakeup", "motionSync", "rippleControl"})
             EXPECT_NE(it.key(), QLatin1String(raw));
+    }
+}
+
+// The installed program as a script runs it: its exit status and what reaches its standard output.
+TEST_F(KorvexctlConventions, TheProgramEndsWithTheCodeAndPrintsTheObject) {
+    struct BinaryCase {
+        QStringList args;
+        int code;
+        const char* key; // at the top of the object, or inside "error"
+    };
+    const QString data = dir.filePath("binary-data");
+    const BinaryCase cases[] = {
+        {{"--json", "--version"}, kExitOk, "version"},
+        {{"--simulate", "--data-dir", data, "--json", "status"}, kExitOk, "sensor"},
+        {{"--simulate=receiver", "--data-dir", data, "--json", "firmware"}, kExitFailed, "message"},
+        {{"--simulate=wired", "--data-dir", data, "--json", "pair"}, kExitNoMouse, "message"},
+        {{"--json", "--frobnicate"}, kExitUsage, "message"},
+        {{"--json"}, kExitUsage, "message"},
+    };
+    for (const BinaryCase& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess process;
+        process.start(QStringLiteral(KORVEXCTL_BINARY), c.args);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.code);
+        const QJsonObject object = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+        EXPECT_EQ(object.value("schema"), QJsonValue(kJsonSchema));
+        const QJsonObject where = c.code == kExitOk ? object : object.value("error").toObject();
+        EXPECT_TRUE(where.contains(QLatin1String(c.key))) << QJsonDocument(object).toJson().toStdString();
     }
 }
 

@@ -570,6 +570,8 @@ public:
     QString Home() const { return dir.filePath("home"); }
     // The command runs as root on the owner's folder.
     bool asAnotherUser = false;
+    // No file of the command may grow past this many bytes (0: no limit).
+    qint64 fileSizeLimit = 0;
 
     // The owner gets the whole temporary folder, links included.
     bool GiveToOwner() const {
@@ -588,14 +590,15 @@ public:
         env.insert("LANG", "C.UTF-8");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process.setProcessEnvironment(env);
-        if (::geteuid() == 0 && !asAnotherUser) {
-            process.start("setpriv", QStringList{QStringLiteral("--reuid=%1").arg(kNobody),
-                                                 QStringLiteral("--regid=%1").arg(kNobody), "--clear-groups",
-                                                 "--", QStringLiteral(KORVEXCTL_BINARY)} +
-                                         args);
-        } else {
-            process.start(QStringLiteral(KORVEXCTL_BINARY), args);
-        }
+        QStringList command = QStringList{QStringLiteral(KORVEXCTL_BINARY)} + args;
+        if (::geteuid() == 0 && !asAnotherUser)
+            command = QStringList{"setpriv", QStringLiteral("--reuid=%1").arg(kNobody),
+                                  QStringLiteral("--regid=%1").arg(kNobody), "--clear-groups", "--"} +
+                      command;
+        // A full disk, as a file-size limit makes it for the command alone (root included).
+        if (fileSizeLimit > 0)
+            command = QStringList{"prlimit", QStringLiteral("--fsize=%1").arg(fileSizeLimit), "--"} + command;
+        process.start(command.front(), command.mid(1));
         if (!process.waitForFinished(60000))
             return -1;
         out = QString::fromUtf8(process.readAllStandardOutput());
@@ -749,6 +752,23 @@ const LossCase kOwnerCases[] = {
      {"1 packet sent, all acknowledged"},
      {"default2.psf not written (", "default2.psf is read-only",
       "config.ini, default0.psf, default1.psf, default3.psf, default4.psf left as they were"},
+     {"saved"}},
+    {"file-size limit below a profile file's size, then the report rate set",
+     [](NothingLost& t) {
+         // The language files are in place, as after any earlier writing command.
+         QProcess first;
+         first.start(QStringLiteral(KORVEXCTL_BINARY),
+                     {"--simulate", "--data-dir", t.Data(), "profile", "programs", "1", "/usr/bin/true"});
+         ASSERT_TRUE(first.waitForFinished(60000));
+         ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+         NothingLostAsOwner::Of(t).fileSizeLimit = 8192;
+     },
+     "set rate 250",
+     false,
+     kExitFailed,
+     {"1 packet sent, all acknowledged"},
+     {"default0.psf not written (File too large)",
+      "config.ini, default1.psf, default2.psf, default3.psf, default4.psf left as they were"},
      {"saved"}},
     {"read-only settings folder, then a profile's programs set",
      [](NothingLost& t) {

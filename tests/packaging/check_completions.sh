@@ -46,7 +46,9 @@ done
 for setting in $("$ctl" set --help | grep -oE '^  [a-z][a-z-]*( |$)' | sort -u); do
     expect "korvexctl set " "$setting"
 done
-for option in --json --version --simulate --data-dir --images --; do
+# Every option of the help's option list (its first column), and firmware's --images.
+for option in $(printf '%s\n' "$help" | grep -E '^  -' | sed -E 's/^  //; s/  .*$//' | tr ',' '\n' |
+    sed -E 's/^ +//; s/[[ ].*$//') --images; do
     expect "korvexctl -" "$option"
 done
 expect "korvexctl set angle-snap " on

@@ -54,7 +54,16 @@ if command -v dpkg-deb >/dev/null 2>&1; then
     dpkg-deb -c "$deb" | grep -q "./usr/bin/korvex$" || fail "the package lacks /usr/bin/korvex"
     dpkg-deb -c "$deb" | grep -q "./usr/lib/udev/rules.d/70-korvex-mouse.rules" || fail "the package lacks the udev rule"
     dpkg-deb -c "$deb" | grep -q "./usr/share/korvex/skins/" || fail "the package lacks the skins"
+    for path in usr/share/doc/korvex/copyright usr/share/doc/korvex/changelog.gz usr/share/man/man1/korvexctl.1.gz \
+        usr/share/applications/io.github.korvex.Korvex.desktop usr/share/korvex/docs/window.md \
+        usr/share/bash-completion/completions/korvexctl usr/share/zsh/vendor-completions/_korvexctl \
+        usr/share/fish/vendor_completions.d/korvexctl.fish; do
+        dpkg-deb -c "$deb" | grep -q "\./$path\$" || fail "the package lacks /$path"
+    done
     depends=$(dpkg-deb -f "$deb" Depends)
+    # The libraries come from dpkg-shlibdeps (with their versions), the Wayland platform is recommended.
+    echo "$depends" | grep -q "libc6 (>= " || fail "the package's Depends are not from dpkg-shlibdeps: $depends"
+    dpkg-deb -f "$deb" Recommends | grep -q qt6-wayland || fail "the package does not recommend qt6-wayland"
     for dep in libqt6core6 libqt6widgets6 libudev1; do
         echo "$depends" | grep -q "$dep" || fail "the package does not depend on $dep"
     done

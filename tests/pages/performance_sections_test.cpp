@@ -194,7 +194,6 @@ protected:
     void SetUp() override {
         SectionFixture::SetUp();
         Add(std::make_unique<DebounceSection>(state.settings, scheduler), SectionId::Debounce);
-        window.SetConfig(WindowConfig{true, {}, {}, {}, {}});
         Build();
         window.ClickHeader(SectionId::Debounce);
         scheduler.Clear();

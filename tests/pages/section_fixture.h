@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/app_state.h"
-#include "pages/main_window.h"
 #include "tests/doubles/recording_scheduler.h"
 #include "tests/doubles/recording_section_host.h"
+#include "tests/doubles/section_test_dialog.h"
 #include "ui/section.h"
 #include "ui/ui_globals.h"
 #include "ui/ui_metrics.h"
@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-// One section alone on the main window, with a model of factory profiles and a scheduler that
-// records what the section asked to send.
+// One section alone on a plain test dialog, with a model of factory profiles, a scheduler that records
+// what the section asked to send and a host that records what it was told.
 class SectionFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -24,7 +24,7 @@ protected:
         state.settings.config = AppConfig::Defaults(state.folder);
         for (int i = 0; i < 5; ++i)
             SetDefaults(state.settings.profiles[size_t(i)], i, state.texts, 0x3311);
-        // The window refreshes every section on a change and closes a section as its header would.
+        // The dialog refreshes its sections on a change and closes a section as its header would.
         host.onChanged = [this](ModelGroups) { window.RefreshAll(); };
         host.onClose = [this](unsigned header) {
             if (window.Sections().IsOpen(SectionId(header)))
@@ -39,6 +39,7 @@ protected:
         return raw;
     }
     void Build() {
+        g_profileTabIndex = state.settings.config.CurrentProfile();
         window.EnsureControlsCreated();
         window.RefreshAll();
         scheduler.Clear();
@@ -57,7 +58,7 @@ protected:
 
     QTemporaryDir dir;
     AppState state{DataFolder::At(dir.path())};
-    CKorvexDlg window{state, {}, {}};
+    SectionTestDialog window;
     RecordingScheduler scheduler;
     RecordingSectionHost host;
 };

@@ -13,18 +13,22 @@
 #include "sim/sim_hid_backend.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/run_events.h"
+#include "ui/combo_button.h"
 #include "ui/static_controls.h"
 #include "ui/ui_metrics.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -97,7 +101,8 @@ protected:
 
     ProgramSettings StoredSettings() {
         ProgramSettings settings;
-        settings.Load(app->State().folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
+        EXPECT_TRUE(
+            settings.Load(app->State().folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName))));
         return settings;
     }
 
@@ -170,7 +175,7 @@ TEST_F(TrayMenuAppTest, TheStoredSettingShowsThePowerOptionsFromTheStart) {
 }
 
 // The live switch leaves the window, control for control, as the next start shows it: every text in
-// the new language and its font (profile names are the user's and stay).
+// the new language and its font (the default profile names and the buttons' function captions too).
 TEST_F(TrayMenuAppTest, ALanguageSwitchChangesEveryTextAsTheNextStartShowsIt) {
     StartIn(QStringLiteral("en"), QStringLiteral("EN"));
     const std::vector<ShownText> english = ShownTexts(app->Window());
@@ -209,6 +214,36 @@ TEST_F(TrayMenuAppTest, ALanguageSwitchChangesEveryTextAsTheNextStartShowsIt) {
     }
     // Headers, buttons, labels and links all changed language.
     EXPECT_GT(changed, 20);
+}
+
+// The captions the program gave follow the switch, what the user typed stays, and no file is written.
+TEST_F(TrayMenuAppTest, ALanguageSwitchTranslatesTheProgramsOwnLabelsAndWritesNoFile) {
+    StartIn(QStringLiteral("own"), QStringLiteral("EN"));
+    ProfileRecord& profile = app->State().settings.Current();
+    profile.Button(1)->name = QStringLiteral("My right");
+    const QString english = app->State().texts.Text(20);
+    ASSERT_EQ(profile.Button(0)->name, english);
+    const QDir config(app->State().folder.ConfigFolder());
+    std::map<QString, QDateTime> written;
+    for (const QFileInfo& file : config.entryInfoList(QDir::Files))
+        if (file.fileName() != QLatin1String("LanSetting.ini"))
+            written[file.fileName()] = file.lastModified();
+    ASSERT_FALSE(written.empty());
+
+    QAction* language = Item(kTrayTextLanguage);
+    ASSERT_NE(language, nullptr);
+    language->menu()->actions()[2]->trigger(); // 中文
+    const TextTable& chinese = app->State().texts;
+    ASSERT_NE(chinese.Text(20), english);
+    EXPECT_EQ(profile.Button(0)->name, chinese.Text(20));
+    EXPECT_EQ(profile.Button(1)->name, QStringLiteral("My right"));
+    EXPECT_EQ(profile.ProfileName(), chinese.Text(85));
+    const auto* combo = app->Window().FindControlAs<CComboButton>(2013);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->SelectedText(), chinese.Text(20));
+    QCoreApplication::processEvents();
+    for (const auto& [name, time] : written)
+        EXPECT_EQ(QFileInfo(config.filePath(name)).lastModified(), time) << name.toStdString();
 }
 
 TEST_F(TrayMenuAppTest, ALanguageThatCannotBeReadLeavesTheLanguageAsItWasAndIsTold) {

@@ -4,6 +4,7 @@
 #include "device/discovery/connection_kind.h"
 #include "shell/korvex_app.h"
 #include "ui/ui_globals.h"
+#include "ui/ui_metrics.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -195,6 +195,19 @@ TEST(DialogMessages, SendIsSynchronousAndPostIsQueued) {
     EXPECT_EQ(dialog.received, (std::vector<Received>{{1300, 1, 2}}));
 }
 
+TEST(DialogMessages, AClickHandlerRunsOnlyForTheClick) {
+    TestDialog dialog;
+    int clicks = 0;
+    dialog.MapClick(1400, [&clicks] { ++clicks; });
+    for (intptr_t event : {CtrlEvent_Pressed, CtrlEvent_ValueChanged, CtrlEvent_HoverEnter,
+                           CtrlEvent_HoverLeave, CtrlEvent_DoubleClicked, CtrlEvent_RightClicked})
+        EXPECT_EQ(dialog.SendMessage(1400, 0, event), 0) << event;
+    EXPECT_EQ(clicks, 0);
+    // An image button passes its id as wParam; the click counts all the same.
+    dialog.SendMessage(1400, 1400, CtrlEvent_Clicked);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(DialogMessages, TimersStartAndStopById) {
     TestDialog dialog;
     int fired = 0;

@@ -34,6 +34,38 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"1801x1200", 1801, 1200, 1.0f}, ScaleCase{"3840x2100", 3840, 2100, 2.0f}),
     CaseName());
 
+struct FitCase {
+    const char* name;
+    int cx, cy; // logical pixels
+    double ratio;
+    float scale;
+};
+
+class UiScaleFit : public ::testing::TestWithParam<FitCase> {};
+
+// A high-density screen too small for the window at scale 1 takes a scale below 1, never below the
+// design's pixels (scale x ratio >= 1).
+TEST_P(UiScaleFit, TheWindowFitsTheWorkArea) {
+    const FitCase c = GetParam();
+    const float scale = FittingUiScale(c.cx, c.cy, c.ratio);
+    EXPECT_EQ(scale, c.scale);
+    EXPECT_TRUE(SetUiScale(scale));
+    SetUiScale(1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UiScaleFit,
+                         ::testing::Values(FitCase{"1600x1000 at 1", 1600, 1000, 1.0, 1.0f},
+                                           FitCase{"1600x1000 at 2 (800x500)", 800, 500, 2.0, 0.5f},
+                                           FitCase{"1920x1080 at 1.25 (1536x864)", 1536, 864, 1.25, 1.0f},
+                                           FitCase{"1366x768 at 1.25 (1093x614)", 1093, 614, 1.25, 1.0f},
+                                           FitCase{"1920x1200 at 2 (960x600)", 960, 600, 2.0, 0.75f},
+                                           FitCase{"1280x800 at 1.5 (853x533): 0.5 would lose pixels", 853,
+                                                   533, 1.5, 0.75f},
+                                           FitCase{"1024x700 at 1: never below 1", 1024, 700, 1.0, 1.0f},
+                                           FitCase{"3840x2100 at 1", 3840, 2100, 1.0, 2.0f},
+                                           FitCase{"2560x1400 at 1", 2560, 1400, 1.0, 1.5f}),
+                         CaseName());
+
 TEST(UiFont, ControlsTakeTheFontTheLanguageChose) {
     TextTable chinese;
     chinese.SetText(0, QStringLiteral("中文"));
@@ -56,6 +88,7 @@ TEST(UiFont, ControlsTakeTheFontTheLanguageChose) {
 TEST(UiScaleSetting, OnlyTheThreeScalesAreTaken) {
     EXPECT_TRUE(SetUiScale(1.5f));
     EXPECT_FALSE(SetUiScale(1.25f));
+    EXPECT_FALSE(SetUiScale(0.6f));
     EXPECT_EQ(g_uiScale, 1.5f);
     EXPECT_TRUE(SetUiScale(1.0f));
 }

@@ -294,7 +294,9 @@ int RunFirmware(ToolRun& run, const QStringList& args) {
                            "with its USB cable"));
 
     ProgramSettings settings;
-    settings.Load(model->State().folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName)));
+    // Entries the file lacks (or a missing file) keep their defaults.
+    static_cast<void>(
+        settings.Load(model->State().folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName))));
     const FirmwareFolderChoice folder = ImageFolder(run);
     const FirmwareImages images = LoadFirmwareImages(folder.folder);
     const FirmwareUpdateInput input = InputOf(*session, settings);

@@ -125,7 +125,7 @@ QString ToolHelp() {
         "\n"
         "Exit codes: 0 done; 1 another failure; 2 usage error; 3 no mouse connected, or the receiver\n"
         "has no mouse linked; 4 no permission to open the mouse; 5 the mouse dropped or refused\n"
-        "packets.\n");
+        "packets; 130 stopped by Ctrl+C or SIGTERM once the step under way was done and saved.\n");
 }
 
 QString CommandHelp(const QString& command) {

@@ -11,13 +11,14 @@ struct ExitCodeEntry {
     const char* name;
 };
 
-constexpr std::array<ExitCodeEntry, 6> kExitCodeNames{{
+constexpr std::array<ExitCodeEntry, 7> kExitCodeNames{{
     {kExitOk, "ok"},
     {kExitFailed, "failed"},
     {kExitUsage, "usage"},
     {kExitNoMouse, "noMouse"},
     {kExitNoPermission, "noPermission"},
     {kExitRefused, "refused"},
+    {kExitInterrupted, "interrupted"},
 }};
 
 } // namespace

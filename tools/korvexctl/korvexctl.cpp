@@ -96,6 +96,9 @@ int RunKorvexctl(const QStringList& args, QTextStream& out, QTextStream& err,
             return kExitOk;
         }
         if (name.isEmpty() && !options.help) {
+            // A script asking for JSON gets the error object, a person the help.
+            if (options.json)
+                return run.Usage(QStringLiteral("no command given (see korvexctl --help)"));
             err << ToolHelp();
             return kExitUsage;
         }
@@ -113,7 +116,8 @@ int RunKorvexctl(const QStringList& args, QTextStream& out, QTextStream& err,
             return run.FailureCode();
         const int code = command.run(run, options.command.mid(1));
         // A command that fails after a helper reported why ends with the code of that cause.
-        return code == kExitFailed && run.FailureCode() != kExitOk ? run.FailureCode() : code;
+        return run.EndOfCommand(code == kExitFailed && run.FailureCode() != kExitOk ? run.FailureCode()
+                                                                                    : code);
     }
     return run.Usage(QStringLiteral("unknown command '%1' (see korvexctl --help)").arg(name));
 }

@@ -145,8 +145,8 @@ int Import(ToolRun& run, ToolModel& model, const QStringList& args) {
                                       : ImportMacro(library, top, file);
     if (result != TransferResult::Done)
         return run.Fail(TransferError(result, file));
-    if (!SaveMacroLibraryFile(path, library, selected))
-        return run.Fail(QStringLiteral("cannot save the macro library %1").arg(path));
+    if (QString why; !SaveMacroLibraryFile(path, library, selected, &why))
+        return run.Fail(QStringLiteral("cannot save the macro library %1: %2").arg(path, why));
     // A file cut short (or with a damaged entry) gives what could be read; the rest is named.
     if (!skipped.isEmpty())
         return run.Fail(QStringLiteral("%1 was imported in part into the macro library; not imported (they "

@@ -1,5 +1,6 @@
 #include "profile_view.h"
 
+#include "app/polling_rate_rules.h"
 #include "macros/function_codes.h"
 #include "macros/macro_library.h"
 #include "settings/profile_record.h"
@@ -12,8 +13,6 @@
 #include <array>
 
 namespace {
-
-constexpr std::array<int, 7> kRateHz{125, 250, 500, 1000, 2000, 4000, 8000};
 
 // The options shown by name (text label as `set` takes it, JSON key); the rest appear under "other
 // options".
@@ -103,10 +102,6 @@ QJsonValue OptionJson(const ProfileRecord& p, const NamedOption& option) {
 }
 
 } // namespace
-
-int RateHz(int rateIndex) {
-    return rateIndex >= 0 && rateIndex < int(kRateHz.size()) ? kRateHz[size_t(rateIndex)] : 0;
-}
 
 QString ProfileText(const ProfileViewInput& in) {
     const ProfileRecord& p = in.profile;

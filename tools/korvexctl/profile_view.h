@@ -19,6 +19,3 @@ struct ProfileViewInput {
 
 QString ProfileText(const ProfileViewInput& in);
 QJsonObject ProfileJson(const ProfileViewInput& in);
-
-// The report rate in Hz of a rate index (0 = 125 Hz .. 6 = 8000 Hz); 0 for an index outside.
-int RateHz(int rateIndex);

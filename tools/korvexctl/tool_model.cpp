@@ -8,6 +8,7 @@ ToolModel::ToolModel(DataFolder folder)
 bool ToolModel::Load(bool write) {
     StartupSequence startup(m_state);
     const bool prepared = !write || startup.PrepareDataFolder();
-    startup.LoadModel(write);
+    // Files that do not read give defaults, noted for the next save and told by the readers.
+    static_cast<void>(startup.LoadModel(write));
     return prepared;
 }

@@ -17,7 +17,7 @@ public:
     // shipped files when missing and saves what loading repaired; false when the folder cannot be
     // created. Without write nothing is created or changed, and a missing data folder reads as a new
     // one.
-    bool Load(bool write);
+    [[nodiscard]] bool Load(bool write);
 
     AppState& State() { return m_state; }
     const AppState& State() const { return m_state; }

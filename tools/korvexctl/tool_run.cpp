@@ -11,6 +11,8 @@
 
 #include <QDir>
 
+#include <csignal>
+
 #include <unistd.h>
 
 namespace {
@@ -49,6 +51,7 @@ int ToolRun::Usage(const QString& message) {
 }
 
 int ToolRun::Fail(const QString& message, int code) {
+    m_lastLine = message;
     m_err << "korvexctl: " << message << '\n';
     m_err.flush();
     if (m_failureCode == kExitOk)
@@ -72,6 +75,7 @@ int ToolRun::PrintJson(const QJsonObject& object) {
 }
 
 int ToolRun::Reply(const QString& text, const QJsonObject& object) {
+    m_lastLine = text.trimmed();
     if (m_options.json)
         return PrintJson(object);
     m_out << text;
@@ -118,6 +122,8 @@ bool ToolRun::BeginWriting() {
     });
     switch (result) {
     case DataFolderLock::Result::Locked:
+        // From here on a signal lets the command finish its step and save (EndOfCommand).
+        m_interrupts = std::make_unique<InterruptGuard>(std::initializer_list<int>{SIGINT, SIGTERM});
         break;
     case DataFolderLock::Result::TimedOut:
         Fail(QStringLiteral("another command still works on the data folder %1 after %2 s (lock file %3); "
@@ -247,6 +253,16 @@ int ToolRun::ReportWrite(const QString& done) {
                     .arg(m_report.Sent())
                     .arg(m_report.Sent() == 1 ? QStringLiteral("packet") : QStringLiteral("packets"));
     return Reply(text, QJsonObject{{"done", done}, {"packetsSent", m_report.Sent()}});
+}
+
+int ToolRun::EndOfCommand(int code) {
+    const int signal = InterruptGuard::Received();
+    if (!m_interrupts || signal == 0 || code == kExitInterrupted)
+        return code;
+    m_err << "korvexctl: stopped by " << InterruptGuard::Name(signal) << " once the step under way was done: "
+          << (m_lastLine.isEmpty() ? QStringLiteral("nothing was changed") : m_lastLine) << '\n';
+    m_err.flush();
+    return kExitInterrupted;
 }
 
 bool ToolRun::Confirm(const QString& question) {

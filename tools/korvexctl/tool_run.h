@@ -4,6 +4,7 @@
 #include "device/write/device_writer.h"
 #include "device_session.h"
 #include "korvexctl.h"
+#include "platform/interrupt_guard.h"
 #include "settings/data_folder_lock.h"
 #include "tool_model.h"
 #include "write_report.h"
@@ -76,6 +77,11 @@ public:
     bool CheckProfileFile(const QString& path);
     const WriteReport& Report() const { return m_report; }
 
+    // The end of a command that changes the files or the mouse: when SIGINT or SIGTERM came while it
+    // ran (they are held from BeginWriting on, so the step under way and its save finish), one line
+    // says what was done and the code is kExitInterrupted; otherwise code.
+    int EndOfCommand(int code);
+
     // Whether err is a terminal (progress lines are redrawn in place).
     bool Terminal() const;
     // Asks on err and reads a yes/no answer; --yes answers yes.
@@ -92,6 +98,10 @@ private:
     WriteReport m_report;
     int m_failureCode = kExitOk;
     bool m_printedJson = false;
+    // The last line the command printed: what it did, for the line of an interrupted run.
+    QString m_lastLine;
+    // Held while a writing command runs.
+    std::unique_ptr<InterruptGuard> m_interrupts;
     // Declared before the model and the session, so it is released after both are gone.
     std::unique_ptr<DataFolderLock> m_writerLock;
     std::unique_ptr<ToolModel> m_model;

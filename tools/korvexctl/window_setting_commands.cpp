@@ -54,7 +54,8 @@ int ShowAllSections(ToolRun& run, const QStringList& args) {
     const QString setting = QStringLiteral("show-all-sections");
     if (args.isEmpty()) {
         ProgramSettings settings;
-        settings.Load(ProgramIniPath(run.Folder()));
+        // Entries the file lacks (or a missing file) keep their defaults.
+        static_cast<void>(settings.Load(ProgramIniPath(run.Folder())));
         return PrintSetting(run, setting,
                             SwitchText(settings.IntValue(ProgramSettings::kShowHiddenSections) == 1));
     }
@@ -67,7 +68,8 @@ int ShowAllSections(ToolRun& run, const QStringList& args) {
         return kExitFailed;
     const QString path = ProgramIniPath(model->State().folder);
     ProgramSettings settings;
-    settings.Load(path);
+    // Entries the file lacks (or a missing file) keep their defaults.
+    static_cast<void>(settings.Load(path));
     settings.SetValue(ProgramSettings::kShowHiddenSections, *on ? QStringLiteral("1") : QStringLiteral("0"));
     if (!settings.Save(path))
         return run.Fail(QStringLiteral("cannot write %1").arg(path));

@@ -504,6 +504,13 @@ TEST_F(MacroManagerTest, AnExportThatCannotBeWrittenSaysWhy) {
     EXPECT_EQ(prompts.told, std::vector<int>{433});
     ASSERT_EQ(prompts.details.size(), 1u);
     EXPECT_TRUE(prompts.details[0].contains("No such file or directory")) << prompts.details[0].toStdString();
+
+    // The library's own file, when it cannot be saved on closing, says why too.
+    ASSERT_TRUE(QDir().mkpath(LibraryFile()));
+    Click(CMacroManagerDlg::kClose);
+    EXPECT_EQ(prompts.told, (std::vector<int>{433, 433}));
+    ASSERT_EQ(prompts.details.size(), 2u);
+    EXPECT_TRUE(prompts.details[1].contains("not a regular file")) << prompts.details[1].toStdString();
 }
 
 TEST_F(MacroManagerTest, ClosingSavesWithNoSelection) {
