@@ -4,6 +4,7 @@
 #include "cli_options.h"
 #include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
+#include "tests/support/private_home.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -68,6 +69,7 @@ TEST(HidrawTrace, TheToolEmptiesTheFileAndWritesItsTimeLine) {
         earlier.write("wired 00 from an earlier run\n");
     }
     ChildProcess tool;
+    tool.setProcessEnvironment(PrivateHomeEnvironment(dir.path()));
     tool.start(KORVEXCTL_BINARY, {"--data-dir", dir.filePath("data"), "--trace", path, "devices"});
     ASSERT_TRUE(tool.waitForFinished(20000));
     QFile written(path);

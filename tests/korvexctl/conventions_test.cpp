@@ -7,6 +7,7 @@
 
 #include "device/transport/clock.h"
 #include "tests/support/child_process.h"
+#include "tests/support/private_home.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -217,6 +218,7 @@ TEST_F(KorvexctlConventions, TheProgramEndsWithTheCodeAndPrintsTheObject) {
     for (const BinaryCase& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         ChildProcess process;
+        process.setProcessEnvironment(PrivateHomeEnvironment(dir.path()));
         process.start(QStringLiteral(KORVEXCTL_BINARY), c.args);
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_TRUE(process.normalExit());

@@ -19,6 +19,7 @@
 #include "sim/sim_hid_backend.h"
 #include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
+#include "tests/support/private_home.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -368,6 +369,7 @@ TEST_F(KorvexctlTest, WritersStartedTogetherKeepEveryChange) {
     std::vector<std::unique_ptr<ChildProcess>> processes;
     for (size_t i = 0; i < std::size(writers); ++i) {
         auto process = std::make_unique<ChildProcess>();
+        process->setProcessEnvironment(PrivateHomeEnvironment(dir.path()));
         QStringList args{"--simulate", "--data-dir", DataDir(), "--trace",
                          dir.filePath(QString("trace%1").arg(i))};
         args << QString::fromLatin1(writers[i].args).split(u' ');

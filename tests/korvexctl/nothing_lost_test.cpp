@@ -21,6 +21,7 @@
 #include "tests/settings/file_test_util.h" // readable QString output
 #include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
+#include "tests/support/private_home.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -757,6 +758,7 @@ const LossCase kOwnerCases[] = {
      [](NothingLost& t) {
          // The language files are in place, as after any earlier writing command.
          ChildProcess first;
+         first.setProcessEnvironment(PrivateHomeEnvironment(t.dir.path()));
          first.start(QStringLiteral(KORVEXCTL_BINARY),
                      {"--simulate", "--data-dir", t.Data(), "profile", "programs", "1", "/usr/bin/true"});
          ASSERT_TRUE(first.waitForFinished(60000));
@@ -836,6 +838,7 @@ TEST(NothingLostBesideWriters, ReadersLeaveNoBackupAndUndoNoWrite) {
     std::vector<std::unique_ptr<ChildProcess>> processes;
     for (const QStringList& command : commands) {
         auto process = std::make_unique<ChildProcess>();
+        process->setProcessEnvironment(PrivateHomeEnvironment(dir.path()));
         process->start(QStringLiteral(KORVEXCTL_BINARY),
                        QStringList{"--simulate", "--data-dir", data} + command);
         processes.push_back(std::move(process));
