@@ -72,13 +72,13 @@ void DesktopNoticeView::OnChange(const ModelChange&) {
                      DesktopNotice::Urgency::Normal});
 }
 
-void DesktopNoticeView::FirmwareEnded(FirmwareOutcome outcome, bool windowShown) {
+void DesktopNoticeView::FirmwareEnded(bool updated, bool windowShown) {
     if (windowShown)
         return;
-    if (outcome == FirmwareOutcome::Updated)
+    if (updated)
         m_sink.Send({m_state.texts.Text(kTextFirmwareUpdatedTitle), m_state.texts.Text(kTextFirmwareUpdated),
                      DesktopNotice::Urgency::Normal});
-    else if (outcome == FirmwareOutcome::Failed)
+    else
         m_sink.Send({m_state.texts.Text(kTextFirmwareFailedTitle), m_state.texts.Text(kTextFirmwareFailed),
                      DesktopNotice::Urgency::Normal});
 }

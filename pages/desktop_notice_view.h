@@ -2,7 +2,6 @@
 
 #include "device/discovery/connection_kind.h"
 #include "device/roles/change_hub.h"
-#include "firmware/firmware_updater.h"
 #include "pages/tray_battery.h"
 
 #include <optional>
@@ -21,9 +20,9 @@ public:
     // The start is over: the connection shown now was found by the start and is not told; later
     // ones are.
     void Arm();
-    // A firmware update ended; windowShown: the window (and the dialog over it) is on screen and says
-    // it there.
-    void FirmwareEnded(FirmwareOutcome outcome, bool windowShown);
+    // A firmware update ended, written (updated) or stopped during the writing; windowShown: the window
+    // (and the dialog over it) is on screen and says it there.
+    void FirmwareEnded(bool updated, bool windowShown);
 
 private:
     void OnChange(const ModelChange& change);

@@ -470,8 +470,10 @@ void KorvexApp::Parts::OpenFirmware() {
                        mouse.Simulator() != nullptr, [this](FirmwareOutcome outcome) {
                            if (outcome == FirmwareOutcome::Updated)
                                device->MakeFactoryReset().AfterFirmwareUpdate();
-                           if (desktopNotices)
-                               desktopNotices->FirmwareEnded(outcome, shownWatch && shownWatch->Shown());
+                           // Told on the desktop when it ended away from the user's eyes.
+                           const bool written = outcome == FirmwareOutcome::Updated;
+                           if (desktopNotices && (written || outcome == FirmwareOutcome::Failed))
+                               desktopNotices->FirmwareEnded(written, shownWatch && shownWatch->Shown());
                        });
 }
 

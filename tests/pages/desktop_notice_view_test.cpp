@@ -138,22 +138,18 @@ TEST(DesktopNoticeView, ALowLevelOnTheCableIsNoLowBattery) {
 
 TEST(DesktopNoticeView, AFirmwareUpdateIsToldOnlyWhileTheWindowIsNotShown) {
     struct Case {
-        FirmwareOutcome outcome;
+        bool updated;
         bool windowShown;
         QStringList expected;
     };
     const Case cases[] = {
-        {FirmwareOutcome::Updated, false, {"text 424"}},
-        {FirmwareOutcome::Failed, false, {"text 426"}},
-        {FirmwareOutcome::Updated, true, {}},
-        {FirmwareOutcome::Failed, true, {}},
-        {FirmwareOutcome::UpToDate, false, {}},
-        {FirmwareOutcome::Refused, false, {}},
-        {FirmwareOutcome::NotUpdatable, false, {}},
-    };
+        {true, false, {"text 424"}}, {false, false, {"text 426"}}, {true, true, {}}, {false, true, {}}};
     for (const Case& c : cases) {
         Fixture f;
-        f.view.FirmwareEnded(c.outcome, c.windowShown);
-        EXPECT_EQ(f.Titles(), c.expected) << int(c.outcome) << c.windowShown;
+        f.view.FirmwareEnded(c.updated, c.windowShown);
+        EXPECT_EQ(f.Titles(), c.expected) << c.updated << c.windowShown;
+        if (!f.sink.sent.empty()) {
+            EXPECT_EQ(f.sink.sent[0].body, c.updated ? "text 425" : "text 427");
+        }
     }
 }
