@@ -480,6 +480,8 @@ DPI_BAR_7 = (1101, 150)         # the bar of DPI level 7, whose column cannot be
 UPDATES_HEADER = (950, 455)     # with every section shown: the updates section's header
 FIRMWARE_BUTTON = (976, 485)    # its "Firmware Update" button once open
 MACRO_MANAGER = (150, 332)
+DEBOUNCE_HEADER = (950, 335)    # with every section shown
+DEBOUNCE_THUMB = (883, 389)     # the debounce slider's thumb at 2 ms once its section is open
 LIBRARY_BELOW_ROWS = (399, 487)  # the macro manager's library tree, below its rows
 
 
@@ -541,6 +543,29 @@ def mouse_rows(desktop, renders):
     if firmware_sets():
         raise Failure("the firmware was written after the question was cancelled")
     log("ok   the firmware button asks first; Escape writes nothing")
+
+    # The debounce slider dragged past its end and released outside it: the value shown is sent.
+    def all_sets():
+        with open(trace) as file:
+            return [line for line in file.read().splitlines() if not line.startswith("@")]
+
+    desktop.click(where, DEBOUNCE_HEADER)
+    time.sleep(0.3)
+    sent_before = len(all_sets())
+    thumb = (where[0] + DEBOUNCE_THUMB[0], where[1] + DEBOUNCE_THUMB[1])
+    run(["xdotool", "mousemove", "--sync", str(thumb[0]), str(thumb[1])], desktop.env)
+    time.sleep(0.1)
+    run(["xdotool", "mousedown", "1"], desktop.env)
+    for dx in (40, 100, 160, 230):
+        run(["xdotool", "mousemove", "--sync", str(thumb[0] + dx), str(thumb[1])], desktop.env)
+        time.sleep(0.05)
+    run(["xdotool", "mousemove", "--sync", str(thumb[0] + 230), str(thumb[1] + 60)], desktop.env)
+    time.sleep(0.05)
+    run(["xdotool", "mouseup", "1"], desktop.env)
+    desktop.pointer_away()
+    wait_for("the debounce time in the trace after a release outside the slider",
+             lambda: len(all_sets()) > sent_before, 10)
+    log("ok   a debounce drag released outside the slider is sent (%d packets)" % (len(all_sets()) - sent_before))
 
     # An empty macro library still has its menu, by a right click below the (missing) rows.
     desktop.click(where, MACRO_MANAGER)
