@@ -31,6 +31,7 @@
 #include "settings/gui/profile_panel.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
+#include "settings/save_result_text.h"
 #include "settings/stored_text.h"
 #include "shell/help_links.h"
 #include "shell/language_switch.h"
@@ -52,7 +53,6 @@
 
 namespace {
 
-constexpr int kTextSettingsNotSaved = 476;
 constexpr int kTextCannotSaveInFolder = 430;
 constexpr int kTextFilesNotRead = 431;
 
@@ -320,8 +320,7 @@ void KorvexApp::Parts::SettleSave(const std::vector<StagedFile>& staged, const S
     // The start said once that nothing can be saved here.
     if (result.Ok() || app.m_shutDown || !state.cannotSave.isEmpty())
         return;
-    notices.ShowMessage(state.texts.Text(kTextSettingsNotSaved)
-                            .arg(QDir::toNativeSeparators(state.folder.ConfigFolder()), result.Describe()));
+    notices.ShowMessage(SaveFailedNotice(result, state.folder.ConfigFolder(), state.texts));
 }
 
 void KorvexApp::Parts::Quit() {
