@@ -16,14 +16,26 @@ void AutoProfileWatcher::SetEnabled(bool enabled) {
         m_timer.Stop();
         return;
     }
-    m_timer.StartRepeating(kInterval, [this] { ScanNow(); });
+    StartLooking();
     ScanNow();
+}
+
+void AutoProfileWatcher::StartLooking() {
+    m_timer.StartRepeating(kInterval, [this] { ScanNow(); });
+}
+
+void AutoProfileWatcher::ProgramsChanged() {
+    if (m_enabled && !m_timer.IsActive() && NamesPrograms())
+        StartLooking();
 }
 
 void AutoProfileWatcher::ScanNow() {
     if (!m_enabled)
         return;
     const std::optional<AutoSwitch> change = m_rules.Update(m_hooks.scan(), m_hooks.currentProfile());
+    // This look saw that nothing is named any more (and switched back if it had to): rest.
+    if (!NamesPrograms())
+        m_timer.Stop();
     if (!change)
         return;
     if (change->program.isEmpty())

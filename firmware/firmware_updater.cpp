@@ -158,7 +158,8 @@ FirmwareOutcome FirmwareUpdater::Check() {
                 "written to a real mouse. Install the mouse's real firmware images to update it.");
         return FirmwareOutcome::Refused;
     }
-    if (m_input.cancelled && m_input.cancelled->load()) {
+    if ((m_input.cancelled && m_input.cancelled->load()) ||
+        (m_input.stopAfterBlock && m_input.stopAfterBlock())) {
         Explain(0, kFwTextCancelledUnwritten, "The update was cancelled before anything was written.");
         return FirmwareOutcome::Refused;
     }
@@ -272,8 +273,14 @@ bool FirmwareUpdater::RewriteBaseRegion() {
 
 bool FirmwareUpdater::SendWithTries(const FirmwareReport& report) {
     for (int t = 0; t < kTries; ++t) {
-        if (m_port.Send(report.Bytes()))
+        const HidResult sent = m_port.Send(report.Bytes());
+        if (sent)
             return true;
+        // No try reaches a removed interface; the cable has to come back first.
+        if (sent.Error()->errorNumber == ENODEV) {
+            m_gone = true;
+            return false;
+        }
         m_port.Wait(kRetryWait);
     }
     return false;
@@ -304,6 +311,15 @@ bool FirmwareUpdater::WriteApplication() {
         const FirmwareReport block =
             FirmwareWrite(kAppFlashAddress + static_cast<uint32_t>(offset), image.subspan(offset, length));
         if (!SendWithTries(block)) {
+            if (m_gone) {
+                // Nothing more reaches the mouse. It starts its base region when it comes back, and
+                // the update can be run again from there.
+                Explain(k < blocks ? kFwTextBlockFailed : kFwTextTailFailed, kFwTextMouseWentAway,
+                        "The mouse went away during the update (its cable interface is gone), so its "
+                        "firmware is not complete. Plug it in again and run the update again to "
+                        "restore it.");
+                return false;
+            }
             // A half-written application must not stay in the mouse: erase it as a failed
             // verification does.
             const std::string address = Format("0x%06x", Address(block));
@@ -316,6 +332,16 @@ bool FirmwareUpdater::WriteApplication() {
         m_position += 4;
         Progress(false);
         m_port.Wait(kBlockWait);
+        if (k + 1 < blocks && m_input.stopAfterBlock && m_input.stopAfterBlock()) {
+            // Stopped between two blocks: a half-written application must not stay in the mouse.
+            EraseApplication();
+            Explain(0, 0,
+                    "The update was stopped after " + std::to_string(k + 1) + " of " +
+                        std::to_string(blocks + (tail ? 1 : 0)) +
+                        " blocks; the mouse's application is erased, its base region is kept. Run the "
+                        "update again to restore it.");
+            return false;
+        }
     }
     return true;
 }

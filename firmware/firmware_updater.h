@@ -39,6 +39,7 @@ enum FirmwareText : int {
     kFwTextNoUnlockValue = 389,
     kFwTextBaseRefused = 390,
     kFwTextAddressRefused = 391,
+    kFwTextMouseWentAway = 499,
 };
 
 enum class FirmwareOutcome {
@@ -83,6 +84,10 @@ struct FirmwareUpdateInput {
     // Set by the owner when nobody watches any more (the dialog closed during the check): the update
     // then does not start.
     std::shared_ptr<std::atomic<bool>> cancelled;
+    // Asked before the update starts and after every application block written: true stops it there
+    // (the user interrupted the tool); an application written in part is erased and the user is told
+    // to run the update again.
+    std::function<bool()> stopAfterBlock;
 };
 
 // The check and the update of the mouse's firmware over report 0xBF, as a sequence of named steps.
@@ -122,7 +127,8 @@ private:
     bool VerifyApplication();
     void Countdown();
 
-    // One request with up to four tries, 100 ms after each failed try.
+    // One request with up to four tries, 100 ms after each failed try. A try that finds the mouse gone
+    // (its cable interface removed) ends the tries at once and sets m_gone.
     bool SendWithTries(const FirmwareReport& report);
     // Request, 5 ms, reply into report; false when either call failed.
     bool Read(FirmwareReport& report);
@@ -143,5 +149,7 @@ private:
     const Sink m_sink;
     int m_position = 0;
     const int m_total;
+    // The mouse's cable interface went away during the update.
+    bool m_gone = false;
     std::vector<uint8_t> m_readBack;
 };

@@ -20,6 +20,10 @@ constexpr const char* kLegendPictures[] = {"battery_green", "battery_orange", "b
 constexpr int kIconLeft = 553;
 constexpr int kIconTop = 574;
 constexpr int kIconSize = 24;
+// The receiver's link text, centred under the mouse picture with the room of the whole middle of the
+// window, so that it fits in every shipped language.
+constexpr int kLinkTextLeft = 340;
+constexpr int kLinkTextRight = 790;
 
 } // namespace
 
@@ -48,8 +52,9 @@ void StatusArea::CreateControls(CDlgBase& dialog) {
     m_wireless = icon(3410, "Status_Wireless");
     m_ble = icon(3408, "Status_BLE");
 
-    m_linkText = dialog.Create<CStaticText>(0, 3024, ScaledRect(470, 600, 670, 618), QString(), kTextYellow,
-                                            DT_CENTER | DT_SINGLELINE | DT_VCENTER, true, false);
+    m_linkText =
+        dialog.Create<CStaticText>(0, 3024, ScaledRect(kLinkTextLeft, 600, kLinkTextRight, 618), QString(),
+                                   kTextYellow, DT_CENTER | DT_SINGLELINE | DT_VCENTER, true, false);
     m_linkText->SetDisplayText(texts.Text(kTextNotLinked));
 
     auto* title =

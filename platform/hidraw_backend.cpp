@@ -293,10 +293,11 @@ HidReadResult HidrawBackend::ReadInput(HidHandle handle, std::span<uint8_t> buff
         return {HidReadStatus::Report, static_cast<size_t>(n)};
     if (errno != EAGAIN && errno != EINTR)
         return {HidReadStatus::Failed, 0}; // the device was unplugged
-    if (timeout.count() <= 0)
+    if (timeout.count() == 0)
         return {HidReadStatus::Timeout, 0};
+    // Close and the udev removal write the wake-up descriptor, so a wait without a limit still ends.
     pollfd fds[2] = {{node->fd, POLLIN, 0}, {node->wake, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, static_cast<int>(timeout.count()));
+    const int ready = ::poll(fds, 2, timeout.count() < 0 ? -1 : static_cast<int>(timeout.count()));
     if (ready < 0)
         return {errno == EINTR ? HidReadStatus::Timeout : HidReadStatus::Failed, 0};
     if (node->gone || fds[1].revents)

@@ -38,6 +38,7 @@
 #include "shell/presence_modes.h"
 #include "shell/tray_settings.h"
 #include "shell/window_sections.h"
+#include "shell/window_shown_watch.h"
 #include "sim/sim_hid_backend.h"
 #include "timing/qt_timer.h"
 #include "ui/ui_globals.h"
@@ -161,6 +162,7 @@ struct KorvexApp::Parts : StartupSteps {
     ProfilePanel* profilePanel = nullptr;
     PowerArea* powerArea = nullptr;
     AutoProfileSwitch autoSwitch;
+    ChangeHub::Subscription programsSubscription;
     // The switch to another language and what it re-texts.
     LanguageSwitch languages{state};
     TraySettings traySettings;
@@ -169,6 +171,8 @@ struct KorvexApp::Parts : StartupSteps {
     // The real mouse's arrivals and removals, read from udev on the window's event loop.
     std::unique_ptr<HotplugNotifier> hotplug;
     std::unique_ptr<DeviceStack> device;
+    // The window on screen or not: the battery display animates only while it is.
+    std::unique_ptr<WindowShownWatch> shownWatch;
     // Writes the saves; it ends (having written them) before the window it posts to.
     SaveWorker saveWorker{QueuedOwnerPost(&window)};
 };
@@ -414,6 +418,9 @@ QString KorvexApp::Start() {
         DeviceStackOptions{DeviceIoThread::Mode::Threaded, QueuedOwnerPost(&p.window),
                            QueuedOwnerPost(&p.window), p.mouse.Advisor()});
 
+    p.shownWatch = std::make_unique<WindowShownWatch>(
+        p.window, [&p](bool shown) { p.device->Monitor().SetWindowShown(shown); });
+
     const WindowSectionAreas areas = AddWindowSections(p.sectionParts);
     p.profilePanel = areas.profilePanel;
     p.powerArea = areas.powerArea;
@@ -431,6 +438,9 @@ QString KorvexApp::Start() {
     p.state.macroLoader.WhenLoaded([&p] { p.device->Writer().OnLibraryLoaded(); });
     // The first look at the programs comes with the window.
     p.autoSwitch.Start();
+    // Profile edits and imports announce the profiles; the programs they name may have changed.
+    p.programsSubscription = p.changes.Subscribe(
+        ModelGroup::Profiles, [&p](const ModelChange&) { p.autoSwitch.ProgramsChanged(); });
     return {};
 }
 

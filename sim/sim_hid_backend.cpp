@@ -446,7 +446,9 @@ HidReadResult SimHidBackend::ReadInput(HidHandle handle, std::span<uint8_t> buff
     const OpenHandle* open = Find(handle);
     if (!open || open->role != Role::Input)
         return {HidReadStatus::Failed, 0};
-    if (!m_inputArrived.wait_for(lock, timeout, ready))
+    if (timeout.count() < 0)
+        m_inputArrived.wait(lock, ready);
+    else if (!m_inputArrived.wait_for(lock, timeout, ready))
         return {HidReadStatus::Timeout, 0};
     OpenHandle* current = Find(handle);
     if (!current)

@@ -26,7 +26,8 @@ AutoProfileSwitch::AutoProfileSwitch(Timer& timer, const SettingsModel& settings
     : m_settings(settings), m_texts(texts), m_folder(folder), m_programSettings(programSettings),
       m_hooks(std::move(hooks)), m_scanner(procRoot, uint32_t(::getuid())),
       m_watcher(timer, {[this] { return RunningPrograms(); }, [this] { return m_settings.currentProfile; },
-                        [this](const AutoSwitch& change) { Select(change); }}) {}
+                        [this](const AutoSwitch& change) { Select(change); },
+                        [this] { return !ProgramEntriesOf(m_settings).empty(); }}) {}
 
 void AutoProfileSwitch::Start() {
     m_watcher.SetEnabled(m_programSettings.IntValue(ProgramSettings::kAutoProfileSwitch) == 1);
@@ -38,6 +39,10 @@ void AutoProfileSwitch::Stop() {
 
 void AutoProfileSwitch::ScanNow() {
     m_watcher.ScanNow();
+}
+
+void AutoProfileSwitch::ProgramsChanged() {
+    m_watcher.ProgramsChanged();
 }
 
 void AutoProfileSwitch::AddTrayItem(const AddCheckItem& add) {

@@ -44,6 +44,9 @@ public:
     void Stop();
     // A look at the running programs now, as when the window opens (nothing while the switch is off).
     void ScanNow();
+    // The profiles' programs may have been edited (a profile edit, an import): the watcher rests only
+    // while none is named.
+    void ProgramsChanged();
 
     // The tray's check item; its text follows the language.
     void AddTrayItem(const AddCheckItem& add);

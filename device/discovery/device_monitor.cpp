@@ -105,6 +105,8 @@ void DeviceMonitor::OnInputReport(ConnectionKind kind, const InputReport& bytes,
 }
 
 void DeviceMonitor::AnnounceIfChanged(const DeviceStatus& before) {
+    if (m_state.m_chargeState != before.m_chargeState)
+        UpdateBatteryTimer();
     // The rate class is announced with the capabilities it becomes (the report applier's).
     if (m_state.m_batteryLevel != before.m_batteryLevel || m_state.m_chargeState != before.m_chargeState ||
         m_state.m_batteryReported != before.m_batteryReported)
@@ -162,7 +164,23 @@ void DeviceMonitor::PresenceCheck() {
 }
 
 void DeviceMonitor::StartBatteryDisplay() {
-    m_timers.battery.StartRepeating(kBatteryPeriod, [this] { BatteryDisplay(); });
+    m_batteryDisplay = true;
+    UpdateBatteryTimer();
+}
+
+void DeviceMonitor::SetWindowShown(bool shown) {
+    m_windowShown = shown;
+    UpdateBatteryTimer();
+}
+
+void DeviceMonitor::UpdateBatteryTimer() {
+    // The level and charge state are announced when a report brings them; between reports only the
+    // charging animation moves, and only a window on screen shows it.
+    const bool wanted = m_batteryDisplay && m_windowShown && m_state.m_chargeState == kChargeCharging;
+    if (!wanted)
+        m_timers.battery.Stop();
+    else if (!m_timers.battery.IsActive())
+        m_timers.battery.StartRepeating(kBatteryPeriod, [this] { BatteryDisplay(); });
 }
 
 void DeviceMonitor::BatteryDisplay() {

@@ -75,9 +75,12 @@ public:
     // Timer 80, one-shot; restarted by each start.
     void StartPresenceCheck(std::chrono::milliseconds delay);
     void PresenceCheck();
-    // Timer 110, periodic.
+    // Timer 110, periodic: the charging animation. A scan that found a device allows it; it then runs
+    // only while the window is on screen and the mouse charges, so an idle program never wakes for it.
     void StartBatteryDisplay();
     void BatteryDisplay();
+    // Whether the window is on screen (shown and not minimised); the window's host tells every change.
+    void SetWindowShown(bool shown);
     // Timer 40, periodic: hides the window while it may not be shown; it stops once the window may
     // show.
     void StartWindowTimer();
@@ -93,7 +96,10 @@ public:
 private:
     void HandleReceiverLink(bool link, KindPresence present);
     void ApplyBattery(const DeviceStateReport& report);
-    // Announces the status when the battery differs from before.
+    // Starts or stops timer 110 as the animation is wanted now.
+    void UpdateBatteryTimer();
+    // Announces the status when the battery differs from before; a new charge state starts or stops
+    // the charging animation.
     void AnnounceIfChanged(const DeviceStatus& before);
 
     DeviceLink& m_link;
@@ -108,6 +114,8 @@ private:
     MonitorTimers m_timers;
     int m_skipReports = 0;
     bool m_bAutoShown = false;
+    bool m_batteryDisplay = false; // a scan found a device
+    bool m_windowShown = false;
     // Status replies posted after this monitor is gone find it expired.
     LifetimeToken m_alive;
 };

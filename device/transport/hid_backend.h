@@ -45,6 +45,9 @@ struct HidHotplugEvent {
     std::string path;
 };
 
+// A read timeout that waits until a report arrives, the handle is closed or the device is gone.
+inline constexpr std::chrono::milliseconds kReadWithoutTimeout{-1};
+
 // The device I/O the program needs, without knowing the platform. Every call may come from any
 // thread: the owner thread enumerates, opens and closes, the device I/O thread sets and gets feature
 // reports, reader threads read input reports. Close may run while another thread is inside a call
@@ -63,7 +66,8 @@ public:
     virtual HidResult SetFeature(HidHandle handle, std::span<const uint8_t> report) = 0;
     // Reads the feature report whose id the caller put into report[0]; failures as for SetFeature.
     virtual HidResult GetFeature(HidHandle handle, std::span<uint8_t> report) = 0;
-    // Waits at most timeout for the next input report.
+    // Waits at most timeout for the next input report (kReadWithoutTimeout: no limit). Close and the
+    // device's removal end a wait, whatever its timeout.
     virtual HidReadResult ReadInput(HidHandle handle, std::span<uint8_t> buffer,
                                     std::chrono::milliseconds timeout) = 0;
 

@@ -77,7 +77,7 @@ void InputReaders::Run(ConnectionKind kind, Reader& reader, uint16_t reportLengt
         if (!handle)
             break;
         // Wait for the first report, then take every report already waiting without waiting again.
-        HidReadResult read = m_backend.ReadInput(handle, buffer, kReadWait);
+        HidReadResult read = m_backend.ReadInput(handle, buffer, kReadWithoutTimeout);
         bool took = false;
         while (read.status == HidReadStatus::Report && !reader.stop.load()) {
             took = true;

@@ -25,13 +25,12 @@ public:
 };
 
 // One reader thread per connection kind. A reader only reads: every device-state report goes to
-// the sink through the owner post, nothing else is touched on the reader's thread. A reader ends
-// when a read fails (the handle was closed, the device hung up or was removed); StopAll closes the
-// handles, which wakes blocked reads, and joins the threads.
+// the sink through the owner post, nothing else is touched on the reader's thread. A reader waits
+// without a timeout, so an idle mouse costs no wake-up; it ends when a read fails (the handle was
+// closed, the device hung up or its removal was reported); StopAll closes the handles, which wakes
+// blocked reads, and joins the threads.
 class InputReaders {
 public:
-    // Longest single wait in a read; the reader checks its stop mark between waits.
-    static constexpr std::chrono::milliseconds kReadWait{1000};
     // Rest after the reports waiting at a wake-up were taken. hidraw keeps 64 reports per open node,
     // 8 ms at 8,000 reports a second; 4 ms lets about 32 gather (half the queue, so a late wake-up
     // loses none) and delays report 4 by at most that.

@@ -88,6 +88,15 @@ void CCheckFWDlg::Handle(const FirmwareEvent& e) {
         if (!detail.isEmpty())
             text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + detail;
         m_status->SetDisplayText(text);
+        if (e.detailText == kFwTextMouseWentAway) {
+            // The whole of what to do, over the lines of the status and the checksums, which no longer
+            // say anything.
+            m_wentAway->SetDisplayText(detail);
+            m_wentAway->SetVisible(true);
+            m_status->SetVisible(false);
+            m_device->SetVisible(false);
+            m_fileChecksum->SetVisible(false);
+        }
         break;
     }
     case FirmwareEvent::Kind::DeviceChecksum:
@@ -100,6 +109,8 @@ void CCheckFWDlg::Handle(const FirmwareEvent& e) {
         break;
     case FirmwareEvent::Kind::Busy:
         m_busy = e.busy;
+        if (onBusy)
+            onBusy(e.busy);
         break;
     case FirmwareEvent::Kind::Restarting:
         if (onRestarting)
@@ -126,10 +137,13 @@ void CCheckFWDlg::CreateControls(const CRect&) {
                                    DT_LEFT | DT_SINGLELINE);
     m_device = Create<CStaticText>(0, kDeviceChecksum, ScaledRect(20, 70, 210, 90), QString(), kTextColour,
                                    DT_LEFT | DT_SINGLELINE);
-    Create<CStaticText>(0, kFileChecksum, ScaledRect(220, 70, 409, 90), QString(), kTextColour,
-                        DT_LEFT | DT_SINGLELINE)
-        ->SetDisplayText(m_images.ApplicationUsable() ? ChecksumText("CS1:%.8x", m_images.header.checksum)
-                                                      : QString());
+    m_fileChecksum = Create<CStaticText>(0, kFileChecksum, ScaledRect(220, 70, 409, 90), QString(),
+                                         kTextColour, DT_LEFT | DT_SINGLELINE);
+    m_fileChecksum->SetDisplayText(
+        m_images.ApplicationUsable() ? ChecksumText("CS1:%.8x", m_images.header.checksum) : QString());
+    m_wentAway = Create<CStaticText>(0, kWentAway, ScaledRect(20, 40, 409, 94), QString(), kTextColour,
+                                     DT_LEFT | DT_WORDBREAK);
+    m_wentAway->SetVisible(false);
     m_progress = Create<CStaticProgressBar>(0, kProgress, ScaledRect(20, 100, 336, 112));
     m_progress->LoadImages(QStringLiteral("skins\\Slider_bar.png"), QStringLiteral("skins\\Slider_bar2.png"));
     m_progress->SetMaximum(FirmwareUpdater::ProgressTotal(m_images.application.size()));

@@ -34,6 +34,7 @@ public:
         kPercent = 2104,
         kProgress = 2105,
         kImageFolder = 2106, // where the images come from
+        kWentAway = 2107,    // in place of the status and checksums: the mouse went away mid-write
     };
     static constexpr unsigned kCheckTimer = 1;
 
@@ -53,6 +54,8 @@ public:
     // Told of the restart (the owner keeps the program alive) and of the outcome (the owner resets
     // the profile after a successful update).
     std::function<void()> onRestarting;
+    // Flash is being changed (true) or no more (false): the mouse leaving now must not end the program.
+    std::function<void(bool busy)> onBusy;
     std::function<void(FirmwareOutcome)> onFinished;
     // Ends the dialog unless flash is being changed; returns whether it ended.
     bool RequestClose();
@@ -70,6 +73,8 @@ private:
     bool m_started = false;
     CStaticText* m_status = nullptr;
     CStaticText* m_device = nullptr;
+    CStaticText* m_fileChecksum = nullptr;
+    CStaticText* m_wentAway = nullptr;
     CStaticText* m_percent = nullptr;
     CStaticProgressBar* m_progress = nullptr;
     CImageButton* m_closeButton = nullptr;

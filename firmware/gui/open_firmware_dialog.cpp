@@ -51,6 +51,9 @@ int OpenFirmwareDialog(QWidget* owner, DeviceStack& stack, Clock& clock, const T
     self = &dialog;
     // The mouse leaves the bus while it restarts; that must not end the program.
     dialog.onRestarting = [&stack] { stack.Discovery().SetFirmwareUpdating(true); };
+    // Nor must it when the cable goes while flash is being changed: the dialog then tells the user how
+    // to restore the mouse.
+    dialog.onBusy = [&stack](bool busy) { stack.Discovery().SetFirmwareUpdating(busy); };
     dialog.onFinished = [afterUpdate](FirmwareOutcome outcome) {
         if (outcome == FirmwareOutcome::Updated && afterUpdate)
             afterUpdate();

@@ -8,7 +8,7 @@ _korvexctl() {
         cword=$COMP_CWORD
     }
     local options="--simulate --simulate= --sim-control --trace --data-dir --json -y --yes -h --help -V --version --images --"
-    local commands="devices status profile apply set reset macro udev-rules doctor pair firmware language config"
+    local commands="devices status profile apply set reset macro udev-rules doctor pair firmware language config watch"
     case $prev in
         --trace | --sim-control | --data-dir | --images)
             case $prev in

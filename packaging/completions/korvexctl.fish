@@ -1,5 +1,5 @@
 # fish completion for korvexctl
-set -l commands devices status profile apply set reset macro udev-rules doctor pair firmware language config help
+set -l commands devices status profile apply set reset macro udev-rules doctor pair firmware language config watch help
 
 complete -c korvexctl -f
 complete -c korvexctl -l simulate -d 'use the simulated mouse (wired, receiver, ble)'
@@ -24,6 +24,7 @@ complete -c korvexctl -n "not __fish_seen_subcommand_from $commands" -a doctor -
 complete -c korvexctl -n "not __fish_seen_subcommand_from $commands" -a pair -d 'pair the mouse with its receiver'
 complete -c korvexctl -n "not __fish_seen_subcommand_from $commands" -a firmware -d 'firmware checksums and update'
 complete -c korvexctl -n "not __fish_seen_subcommand_from $commands" -a language -d "the window's language"
+complete -c korvexctl -n "not __fish_seen_subcommand_from $commands" -a watch -d "the running window's state, one line per change"
 complete -c korvexctl -n "not __fish_seen_subcommand_from $commands" -a config -d "the window's settings"
 complete -c korvexctl -n "not __fish_seen_subcommand_from $commands" -a help -d 'the usage of a command'
 

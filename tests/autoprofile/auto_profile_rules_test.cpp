@@ -147,6 +147,47 @@ TEST(AutoProfileWatcher, LooksAtOnceWhenEnabledAndStopsWhenDisabled) {
     EXPECT_EQ(current, 3);
 }
 
+TEST(AutoProfileWatcher, RestsWhileNoProfileNamesAProgram) {
+    ManualTimer timer;
+    int scans = 0;
+    int current = 1;
+    bool named = false;
+    std::vector<ProgramSighting> running;
+    AutoProfileWatcher watcher(timer,
+                               {[&] {
+                                    ++scans;
+                                    return running;
+                                },
+                                [&] { return current; }, [&](const AutoSwitch& s) { current = s.profile; },
+                                [&] { return named; }});
+    watcher.SetEnabled(true);
+    EXPECT_EQ(scans, 1) << "one look at once";
+    EXPECT_FALSE(timer.IsActive()) << "nothing named: no look every two seconds";
+    watcher.ProgramsChanged();
+    EXPECT_FALSE(timer.IsActive());
+
+    // A program named and started: looked for from the change on.
+    named = true;
+    running = {{3, 10, 5, QStringLiteral("game")}};
+    watcher.ProgramsChanged();
+    ASSERT_TRUE(timer.IsActive());
+    EXPECT_EQ(timer.interval, AutoProfileWatcher::kInterval);
+    ASSERT_TRUE(timer.Fire());
+    EXPECT_EQ(current, 3);
+
+    // The name removed while its program runs: the last look switches back, then the watcher rests.
+    named = false;
+    running.clear();
+    ASSERT_TRUE(timer.Fire());
+    EXPECT_EQ(current, 1);
+    EXPECT_FALSE(timer.IsActive());
+    const int scansAtRest = scans;
+    watcher.SetEnabled(false);
+    watcher.ProgramsChanged();
+    EXPECT_FALSE(timer.IsActive()) << "switched off, it stays off";
+    EXPECT_EQ(scans, scansAtRest);
+}
+
 TEST(AutoProfileRules, SwitchNamesTheProgramOrTheReturn) {
     AutoProfileRules rules;
     EXPECT_FALSE(rules.Update({}, 1));

@@ -27,8 +27,9 @@ TYPES = {"Connected": "b", "Connection": "s", "Linked": "b", "BatteryPercent": "
 class Session:
     """A private bus, and korvex on it with its own data, runtime and cache folders."""
 
-    def __init__(self, korvex, work):
+    def __init__(self, korvex, korvexctl, work):
         self.korvex = korvex
+        self.korvexctl = korvexctl
         self.work = work
         self.trace = os.path.join(work, "trace.txt")
         self.fifo = os.path.join(work, "control")
@@ -44,6 +45,7 @@ class Session:
         self.env.pop("DISPLAY", None)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.signals = []
+        self.watch_left = None
         self.monitor = subprocess.Popen(["gdbus", "monitor", "--session", "-d", NAME], env=self.env,
                                         stdout=subprocess.PIPE, text=True)
         threading.Thread(target=self._read_signals, daemon=True).start()
@@ -172,25 +174,81 @@ def second_start(s):
     s.gdbus(IFACE + ".Show")
 
 
+class Watch:
+    """korvexctl watch running beside the window, its lines as they come with the time they came."""
+
+    def __init__(self, s, *options):
+        self.process = subprocess.Popen([s.korvexctl, "watch", *options], env=s.env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+        self.lines = []
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.append((time.monotonic(), line.rstrip("\n")))
+
+
+def watch_json(s):
+    import json
+    watch = Watch(s, "--json")
+    first = wait_for("watch's first line", lambda: watch.lines[:1], seconds=10)[0][1]
+    now = json.loads(first)
+    check(now.get("schema") == 1 and now.get("dpiLevel") == 3 and now.get("currentProfile") == 2
+          and now.get("connection") == "wired" and now.get("batteryPercent") == 42,
+          "watch's first line: " + first)
+    changed = time.monotonic()
+    sets = len(s.sets())
+    s.gdbus(IFACE + ".SetDpiLevel", "2")
+    at, line = wait_for("watch's line for the change", lambda: watch.lines[1:2], seconds=5)[0]
+    check(at - changed < 1.0, "watch printed the change %.2f s after it" % (at - changed))
+    check(json.loads(line).get("dpiLevel") == 2, "watch's change line: " + line)
+    # The mouse's next report is taken once the level is on the mouse.
+    wait_for("the DPI packet", lambda: len(s.sets()) > sets, seconds=3)
+    watch.process.send_signal(signal.SIGINT)
+    check(watch.process.wait(timeout=10) == 0, "watch did not end with 0 on Ctrl+C")
+    check(len(watch.lines) == 2, "watch printed more than the change: %s" % watch.lines)
+
+
+def watch_text(s):
+    watch = Watch(s)
+    first = wait_for("watch's first line", lambda: watch.lines[:1], seconds=10)[0][1]
+    dpi = s.get("Dpi").split()[-1].rstrip(">,)")
+    check(first == "wired, linked, battery 42 %%, profile 1, DPI level 2 (%s dpi), 1000 Hz" % dpi,
+          "watch's text line: " + first)
+    s.send("charging 1")
+    line = wait_for("watch's line for charging", lambda: watch.lines[1:2], seconds=5)[0][1]
+    check("(charging)" in line, "watch's charging line: " + line)
+    s.watch_left = watch
+
+
 def quit_saves(s):
     s.gdbus(IFACE + ".Quit")
     code = s.window.wait(timeout=15)
     check(code == 0, "korvex ended with %d after Quit" % code)
+    # A watch ends with the program, saying so.
+    watch = s.watch_left.process
+    check(watch.wait(timeout=10) == 1 and "the window program ended" in watch.stderr.read(),
+          "watch did not end with the program")
+    done = subprocess.run([s.korvexctl, "watch"], env=s.env, capture_output=True, text=True, timeout=20)
+    check(done.returncode == 1 and "needs the window program" in done.stderr,
+          "watch without the program: %d %s" % (done.returncode, done.stderr.strip()))
     with open(os.path.join(s.data, "config", "default1.psf"), "rb") as f:
         profile = f.read().decode("utf-16")
-    check("CurrentDPILevelValue=02" in profile, "profile 2's file lacks level 3 after Quit")
+    check("CurrentDPILevelValue=01" in profile, "profile 2's file lacks level 2 after Quit")
     with open(os.path.join(s.data, "config", "config.ini"), "rb") as f:
         check("CurrentProfile=1" in f.read().decode("utf-16"), "config.ini lacks profile 2 after Quit")
 
 
 # In this order: each case starts from the state the previous one left.
-# The battery case comes before any write: the mouse's reports are passed over while a write waits.
-CASES = [introspection, battery, dpi_level, select_profile, refusals, second_start, quit_saves]
+# The mouse's reports come before any write: they are passed over while a write waits for the mouse.
+CASES = [introspection, battery, watch_text, dpi_level, select_profile, refusals, second_start, watch_json,
+         quit_saves]
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--korvex", required=True)
+    parser.add_argument("--korvexctl", required=True)
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
     for tool in ("dbus-daemon", "gdbus"):
@@ -198,14 +256,14 @@ def main():
             return skip_outcome(tool + " is not installed")
     os.makedirs(args.work, exist_ok=True)
     work = tempfile.mkdtemp(dir=args.work)
-    session = Session(args.korvex, work)
+    session = Session(args.korvex, args.korvexctl, work)
     failed = 0
     try:
         for case in CASES:
             try:
                 case(session)
                 log("ok: " + case.__name__)
-            except Failure as failure:
+            except (Failure, ValueError, OSError, subprocess.SubprocessError) as failure:
                 failed += 1
                 log("FAILED: %s: %s" % (case.__name__, failure))
     finally:

@@ -459,6 +459,12 @@ def x11_tests(desktop, renders, texts):
 
 BUTTON_4 = (160, 178)           # the function combo of button 4
 DPI_BAR_7 = (1101, 150)         # the bar of DPI level 7, whose column cannot be switched on
+UPDATES_HEADER = (950, 455)     # with every section shown: the updates section's header
+FIRMWARE_BUTTON = (976, 485)    # its "Firmware Update" button once open
+MACRO_MANAGER = (150, 332)
+DEBOUNCE_HEADER = (950, 335)    # with every section shown
+DEBOUNCE_THUMB = (883, 389)     # the debounce slider's thumb at 2 ms once its section is open
+LIBRARY_BELOW_ROWS = (399, 487)  # the macro manager's library tree, below its rows
 
 
 def mouse_rows(desktop, renders):
@@ -489,6 +495,72 @@ def mouse_rows(desktop, renders):
     time.sleep(0.5)
     desktop.matches("a click on the bar of level 7", rendered(renders, "start"), where)
     log("ok   the bar of level 7 opens no dialog")
+    desktop.end_program(program)
+
+    # Every section shown: the firmware button asks before anything is written to the mouse.
+    trace = os.path.join(desktop.work, "trace-firmware.txt")
+    program = desktop.start_program(trace, extra=["--all-sections"])
+    window = wait_for("the window with every section", desktop.window)
+    where = desktop.geometry(window)
+
+    def shown_windows():
+        found = run(["xdotool", "search", "--onlyvisible", "--pid", str(program.pid)], desktop.env, check=False)
+        return set(found.stdout.split())
+
+    def firmware_sets():
+        with open(trace) as file:
+            return [line for line in file.read().splitlines() if re.fullmatch(r"wired bf.*", line)]
+
+    wait_for("the main window alone on the screen", lambda: len(shown_windows()) == 1, 15)
+    desktop.click(where, UPDATES_HEADER)
+    before = shown_windows()
+    desktop.click(where, FIRMWARE_BUTTON)
+    wait_for("the question of the firmware button", lambda: shown_windows() - before, 10)
+    time.sleep(1.5)  # the firmware dialog would have started writing by now
+    if firmware_sets():
+        raise Failure("the firmware button wrote %d firmware reports before any answer" % len(firmware_sets()))
+    run(["xdotool", "key", "Escape"], desktop.env)
+    wait_for("the question to close", lambda: shown_windows() == before, 10)
+    time.sleep(1.0)
+    if firmware_sets():
+        raise Failure("the firmware was written after the question was cancelled")
+    log("ok   the firmware button asks first; Escape writes nothing")
+
+    # The debounce slider dragged past its end and released outside it: the value shown is sent.
+    def all_sets():
+        with open(trace) as file:
+            return [line for line in file.read().splitlines() if not line.startswith("@")]
+
+    desktop.click(where, DEBOUNCE_HEADER)
+    time.sleep(0.3)
+    sent_before = len(all_sets())
+    thumb = (where[0] + DEBOUNCE_THUMB[0], where[1] + DEBOUNCE_THUMB[1])
+    run(["xdotool", "mousemove", "--sync", str(thumb[0]), str(thumb[1])], desktop.env)
+    time.sleep(0.1)
+    run(["xdotool", "mousedown", "1"], desktop.env)
+    for dx in (40, 100, 160, 230):
+        run(["xdotool", "mousemove", "--sync", str(thumb[0] + dx), str(thumb[1])], desktop.env)
+        time.sleep(0.05)
+    run(["xdotool", "mousemove", "--sync", str(thumb[0] + 230), str(thumb[1] + 60)], desktop.env)
+    time.sleep(0.05)
+    run(["xdotool", "mouseup", "1"], desktop.env)
+    desktop.pointer_away()
+    wait_for("the debounce time in the trace after a release outside the slider",
+             lambda: len(all_sets()) > sent_before, 10)
+    log("ok   a debounce drag released outside the slider is sent (%d packets)" % (len(all_sets()) - sent_before))
+
+    # An empty macro library still has its menu, by a right click below the (missing) rows.
+    desktop.click(where, MACRO_MANAGER)
+    wait_for("the macro manager", lambda: shown_windows() - before, 10)
+    manager = shown_windows()
+    x, y = where[0] + LIBRARY_BELOW_ROWS[0], where[1] + LIBRARY_BELOW_ROWS[1]
+    run(["xdotool", "mousemove", "--sync", str(x), str(y)], desktop.env)
+    time.sleep(0.1)
+    run(["xdotool", "click", "3"], desktop.env)
+    wait_for("the library menu after a right click in the empty library", lambda: shown_windows() - manager, 10)
+    run(["xdotool", "key", "Escape"], desktop.env)
+    wait_for("the library menu to close", lambda: shown_windows() == manager, 10)
+    log("ok   a right click in the empty macro library opens its menu")
     desktop.end_program(program)
 
     # A high-density screen too small for the window at scale 1: the window still fits the screen.

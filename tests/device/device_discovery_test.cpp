@@ -84,10 +84,15 @@ TEST_F(DiscoveryTest, CableAndReceiverTogetherUseTheCable) {
     EXPECT_EQ(window.shows, 1);
     EXPECT_EQ(presenceTimer.interval, 1000ms);
     EXPECT_TRUE(presenceTimer.active);
-    EXPECT_TRUE(batteryTimer.active);
+    EXPECT_FALSE(batteryTimer.active) << "the battery display animates only a charging mouse on screen";
     EXPECT_TRUE(discovery.ReaderRunning(kWired));
     EXPECT_TRUE(discovery.ReaderRunning(kReceiver));
     EXPECT_EQ(window.Announced(ModelGroup::Capabilities), 0) << "the rate is limited only for the receiver";
+
+    monitor.SetWindowShown(true);
+    backend.PushInput(kWired, StateReport([](auto& r) { r.chargeState = kChargeCharging; }));
+    EXPECT_TRUE(DrainUntil(queue, [&] { return batteryTimer.active; }))
+        << "the scan allows the battery display";
 }
 
 TEST_F(DiscoveryTest, UnpluggingTheCableMovesCommandsToTheReceiver) {

@@ -59,9 +59,8 @@ TEST_F(MonitorTest, BatteryAndChargeStateAreShownWithTheirRules) {
         {150, 0, 0, 0, "0%"},    {55, 9, 55, 0, "55%"},
     };
     active = true;
+    monitor.SetWindowShown(true);
     monitor.StartBatteryDisplay();
-    EXPECT_EQ(batteryTimer.interval, std::chrono::milliseconds(1000));
-    EXPECT_EQ(batteryTimer.repeat, Timer::Repeat::Every);
     for (const Case& c : cases) {
         Report(ConnectionKind::Wired, StateReport([&](auto& r) {
                    r.battery = c.battery;
@@ -76,10 +75,47 @@ TEST_F(MonitorTest, BatteryAndChargeStateAreShownWithTheirRules) {
     }
 }
 
-TEST_F(MonitorTest, BatteryPhaseRunsThroughFourStepsOnlyWhileTheWindowIsActive) {
+TEST_F(MonitorTest, ChargingAnimationTicksOnlyOnScreenWhileTheMouseCharges) {
+    const auto charge = [&](uint8_t state) {
+        Report(ConnectionKind::Wired, StateReport([state](auto& r) { r.chargeState = state; }),
+               kCableAndReceiver);
+    };
+    monitor.SetWindowShown(true);
+    charge(kChargeCharging);
+    EXPECT_FALSE(batteryTimer.active) << "no scan has found a device yet";
     monitor.StartBatteryDisplay();
-    batteryTimer.Fire();
-    EXPECT_TRUE(window.battery.empty());
+    ASSERT_TRUE(batteryTimer.active);
+    EXPECT_EQ(batteryTimer.interval, std::chrono::milliseconds(1000));
+    EXPECT_EQ(batteryTimer.repeat, Timer::Repeat::Every);
+
+    // Each step, in order: what changes, and whether the animation then ticks.
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        bool ticks;
+    } steps[] = {
+        {"hidden", [&] { monitor.SetWindowShown(false); }, false},
+        {"shown again", [&] { monitor.SetWindowShown(true); }, true},
+        {"charged full", [&] { charge(kChargeFull); }, false},
+        {"charging again", [&] { charge(kChargeCharging); }, true},
+        {"on battery", [&] { charge(0); }, false},
+        {"charging, hidden", [&] { monitor.SetWindowShown(false), charge(kChargeCharging); }, false},
+        {"a second scan while hidden", [&] { monitor.StartBatteryDisplay(); }, false},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        EXPECT_EQ(batteryTimer.active, s.ticks) << s.step;
+    }
+}
+
+TEST_F(MonitorTest, BatteryPhaseRunsThroughFourStepsOnlyWhileTheWindowIsActive) {
+    monitor.SetWindowShown(true);
+    Report(ConnectionKind::Wired, StateReport([](auto& r) { r.chargeState = kChargeCharging; }),
+           kCableAndReceiver);
+    monitor.StartBatteryDisplay();
+    const size_t shownBefore = window.battery.size();
+    ASSERT_TRUE(batteryTimer.Fire());
+    EXPECT_EQ(window.battery.size(), shownBefore) << "an inactive window's animation stands still";
     active = true;
     std::vector<int> phases;
     for (int i = 0; i < 6; ++i) {
@@ -240,7 +276,6 @@ TEST_F(MonitorTest, ReceiverOnlyWithTheMouseOffShowsZeroBatteryAndTheLinkText) {
     EXPECT_EQ(window.linkText, std::vector<bool>{true});
     EXPECT_EQ(monitor.State().m_linkShownState, 2);
     monitor.StartBatteryDisplay();
-    batteryTimer.Fire();
     EXPECT_EQ(window.battery.back().text, QStringLiteral("0%"));
 
     // Still off: the link text is already shown, no new check.

@@ -173,14 +173,18 @@ public:
                             std::chrono::milliseconds timeout) override {
         std::unique_lock lock(m_mutex);
         HidReadStatus status = HidReadStatus::Timeout;
-        m_wake.wait_for(lock, timeout, [&] {
+        const auto settled = [&] {
             const auto it = m_open.find(handle.value);
             if (it == m_open.end() || it->second.gone)
                 status = HidReadStatus::Failed;
             else if (!it->second.input.empty())
                 status = HidReadStatus::Report;
             return status != HidReadStatus::Timeout;
-        });
+        };
+        if (timeout.count() < 0)
+            m_wake.wait(lock, settled);
+        else
+            m_wake.wait_for(lock, timeout, settled);
         if (status == HidReadStatus::Failed)
             m_wake.wait(lock, [&] { return !m_holdEndingReads; });
         if (status != HidReadStatus::Report)

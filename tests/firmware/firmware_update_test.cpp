@@ -277,6 +277,49 @@ TEST_F(FirmwareUpdateTest, UnplugDuringTheWriteStopsAtTheBlock) {
     EXPECT_EQ(CountOp(FW_OP_RESTART), 0);
 }
 
+// The cable goes in the middle of the write: no more tries and no erase go to a mouse that is gone, the
+// user is told it went away and how to restore it, and plugging it in and running the update again
+// does restore it.
+TEST_F(FirmwareUpdateTest, AMouseGoneDuringTheWriteIsToldAndRestoredByTheNextUpdate) {
+    sim.SetFlashFaults(UnplugAfter(100));
+    EXPECT_EQ(RunUpdate(), FirmwareOutcome::Failed);
+    const auto told = std::find_if(events.rbegin(), events.rend(),
+                                   [](const FirmwareEvent& e) { return e.kind == Kind::Status; });
+    ASSERT_NE(told, events.rend());
+    EXPECT_EQ(told->detailText, kFwTextMouseWentAway);
+    EXPECT_NE(told->detail.find("Plug it in again and run the update again"), std::string::npos)
+        << told->detail;
+    EXPECT_EQ(told->detail.find("not accepted"), std::string::npos);
+    EXPECT_FALSE(sim.IsConnected(ConnectionKind::Wired));
+    const int sentBefore = int(Sent().size());
+
+    sim.SetFlashFaults({});
+    sim.Connect(ConnectionKind::Wired);
+    EXPECT_EQ(RunUpdate(), FirmwareOutcome::Updated);
+    EXPECT_GT(int(Sent().size()), sentBefore);
+    EXPECT_EQ(AppArea(sim.Flash(), images.application.size()), images.application);
+}
+
+// korvexctl's Ctrl+C: the update stops after the block being written, erases what it wrote of the
+// application and keeps the base region.
+TEST_F(FirmwareUpdateTest, AStopAfterABlockErasesTheHalfWrittenApplication) {
+    // Asked once before the update starts, then after every block.
+    int asked = 0;
+    input.stopAfterBlock = [&asked] { return ++asked == 11; };
+    const int erasesBefore = sim.Flash().AppErases();
+    EXPECT_EQ(RunUpdate(), FirmwareOutcome::Failed);
+    EXPECT_EQ(CountWrites(SimFlash::kAppAddress, SimFlash::kSize), 10);
+    EXPECT_EQ(CountOp(FW_OP_RESTART), 0);
+    EXPECT_TRUE(sim.IsConnected(ConnectionKind::Wired));
+    EXPECT_GT(sim.Flash().AppErases(), erasesBefore);
+    const std::vector<uint8_t> erased(images.application.size(), 0xFF);
+    EXPECT_EQ(AppArea(sim.Flash(), images.application.size()), erased);
+    const auto told = std::find_if(events.rbegin(), events.rend(),
+                                   [](const FirmwareEvent& e) { return e.kind == Kind::Status; });
+    ASSERT_NE(told, events.rend());
+    EXPECT_NE(told->detail.find("Run the update again"), std::string::npos) << told->detail;
+}
+
 TEST_F(FirmwareUpdateTest, ReconnectComesOnTheSimulatorsClock) {
     port.Send(FirmwareRestart().Bytes());
     EXPECT_FALSE(sim.IsConnected(ConnectionKind::Wired));

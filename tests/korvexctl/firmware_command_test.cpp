@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +111,46 @@ TEST_F(FirmwareCommandTest, UpdateEndToEnd) {
     EXPECT_FALSE(TraceOf("06").isEmpty());
 
     EXPECT_TRUE(r.err.contains("writing the application")) << r.err.toStdString();
+}
+
+// The cable goes in the middle of the write: the tool says the mouse went away and how to restore it,
+// and the next update does restore it.
+TEST_F(FirmwareCommandTest, AMouseGoneDuringTheWriteIsToldAndRestoredByTheNextUpdate) {
+    context.prepareSimulator = [](SimHidBackend& sim) {
+        SimFlashFaults faults;
+        faults.unplugAfterWrites = 100;
+        sim.SetFlashFaults(faults);
+    };
+    const ToolResult gone = Run("firmware update --yes");
+    EXPECT_EQ(gone.code, kExitRefused);
+    EXPECT_TRUE(gone.err.contains("The mouse went away during the update")) << gone.err.toStdString();
+    EXPECT_TRUE(gone.err.contains("run the update again to restore it")) << gone.err.toStdString();
+    EXPECT_FALSE(gone.err.contains("not accepted")) << gone.err.toStdString();
+    EXPECT_FALSE(gone.err.contains("was erased")) << gone.err.toStdString();
+}
+
+// Ctrl+C in the middle of the write: the block being written is finished, the update stops there,
+// the half-written application is erased and the tool says what to do; the tool is not killed.
+TEST_F(FirmwareCommandTest, AnInterruptStopsTheWriteBetweenTwoBlocks) {
+    // Before the tool holds the signal nothing may raise it; should it come early, it is ignored.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGINT, &ignore, &before), 0);
+    int firmwareSets = 0;
+    context.prepareSimulator = [&firmwareSets](SimHidBackend& sim) {
+        sim.SetTraceSink([&firmwareSets](const std::string& line) {
+            if (line.rfind("wired bf", 0) == 0 && ++firmwareSets == 300)
+                std::raise(SIGINT);
+        });
+    };
+    const ToolResult stopped = Run("firmware update --yes");
+    ::sigaction(SIGINT, &before, nullptr);
+    EXPECT_EQ(stopped.code, kExitInterrupted);
+    EXPECT_TRUE(stopped.err.contains("stopped by SIGINT")) << stopped.err.toStdString();
+    EXPECT_TRUE(stopped.err.contains("Run the update again to restore it")) << stopped.err.toStdString();
+    // It stopped at once: far fewer sets than a whole image.
+    EXPECT_LT(firmwareSets, 794);
 }
 
 TEST_F(FirmwareCommandTest, AProfileThatCannotBeSavedAfterTheUpdateFailsTheCommand) {

@@ -6,6 +6,9 @@
 #include "pages/status_area.h"
 #include "pages/window_hosts.h"
 #include "pages/write_progress_dlg.h"
+#include "settings/gui/language_font.h"
+#include "settings/language.h"
+#include "settings/text_file.h"
 #include "tests/doubles/manual_timer.h"
 #include "tests/doubles/recording_scheduler.h"
 #include "tests/doubles/recording_section_host.h"
@@ -281,6 +284,32 @@ TEST_F(MainWindowTest, TheBatteryLegendFitsItsPanel) {
         }
         EXPECT_EQ(lines, 3);
     }
+}
+
+// The receiver's link text fits its place in every shipped language, in the language's own font, at
+// both scales.
+TEST_F(MainWindowTest, TheReceiverLinkTextFitsInEveryShippedLanguage) {
+    for (const char* file : {"Lan_En.txt", "Lan_Ru.txt", "Lan.txt"}) {
+        std::optional<TextFileReader> reader =
+            TextFileReader::Open(QStringLiteral(":/lang/") + QLatin1String(file));
+        ASSERT_TRUE(reader) << file;
+        ASSERT_TRUE(ReadLanguageFile(*reader, state.texts)) << file;
+        for (float scale : {1.0f, 2.0f}) {
+            SCOPED_TRACE(std::string(file) + " at scale " + std::to_string(scale));
+            SetUiScale(scale);
+            ApplyLanguageFont(FontForLanguage(state.texts, scale));
+            CKorvexDlg dialog{state, {}, {}};
+            dialog.AddSection(std::make_unique<StatusArea>(state.settings, state.status, state.texts));
+            dialog.EnsureControlsCreated();
+            const auto* text = dynamic_cast<const CStaticText*>(dialog.FindControl(3024));
+            ASSERT_NE(text, nullptr);
+            EXPECT_FALSE(text->DisplayText().isEmpty());
+            EXPECT_LE(QFontMetrics(text->Font()).horizontalAdvance(text->DisplayText()),
+                      text->GetRect().Width())
+                << text->DisplayText().toStdString();
+        }
+    }
+    SetUiScale(1);
 }
 
 TEST_F(MainWindowTest, EnterAndEscapeAreSwallowedAndTheAccessSequenceOpensTheSupportNotice) {

@@ -7,6 +7,10 @@
 
 #include <unistd.h>
 
+#include <functional>
+#include <future>
+#include <thread>
+
 namespace {
 
 class HidrawBackendTest : public MockedMouseBed {
@@ -137,6 +141,51 @@ TEST_F(HidrawBackendTest, ArrivalAndRemovalReachTheListenerAndEndReads) {
     // A removed mocked node reports no hang-up; the removal itself ends the read.
     EXPECT_EQ(backend.ReadInput(reader, buffer, std::chrono::milliseconds(2000)).status,
               HidReadStatus::Failed);
+}
+
+TEST_F(HidrawBackendTest, AReadWithoutTimeoutEndsWithAReportTheCloseOrTheRemoval) {
+    HidrawBackend backend(0x04F3);
+    const int devFd = umockdev_testbed_get_dev_fd(testbed, "/dev/hidraw0");
+    ASSERT_GE(devFd, 0);
+    const struct {
+        const char* end;
+        std::function<void(HidHandle)> cause;
+        HidReadStatus status;
+    } cases[] = {
+        {"a report",
+         [&](HidHandle) {
+             const uint8_t report[32] = {0x04, 0x01, 0x02};
+             ASSERT_EQ(::write(devFd, report, sizeof report), static_cast<ssize_t>(sizeof report));
+         },
+         HidReadStatus::Report},
+        {"the close", [&](HidHandle handle) { backend.Close(handle); }, HidReadStatus::Failed},
+        {"the removal",
+         [&](HidHandle) {
+             RemoveDevice(cableDevice);
+             backend.DispatchHotplug();
+         },
+         HidReadStatus::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        const HidHandle handle = backend.Open("/dev/hidraw0#vid_04f3&pid_026e&col03");
+        ASSERT_TRUE(handle);
+        std::promise<HidReadStatus> read;
+        std::thread reader([&] {
+            uint8_t buffer[32];
+            read.set_value(backend.ReadInput(handle, buffer, kReadWithoutTimeout).status);
+        });
+        c.cause(handle);
+        std::future<HidReadStatus> outcome = read.get_future();
+        // A guard against a hang only: the read ends at the cause, or the test fails.
+        const bool ended = outcome.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        if (!ended)
+            backend.Close(handle);
+        reader.join();
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(outcome.get(), c.status);
+        backend.Close(handle);
+    }
 }
 
 TEST_F(HidrawBackendTest, HotplugOfOtherVendorsIsNotHandedOn) {

@@ -9,6 +9,7 @@
 #include "firmware/firmware_updater.h"
 #include "firmware/unlock_value.h"
 #include "headless_hosts.h"
+#include "platform/interrupt_guard.h"
 #include "reset_roles.h"
 #include "settings/program_settings.h"
 #include "tool_commands.h"
@@ -58,6 +59,9 @@ QString StatusLine(const FirmwareEvent& e) {
         {kFwTextVerifyFailed, "the application read back does not verify; it was erased"},
         {kFwTextChecksumDiffers, "after the restart the mouse reports another checksum"},
     };
+    // The mouse gone in the middle: nothing was erased, the detail says it all.
+    if (e.detailText == kFwTextMouseWentAway)
+        return QString::fromStdString(e.detail);
     QString line;
     for (const auto& [text, words] : kTexts)
         if (text == e.text)
@@ -237,11 +241,22 @@ int UpdateFirmware(ToolRun& run, DeviceSession& session, const FirmwareImages& i
             break;
         }
     };
+    // Ctrl+C and SIGTERM are held from BeginWriting on: they wait for the block being written, and the
+    // update then stops at the next safe point (before it starts, or between two blocks) and says what
+    // to do.
+    FirmwareUpdateInput guarded = input;
+    guarded.stopAfterBlock = [] { return InterruptGuard::Interrupted(); };
     SessionFirmwarePort port(session);
-    FirmwareUpdater updater(port, images, input, sink);
+    FirmwareUpdater updater(port, images, guarded, sink);
     const FirmwareOutcome outcome = updater.Run();
     if (barShown)
         run.Err() << '\n';
+    if (const int signal = InterruptGuard::Received();
+        signal != 0 && outcome != FirmwareOutcome::Updated && outcome != FirmwareOutcome::UpToDate)
+        return run.Fail(QStringLiteral("firmware update stopped by %1; run 'korvexctl firmware update' "
+                                       "again to finish it")
+                            .arg(QLatin1String(InterruptGuard::Name(signal))),
+                        kExitInterrupted);
     switch (outcome) {
     case FirmwareOutcome::UpToDate:
         return run.Reply(QStringLiteral("firmware up to date; nothing was written\n"),

@@ -11,7 +11,7 @@ struct CommandHelpEntry {
     const char* text;
 };
 
-constexpr std::array<CommandHelpEntry, 13> kCommandHelp{{
+constexpr std::array<CommandHelpEntry, 14> kCommandHelp{{
     {"devices", "usage: korvexctl devices [--json]\n"
                 "Lists each connection of the mouse that is present (cable, receiver, Bluetooth LE), its\n"
                 "device nodes and whether this user may open them.\n"},
@@ -82,6 +82,12 @@ constexpr std::array<CommandHelpEntry, 13> kCommandHelp{{
                "korvex program beside korvexctl with --hidden. An entry korvex did not write is never\n"
                "changed or removed (reads as foreign).\n"
                "Without on or off the setting is shown and nothing is written.\n"},
+    {"watch", "usage: korvexctl watch [--json]\n"
+              "Prints the running window program's state in one line now and one line each time the\n"
+              "connection, link, battery, charging, current profile, DPI level, DPI or report rate\n"
+              "changes, until Ctrl+C (exit code 0). With --json each line is one JSON object. Needs the\n"
+              "window program (korvex) running on this session bus; without it the command fails (exit\n"
+              "code 1).\n"},
 }};
 
 } // namespace
@@ -122,6 +128,7 @@ QString ToolHelp() {
         "  firmware [update [--yes]]    firmware checksums; update the mouse's firmware\n"
         "  language [en|ru|zh]          the window's language\n"
         "  config SETTING [on|off]      show-all-sections, autostart: the window's settings\n"
+        "  watch                        the running window's state, one line per change\n"
         "\n"
         "Exit codes: 0 done; 1 another failure; 2 usage error; 3 no mouse connected, or the receiver\n"
         "has no mouse linked; 4 no permission to open the mouse; 5 the mouse dropped or refused\n"

@@ -16,7 +16,7 @@ struct CommandEntry {
     int (*run)(ToolRun&, const QStringList&);
 };
 
-constexpr std::array<CommandEntry, 13> kCommands{{
+constexpr std::array<CommandEntry, 14> kCommands{{
     {"devices", RunDevices},
     {"status", RunStatus},
     {"profile", RunProfile},
@@ -30,6 +30,7 @@ constexpr std::array<CommandEntry, 13> kCommands{{
     {"firmware", RunFirmware},
     {"language", RunLanguage},
     {"config", RunConfig},
+    {"watch", RunWatch},
 }};
 
 // The commands that change the data folder or write to the mouse, by name and, for commands with

@@ -18,3 +18,4 @@ int RunPair(ToolRun& run, const QStringList& args);
 int RunFirmware(ToolRun& run, const QStringList& args);
 int RunLanguage(ToolRun& run, const QStringList& args);
 int RunConfig(ToolRun& run, const QStringList& args);
+int RunWatch(ToolRun& run, const QStringList& args);

@@ -55,6 +55,31 @@ TEST_F(FirmwareDialogTest, CannotBeClosedWhileFlashIsWritten) {
     EXPECT_TRUE(dlg.Ended());
 }
 
+// The cable goes while the application is written: the dialog says so and what restores the mouse,
+// and tells its owner when flash stops being changed, so that the program outlives the lost mouse.
+TEST_F(FirmwareDialogTest, AMouseGoneDuringTheWriteIsToldInTheDialog) {
+    texts.SetText(kFwTextMouseWentAway, QStringLiteral("went away; plug it in and update again"));
+    SimFlashFaults faults;
+    faults.unplugAfterWrites = 100;
+    sim.SetFlashFaults(faults);
+    std::vector<bool> busy;
+    FirmwareOutcome outcome = FirmwareOutcome::Updated;
+    CCheckFWDlg dlg(images, Starter(), texts, nullptr);
+    dlg.onBusy = [&](bool on) { busy.push_back(on); };
+    dlg.onFinished = [&](FirmwareOutcome o) { outcome = o; };
+    dlg.OnInitDialog();
+    dlg.CheckFirmware();
+    EXPECT_EQ(outcome, FirmwareOutcome::Failed);
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+    const auto* told = dynamic_cast<const CStaticText*>(dlg.FindControl(CCheckFWDlg::kWentAway));
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(told->IsVisible());
+    EXPECT_EQ(told->DisplayText(), QStringLiteral("went away; plug it in and update again"));
+    EXPECT_FALSE(dlg.FindControl(CCheckFWDlg::kStatus)->IsVisible());
+    EXPECT_FALSE(dlg.Ended()) << "the dialog stays until the user closes it";
+    EXPECT_TRUE(dlg.RequestClose());
+}
+
 TEST_F(FirmwareDialogTest, CanBeClosedWhenUpToDate) {
     sim.ProgramFlash(SimFlash::kAppAddress, images.application);
     FirmwareOutcome outcome = FirmwareOutcome::Failed;
