@@ -10,10 +10,10 @@ constexpr int kTextSettingsNotSaved = 476;    // "Some settings could not be sav
 constexpr int kTextFileNotWritten = 477;      // "%1 not written (%2)"
 constexpr int kTextFileLeftAsItWas = 478;     // one file
 constexpr int kTextFilesLeftAsTheyWere = 479; // several files
-constexpr int kTextFileWritten = 480;         // one file
-constexpr int kTextFilesWritten = 481;        // several files
-constexpr int kTextWhyLinkLeftOut = 482;
-constexpr int kTextWhyReadOnly = 483;
+constexpr int kTextFileWritten = 435;         // one file
+constexpr int kTextFilesWritten = 436;        // several files
+constexpr int kTextWhyLinkLeftOut = 437;
+constexpr int kTextWhyReadOnly = 438;
 constexpr int kTextWhyNotRegular = 484;
 constexpr int kTextWhyBackupFailed = 434;
 
