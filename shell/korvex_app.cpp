@@ -41,6 +41,8 @@
 #include "shell/window_shown_watch.h"
 #include "sim/sim_hid_backend.h"
 #include "timing/qt_timer.h"
+#include "ui/skin_density.h"
+#include "ui/skin_image.h"
 #include "ui/ui_globals.h"
 #include "ui/ui_metrics.h"
 
@@ -223,6 +225,11 @@ double KorvexApp::Parts::ComputeUiScale() {
 
 void KorvexApp::Parts::CreateControls() {
     SetUiScale(float(state.uiScale));
+    // The window's frame picture, the largest of the first frame, is decoded on a worker while the
+    // controls are made and the mouse answers; the first paint takes it from the cache.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    PrefetchSkinPicture(ResourceImageName(364),
+                        SkinDensityFor(state.uiScale * (screen ? screen->devicePixelRatio() : 1.0)));
     ApplyLanguageFont(state.font);
     // The design size becomes the window size with the scale now known.
     window.SetDesignSize(1127, 740);
