@@ -33,6 +33,7 @@
 #include "settings/gui/profile_panel.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
+#include "settings/save_result_text.h"
 #include "settings/stored_text.h"
 #include "shell/app_id.h"
 #include "shell/help_links.h"
@@ -43,6 +44,8 @@
 #include "shell/window_shown_watch.h"
 #include "sim/sim_hid_backend.h"
 #include "timing/qt_timer.h"
+#include "ui/skin_density.h"
+#include "ui/skin_image.h"
 #include "ui/ui_globals.h"
 #include "ui/ui_metrics.h"
 
@@ -56,7 +59,6 @@
 
 namespace {
 
-constexpr int kTextSettingsNotSaved = 476;
 constexpr int kTextCannotSaveInFolder = 430;
 constexpr int kTextFilesNotRead = 431;
 
@@ -229,6 +231,11 @@ double KorvexApp::Parts::ComputeUiScale() {
 
 void KorvexApp::Parts::CreateControls() {
     SetUiScale(float(state.uiScale));
+    // The window's frame picture, the largest of the first frame, is decoded on a worker while the
+    // controls are made and the mouse answers; the first paint takes it from the cache.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    PrefetchSkinPicture(ResourceImageName(364),
+                        SkinDensityFor(state.uiScale * (screen ? screen->devicePixelRatio() : 1.0)));
     ApplyLanguageFont(state.font);
     // The design size becomes the window size with the scale now known.
     window.SetDesignSize(1127, 740);
@@ -330,8 +337,7 @@ void KorvexApp::Parts::SettleSave(const std::vector<StagedFile>& staged, const S
     // The start said once that nothing can be saved here.
     if (result.Ok() || app.m_shutDown || !state.cannotSave.isEmpty())
         return;
-    notices.ShowMessage(state.texts.Text(kTextSettingsNotSaved)
-                            .arg(QDir::toNativeSeparators(state.folder.ConfigFolder()), result.Describe()));
+    notices.ShowMessage(SaveFailedNotice(result, state.folder.ConfigFolder(), state.texts));
 }
 
 void KorvexApp::Parts::Quit() {

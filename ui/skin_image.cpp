@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <future>
 #include <mutex>
 
 namespace {
@@ -38,17 +39,36 @@ QSize CachedSize(const QString& path) {
     return size;
 }
 
-QImage LoadCached(const QString& path) {
-    std::lock_guard lock(g_cacheMutex);
-    auto& cache = Cache();
-    auto it = cache.find(path);
-    if (it != cache.end())
-        return it.value();
+// Decodes being made on a worker (PrefetchSkinPicture), by path.
+QHash<QString, std::shared_future<QImage>>& Pending() {
+    static QHash<QString, std::shared_future<QImage>> pending;
+    return pending;
+}
+
+QImage Decode(const QString& path) {
     QImage image(path);
     if (!image.isNull())
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+QImage LoadCached(const QString& path) {
+    std::shared_future<QImage> pending;
+    {
+        std::lock_guard lock(g_cacheMutex);
+        auto& cache = Cache();
+        auto it = cache.find(path);
+        if (it != cache.end())
+            return it.value();
+        if (auto made = Pending().constFind(path); made != Pending().constEnd())
+            pending = *made;
+    }
+    // A decode already under way on the worker is waited for rather than made twice.
+    const QImage image = pending.valid() ? pending.get() : Decode(path);
+    std::lock_guard lock(g_cacheMutex);
     // A failed load is remembered as well, so a missing file is not searched for on every paint.
-    cache.insert(path, image);
+    Cache().insert(path, image);
+    Pending().remove(path);
     return image;
 }
 
@@ -76,6 +96,15 @@ QString ResourceImageName(int resourceId) {
     default:
         return QStringLiteral("skins/resources/png_%1.png").arg(resourceId);
     }
+}
+
+void PrefetchSkinPicture(const QString& relativeName, int density) {
+    const QString base = SkinPath(relativeName);
+    const QString path = density > 1 ? SkinVariantPath(base, density) : base;
+    std::lock_guard lock(g_cacheMutex);
+    if (Cache().contains(path) || Pending().contains(path))
+        return;
+    Pending().insert(path, std::async(std::launch::async, [path] { return Decode(path); }).share());
 }
 
 void ClearSkinImageCache() {

@@ -66,5 +66,10 @@ private:
     mutable int m_scaledPartDensity = 0;
 };
 
+// Starts decoding a picture at a density (its "@2x"/"@3x" file above 1) on a worker thread, so that
+// the window's thread later takes it from the cache instead of decoding it itself (waiting for the
+// worker if it has not finished).
+void PrefetchSkinPicture(const QString& relativeName, int density);
+
 // Drops every cached decoded picture (after the skin files changed on disk).
 void ClearSkinImageCache();
