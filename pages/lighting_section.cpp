@@ -30,13 +30,13 @@ constexpr int kTextColourSlot = 399;
 // the colour slots.
 constexpr CRect kCombo{40, 31, 229, 56};
 constexpr int kSliderRowTop = 64;
-constexpr CRect kSliderLabel{20, kSliderRowTop, 92, kSliderRowTop + 18};
-constexpr CRect kSliderTrack{95, kSliderRowTop + 2, 185, kSliderRowTop + 16};
-constexpr CRect kValueText{195, kSliderRowTop, 245, kSliderRowTop + 18};
+constexpr CRect kSliderLabel{10, kSliderRowTop, 106, kSliderRowTop + 18};
+constexpr CRect kSliderTrack{110, kSliderRowTop + 2, 170, kSliderRowTop + 16};
+constexpr CRect kValueText{174, kSliderRowTop, 258, kSliderRowTop + 18};
 constexpr int kSecondRowTop = 88;
-constexpr CRect kDirectionLabel{20, kSecondRowTop, 92, kSecondRowTop + 18};
-constexpr CRect kUpRadio{95, kSecondRowTop - 1, 115, kSecondRowTop + 19};
-constexpr CRect kDownRadio{125, kSecondRowTop - 1, 145, kSecondRowTop + 19};
+constexpr CRect kDirectionLabel{6, kSecondRowTop, 116, kSecondRowTop + 18};
+constexpr CRect kUpRadio{120, kSecondRowTop - 1, 140, kSecondRowTop + 19};
+constexpr CRect kDownRadio{150, kSecondRowTop - 1, 170, kSecondRowTop + 19};
 constexpr CRect kColorLabel{42, kSecondRowTop, 252, kSecondRowTop + 18};
 constexpr int kSlotTop = 112;
 constexpr int kSlotLeft = 42, kSlotStep = 26, kSlotWidth = 21, kSlotHeight = 20;
@@ -85,7 +85,6 @@ void LightingSection::CreateControls(CDlgBase& dialog) {
                          dialog.Create<CStaticText>(kLayer, id, CRect{}, QString(), kTextWhite,
                                                     DT_LEFT | DT_SINGLELINE | DT_VCENTER),
                          kValueText);
-        text->SetFont(Scaled(12), QStringLiteral("Tahoma"));
         return text;
     };
     const auto slider = [&](unsigned barId, unsigned sliderId, int stops) {

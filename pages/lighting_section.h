@@ -56,7 +56,7 @@ public:
     static constexpr int kTextBrightness = 113;
     static constexpr int kTextColors = 114;
     static constexpr int kTextDirection = 115;
-    static constexpr int kTextFirstBrightnessLevel = 116; // 116..119
+    static constexpr int kTextFirstBrightnessLevel = 480; // 480..483
     static constexpr int kTextSlotKept = 124;
 
     // Makes the one-shot timer of a colour slot; id is its window timer id.

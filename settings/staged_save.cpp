@@ -41,6 +41,20 @@ std::atomic<unsigned> g_tempCounter{0};
 
 const QString kLeftOutLink = QStringLiteral("a link leading out of the data folder, never written through");
 
+// What kind of refusal TextFileWriter::TargetProblem gave for path.
+SaveResult::Why TargetWhy(const QString& path) {
+    if (!RefusedWriteProblem(path).isEmpty())
+        return SaveResult::Why::Other;
+    if (!FolderLinkProblem(path).isEmpty())
+        return SaveResult::Why::LinkLeftOut;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return SaveResult::Why::NotRegular;
+    if (info.isFile() && !(info.permissions() & QFileDevice::WriteOwner))
+        return SaveResult::Why::ReadOnly;
+    return SaveResult::Why::Other;
+}
+
 // Creates the temporary file beside target with the target's mode (a new file gets the mode the umask
 // leaves of 0666), writes bytes and syncs them. Returns the system's reason on failure, with no
 // temporary file left behind.
@@ -119,6 +133,7 @@ SaveResult WriteStagedFiles(const std::vector<StagedFile>& files) {
     // The first file that cannot be written stops the save before any file is replaced.
     qsizetype failed = -1;
     QString problem;
+    SaveResult::Why why = SaveResult::Why::System;
     for (size_t i = 0; i < files.size() && failed < 0; ++i) {
         if (!FolderLinkProblem(files[i].path).isEmpty()) {
             leftOut[i] = true;
@@ -126,14 +141,22 @@ SaveResult WriteStagedFiles(const std::vector<StagedFile>& files) {
         }
         temps[i].target = RealTarget(files[i].path);
         problem = TextFileWriter::TargetProblem(files[i].path);
-        if (problem.isEmpty())
+        if (!problem.isEmpty())
+            why = TargetWhy(files[i].path);
+        if (problem.isEmpty()) {
             problem = RefusedWriteProblem(files[i].path);
+            why = SaveResult::Why::Other;
+        }
         // A file edited by hand is copied aside before it is first replaced (one that could not be read
         // is moved aside below instead).
-        if (problem.isEmpty() && files[i].keepReason.isEmpty() && !KeepHandEditedOriginal(files[i].path))
+        if (problem.isEmpty() && files[i].keepReason.isEmpty() && !KeepHandEditedOriginal(files[i].path)) {
             problem = QStringLiteral("the file edited by hand could not be kept as a backup");
-        if (problem.isEmpty())
+            why = SaveResult::Why::BackupFailed;
+        }
+        if (problem.isEmpty()) {
             problem = WriteTemp(temps[i], files[i].bytes);
+            why = SaveResult::Why::System;
+        }
         if (!problem.isEmpty())
             failed = qsizetype(i);
     }
@@ -146,15 +169,16 @@ SaveResult WriteStagedFiles(const std::vector<StagedFile>& files) {
             continue;
         failed = qsizetype(i);
         problem = QStringLiteral("the file there could not be kept as a backup");
+        why = SaveResult::Why::BackupFailed;
         replace = i;
     }
     if (failed >= 0 && replace == files.size()) {
         RemoveTemps(temps);
         for (size_t i = 0; i < files.size(); ++i) {
             if (leftOut[i])
-                result.NotWritten(files[i].path, kLeftOutLink);
+                result.NotWritten(files[i].path, kLeftOutLink, SaveResult::Why::LinkLeftOut);
             else if (qsizetype(i) == failed)
-                result.NotWritten(files[i].path, problem);
+                result.NotWritten(files[i].path, problem, why);
             else
                 result.HeldBack(files[i].path);
         }
@@ -165,12 +189,12 @@ SaveResult WriteStagedFiles(const std::vector<StagedFile>& files) {
     for (size_t i = 0; i < files.size(); ++i) {
         Temp& temp = temps[i];
         if (leftOut[i]) {
-            result.NotWritten(files[i].path, kLeftOutLink);
+            result.NotWritten(files[i].path, kLeftOutLink, SaveResult::Why::LinkLeftOut);
             continue;
         }
         if (i >= replace) {
             if (qsizetype(i) == failed)
-                result.NotWritten(files[i].path, problem);
+                result.NotWritten(files[i].path, problem, why);
             else
                 result.HeldBack(files[i].path);
             continue;

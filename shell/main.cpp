@@ -6,6 +6,7 @@
 #include "platform/single_instance.h"
 #include "shell/app_id.h"
 #include "shell/bus_service.h"
+#include "shell/first_frame_quit.h"
 #include "shell/instance_channel.h"
 #include "shell/korvex_app.h"
 #include "shell/screenshots/screenshot_dialogs.h"
@@ -18,13 +19,11 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QThread>
-#include <QTimer>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include <unistd.h>
 
@@ -61,39 +60,6 @@ int WriteScreenshot(KorvexApp& app, const WindowOptions& options) {
     std::printf("%s\n", qPrintable(options.screenshot));
     return 0;
 }
-
-// With KORVEX_LAUNCH_NS (the launch time in nanoseconds of the real-time clock, as `date +%s%N`
-// gives it), prints how long the start took up to now: the start-up benchmark measures the first
-// frame, not the orderly exit that follows it.
-void PrintTimeSinceLaunch() {
-    const QByteArray launch = qgetenv("KORVEX_LAUNCH_NS");
-    if (launch.isEmpty())
-        return;
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const long long nowNs = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
-    std::printf("first frame after %lld ms\n", (nowNs - launch.toLongLong()) / 1000000);
-    std::fflush(stdout);
-}
-
-// Ends the program right after the window's first frame was painted (start-up measurements).
-class FirstFrameQuit : public QObject {
-public:
-    explicit FirstFrameQuit(QWidget* window) : QObject(window) { window->installEventFilter(this); }
-
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_done) {
-            m_done = true;
-            PrintTimeSinceLaunch();
-            // Queued: the paint this event starts finishes first.
-            QTimer::singleShot(0, [] { QCoreApplication::quit(); });
-        }
-        return false;
-    }
-
-private:
-    bool m_done = false;
-};
 
 // Set once the display connection is gone: the toolkit cannot be ended in order any more.
 std::atomic<bool> g_displayLost{false};
@@ -201,7 +167,7 @@ int main(int argc, char* argv[]) {
     if (!options.screenshot.isEmpty())
         return WriteScreenshot(app, options);
     if (options.quitAfterFirstFrame)
-        new FirstFrameQuit(&app.Window());
+        new FirstFrameQuit(app.Window());
     // Scripts, status bars, the desktop and korvexctl reach the running program on the session bus.
     BusService bus(app);
     if (const QString busError = bus.Start(); !busError.isEmpty())

@@ -125,6 +125,8 @@ public:
     // Paints only region: controls outside it are not drawn at all.
     void RenderTo(QImage& target, const QRegion& region);
     QImage Render();
+    // The picture the last paint copied to the window (empty before the first paint).
+    const QImage& PaintedPicture() const { return m_offscreen; }
 
     void HandleMouseMove(unsigned flags, QPoint point);
     void HandleMouseLeave();

@@ -1,12 +1,15 @@
 // A save of several files replaces all of them or none, says for each file what happened and why,
 // and leaves no temporary file behind.
 #include "file_test_util.h"
+#include "settings/language.h"
+#include "settings/save_result_text.h"
 #include "settings/staged_save.h"
 #include "tests/support/case_name.h"
 #include "tests/support/file_size_limit.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +22,7 @@ constexpr int kFiles = 3;
 
 // Three files that exist with old bytes; a save gives each new bytes.
 class StagedSaveTest : public TempFolder {
-protected:
+public:
     void SetUp() override {
         for (int i = 0; i < kFiles; ++i)
             WriteBytes(File(i), "old " + QByteArray::number(i));
@@ -119,6 +122,43 @@ TEST_F(StagedSaveTest, AFileToKeepIsKeptBeforeItIsReplaced) {
     ASSERT_TRUE(result.Ok()) << result.Describe().toStdString();
     EXPECT_EQ(ReadBytes(File(1) + ".bak"), "old 1");
     EXPECT_EQ(ReadBytes(File(1)), QByteArray(16, 'b'));
+}
+
+// The window names each file and why in the words of its language: no English word of the program's own
+// is left in a Russian or Chinese notice.
+TEST_F(StagedSaveTest, TheResultIsSaidInTheWindowsLanguage) {
+    const struct {
+        const char* name;
+        QLocale::Language language;
+        void (*fault)(const StagedSaveTest&);
+        const char* said;
+    } cases[] = {
+        {"read-only file", QLocale::Russian,
+         [](const StagedSaveTest& t) { ASSERT_EQ(::chmod(qPrintable(t.File(1)), 0444), 0); },
+         "f1.ini не записан (только для чтения, так задумано); f0.ini, f2.ini оставлены как были"},
+        {"FIFO in the file's place", QLocale::Chinese,
+         [](const StagedSaveTest& t) {
+             ASSERT_TRUE(QFile::remove(t.File(2)));
+             ASSERT_EQ(::mkfifo(qPrintable(t.File(2)), 0600), 0);
+         },
+         "f2.ini 未写入（不是普通文件（文件夹、FIFO 或设备））; f0.ini, f1.ini 保持原样"},
+        {"all written", QLocale::Russian, [](const StagedSaveTest&) {}, "f0.ini, f1.ini, f2.ini записаны"},
+        {"all written in English", QLocale::English, [](const StagedSaveTest&) {},
+         "f0.ini, f1.ini, f2.ini written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case starts from three regular, writable files.
+        for (int i = 0; i < kFiles; ++i) {
+            QFile::remove(File(i));
+            WriteBytes(File(i), "old " + QByteArray::number(i));
+        }
+        c.fault(*this);
+        TextTable texts;
+        UiFont font;
+        ASSERT_TRUE(ShippedLanguage(QStringLiteral(":/lang/"), 1.0, texts, font, QLocale(c.language)));
+        EXPECT_EQ(DescribeSaveResult(WriteStagedFiles(NewBytes()), texts), QString::fromUtf8(c.said));
+    }
 }
 
 } // namespace

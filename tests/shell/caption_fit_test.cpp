@@ -107,6 +107,9 @@ TEST_P(CaptionFit, EveryCaptionOfTheWindowAndItsDialogsFitsWhole) {
         window.Render();
     }
     // The lighting section shows other controls for each effect.
+    if (!window.Sections().IsOpen(SectionId::Lighting))
+        window.ClickHeader(SectionId::Lighting);
+    ASSERT_TRUE(window.Sections().IsOpen(SectionId::Lighting));
     ProfileRecord& profile = app->State().settings.Current();
     for (int effect = 0; effect < LightingSetting::kEffects; ++effect) {
         profile.m_lighting.lighting1ModeValue[0] = uint8_t(effect);
