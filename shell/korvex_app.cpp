@@ -34,6 +34,7 @@
 #include "settings/language.h"
 #include "settings/program_settings.h"
 #include "settings/save_result_text.h"
+#include "settings/staged_save.h"
 #include "settings/stored_text.h"
 #include "shell/app_id.h"
 #include "shell/help_links.h"
@@ -383,6 +384,10 @@ QString KorvexApp::Start() {
                 .arg(p.state.folder.Root());
         if (locked == DataFolderLock::Result::Failed)
             p.state.cannotSave = p.writerLock.ErrorText();
+        // What a save that crashed left behind goes now that this program is the folder's writer.
+        if (locked == DataFolderLock::Result::Locked)
+            for (const QString& name : RemoveStaleSaveTemporaries(p.state.folder.ConfigFolder()))
+                qInfo().noquote() << "korvex: removed" << name << "left by a save that was cut short";
     }
     if (!p.state.cannotSave.isEmpty()) {
         RefuseWritesIn(p.state.folder.Root(), p.state.cannotSave);
