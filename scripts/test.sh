@@ -23,3 +23,11 @@ export QT_QPA_PLATFORM=offscreen
 # Undefined behaviour fails the test instead of only printing.
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 ctest --test-dir "$build" --output-on-failure -j2
+if [ "$mode" = --tsan ]; then
+    # CTest runs one test per process, which hides races between the tests of one binary (a thread a
+    # test leaves running, state one test leaves for the next): each test binary also runs whole.
+    find "$build/tests" -maxdepth 2 -type f -name '*_tests' -perm -u+x | sort | while read -r binary; do
+        echo "== $binary, all tests in one process"
+        "$binary" --gtest_brief=1
+    done
+fi
