@@ -13,6 +13,8 @@
 #include "firmware/gui/open_firmware_dialog.h"
 #include "firmware/gui/pair_request_route.h"
 #include "firmware/update_endpoints.h"
+#include "pages/desktop_notice_view.h"
+#include "pages/desktop_notifications.h"
 #include "pages/main_window.h"
 #include "pages/on_screen_display.h"
 #include "pages/power_area.h"
@@ -31,7 +33,10 @@
 #include "settings/gui/profile_panel.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
+#include "settings/save_result_text.h"
+#include "settings/staged_save.h"
 #include "settings/stored_text.h"
+#include "shell/app_id.h"
 #include "shell/help_links.h"
 #include "shell/language_switch.h"
 #include "shell/presence_modes.h"
@@ -55,7 +60,6 @@
 
 namespace {
 
-constexpr int kTextSettingsNotSaved = 476;
 constexpr int kTextCannotSaveInFolder = 430;
 constexpr int kTextFilesNotRead = 431;
 
@@ -175,6 +179,9 @@ struct KorvexApp::Parts : StartupSteps {
     std::unique_ptr<DeviceStack> device;
     // The window on screen or not: the battery display animates only while it is.
     std::unique_ptr<WindowShownWatch> shownWatch;
+    // The desktop's notifications and what the program tells through them (none in a screenshot run).
+    std::unique_ptr<FreedesktopNotifications> notifications;
+    std::unique_ptr<DesktopNoticeView> desktopNotices;
     // Writes the saves; it ends (having written them) before the window it posts to.
     SaveWorker saveWorker{QueuedOwnerPost(&window)};
 };
@@ -331,8 +338,7 @@ void KorvexApp::Parts::SettleSave(const std::vector<StagedFile>& staged, const S
     // The start said once that nothing can be saved here.
     if (result.Ok() || app.m_shutDown || !state.cannotSave.isEmpty())
         return;
-    notices.ShowMessage(state.texts.Text(kTextSettingsNotSaved)
-                            .arg(QDir::toNativeSeparators(state.folder.ConfigFolder()), result.Describe()));
+    notices.ShowMessage(SaveFailedNotice(result, state.folder.ConfigFolder(), state.texts));
 }
 
 void KorvexApp::Parts::Quit() {
@@ -378,6 +384,10 @@ QString KorvexApp::Start() {
                 .arg(p.state.folder.Root());
         if (locked == DataFolderLock::Result::Failed)
             p.state.cannotSave = p.writerLock.ErrorText();
+        // What a save that crashed left behind goes now that this program is the folder's writer.
+        if (locked == DataFolderLock::Result::Locked)
+            for (const QString& name : RemoveStaleSaveTemporaries(p.state.folder.ConfigFolder()))
+                qInfo().noquote() << "korvex: removed" << name << "left by a save that was cut short";
     }
     if (!p.state.cannotSave.isEmpty()) {
         RefuseWritesIn(p.state.folder.Root(), p.state.cannotSave);
@@ -438,7 +448,16 @@ QString KorvexApp::Start() {
     MapPairRequest(p.window, p.device->Io(), p.state.texts,
                    [&p](const QString& problem) { p.notices.ShowMessage(problem); });
 
+    if (m_options.screenshot.isEmpty()) {
+        p.notifications = std::make_unique<FreedesktopNotifications>(
+            QDBusConnection::sessionBus(), ProgramNoticeIdentity(QLatin1String(kAppId)));
+        p.desktopNotices = std::make_unique<DesktopNoticeView>(p.state, p.changes, *p.notifications);
+    }
+
     StartupSequence(p.state, p).Run();
+    // The connection the start found is not news; later ones are.
+    if (p.desktopNotices)
+        p.desktopNotices->Arm();
     p.TellFileProblems();
     p.ShowSupportText();
     p.powerArea->SetOptionsShown(config.showAllSections);
@@ -459,8 +478,14 @@ void KorvexApp::Parts::FactoryReset() {
 
 void KorvexApp::Parts::OpenFirmware() {
     OpenFirmwareDialog(&window, *device, mouse.DeviceClock(), state.texts, programSettings,
-                       mouse.Simulator() != nullptr,
-                       [this] { device->MakeFactoryReset().AfterFirmwareUpdate(); });
+                       mouse.Simulator() != nullptr, [this](FirmwareOutcome outcome) {
+                           if (outcome == FirmwareOutcome::Updated)
+                               device->MakeFactoryReset().AfterFirmwareUpdate();
+                           // Told on the desktop when it ended away from the user's eyes.
+                           const bool written = outcome == FirmwareOutcome::Updated;
+                           if (desktopNotices && (written || outcome == FirmwareOutcome::Failed))
+                               desktopNotices->FirmwareEnded(written, shownWatch && shownWatch->Shown());
+                       });
 }
 
 void KorvexApp::Shutdown() {
