@@ -98,6 +98,8 @@ struct KorvexApp::Parts : StartupSteps {
     void SaveInBackground(SaveScope scope);
     // What a save did, back on the window's thread; the user hears which files were not written.
     void SettleSave(const std::vector<StagedFile>& staged, const SaveResult& result);
+    // One file (Program.ini) written by the save worker, in order with the other saves.
+    void SaveFileInBackground(StagedFile file, std::function<void(const SaveResult&)> done);
     // Once at start: the files that could not be read, and why nothing can be saved.
     void TellFileProblems();
     void ShowOsd();
@@ -202,14 +204,20 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
                       return profilePanel != nullptr;
                   },
                   [this] { ShowOsd(); }, [this](const QString& line) { trayStatus.ShowSwitchLine(line); },
-                  [this](const QString& message) { notices.ShowMessage(message); }}),
+                  [this](const QString& message) { notices.ShowMessage(message); },
+                  [this](StagedFile file, std::function<void(const SaveResult&)> done) {
+                      SaveFileInBackground(std::move(file), std::move(done));
+                  }}),
       traySettings(state, programSettings, trayStatus, languages,
                    {[this](bool on) {
                         window.SetShowAllSections(on);
                         if (powerArea)
                             powerArea->SetOptionsShown(on);
                     },
-                    [this](const QString& message) { notices.ShowMessage(message); }}) {
+                    [this](const QString& message) { notices.ShowMessage(message); },
+                    [this](StagedFile file, std::function<void(const SaveResult&)> done) {
+                        SaveFileInBackground(std::move(file), std::move(done));
+                    }}) {
     // What shows texts, in the order a language switch re-texts it: the font first.
     languages.AddView([this](const TextTable&, const QFont&) { ApplyLanguageFont(state.font); });
     languages.AddView(
@@ -330,6 +338,15 @@ void KorvexApp::Parts::SaveInBackground(SaveScope scope) {
     std::vector<StagedFile> settle = staged;
     saveWorker.Submit(std::move(staged), [this, settle = std::move(settle)](const SaveResult& result) {
         SettleSave(settle, result);
+    });
+}
+
+void KorvexApp::Parts::SaveFileInBackground(StagedFile file, std::function<void(const SaveResult&)> done) {
+    std::vector<StagedFile> files;
+    files.push_back(std::move(file));
+    saveWorker.Submit(std::move(files), [this, done = std::move(done)](const SaveResult& result) {
+        if (!app.m_shutDown)
+            done(result);
     });
 }
 
