@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <set>
+
+#include <signal.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -122,7 +125,33 @@ void SyncFolders(const std::set<QString>& folders) {
     }
 }
 
+// A process with this id runs (one of another user counts as running too).
+bool ProcessLives(qint64 pid) {
+    if (pid <= 0 || pid != qint64(pid_t(pid)))
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
 } // namespace
+
+QStringList RemoveStaleSaveTemporaries(const QString& folder) {
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.new-([0-9]{1,10})-[0-9]{1,10}$"));
+    QStringList removed;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (!match.hasMatch() || ProcessLives(match.captured(1).toLongLong()))
+            continue;
+        const QByteArray path = QFile::encodeName(folder + u'/' + name);
+        struct stat info {};
+        // Only a regular file of its own (never through a link) is taken away.
+        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (::unlink(path.constData()) == 0)
+            removed << name;
+    }
+    return removed;
+}
 
 SaveResult WriteStagedFiles(const std::vector<StagedFile>& files) {
     SaveResult result;
@@ -131,6 +160,12 @@ SaveResult WriteStagedFiles(const std::vector<StagedFile>& files) {
     // save (its notice names it once) and the other files still save.
     std::vector<bool> leftOut(files.size(), false);
     // The first file that cannot be written stops the save before any file is replaced.
+    // What a crashed save left in these folders goes first.
+    std::set<QString> targetFolders;
+    for (const StagedFile& file : files)
+        targetFolders.insert(QFileInfo(file.path).absolutePath());
+    for (const QString& folder : targetFolders)
+        RemoveStaleSaveTemporaries(folder);
     qsizetype failed = -1;
     QString problem;
     SaveResult::Why why = SaveResult::Why::System;

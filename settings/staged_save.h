@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // One file of a save: where it goes, the bytes it will hold, and (when not empty) why the file there
@@ -14,6 +16,10 @@ struct StagedFile {
     QByteArray bytes;
     QString keepReason;
 };
+
+// Hands one file to the save worker (app/save_worker): it is written on the worker's thread, in order
+// with the other saves, and done gets the result back on the caller's thread.
+using SaveFileLater = std::function<void(StagedFile file, std::function<void(const SaveResult&)> done)>;
 
 // Writes the files of one save so that a failure leaves every one of them as it was. A file that is a
 // link leading out of the data folder is left out of the save (folder_links names it once) while the
@@ -26,3 +32,9 @@ struct StagedFile {
 // be written at all); a file edited by hand is kept as TextFileWriter::Commit keeps it. Safe to run on
 // any thread: it touches nothing but the files.
 [[nodiscard]] SaveResult WriteStagedFiles(const std::vector<StagedFile>& files);
+
+// Removes from folder the temporary files a save that crashed left behind: regular files named
+// ".NAME.new-PID-N" whose PID is no live process. Nothing else is touched (a link, a folder, a name
+// that does not match, a live process's file). Run under the data folder's writer lock. Returns the
+// names removed.
+QStringList RemoveStaleSaveTemporaries(const QString& folder);

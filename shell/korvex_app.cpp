@@ -35,6 +35,7 @@
 #include "settings/language.h"
 #include "settings/program_settings.h"
 #include "settings/save_result_text.h"
+#include "settings/staged_save.h"
 #include "settings/stored_text.h"
 #include "shell/app_id.h"
 #include "shell/help_links.h"
@@ -98,6 +99,8 @@ struct KorvexApp::Parts : StartupSteps {
     void SaveInBackground(SaveScope scope);
     // What a save did, back on the window's thread; the user hears which files were not written.
     void SettleSave(const std::vector<StagedFile>& staged, const SaveResult& result);
+    // One file (Program.ini) written by the save worker, in order with the other saves.
+    void SaveFileInBackground(StagedFile file, std::function<void(const SaveResult&)> done);
     // Once at start: the files that could not be read, and why nothing can be saved.
     void TellFileProblems();
     void ShowOsd();
@@ -205,14 +208,20 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
                       return profilePanel != nullptr;
                   },
                   [this] { ShowOsd(); }, [this](const QString& line) { trayStatus.ShowSwitchLine(line); },
-                  [this](const QString& message) { notices.ShowMessage(message); }}),
+                  [this](const QString& message) { notices.ShowMessage(message); },
+                  [this](StagedFile file, std::function<void(const SaveResult&)> done) {
+                      SaveFileInBackground(std::move(file), std::move(done));
+                  }}),
       traySettings(state, programSettings, trayStatus, languages,
                    {[this](bool on) {
                         window.SetShowAllSections(on);
                         if (powerArea)
                             powerArea->SetOptionsShown(on);
                     },
-                    [this](const QString& message) { notices.ShowMessage(message); }}) {
+                    [this](const QString& message) { notices.ShowMessage(message); },
+                    [this](StagedFile file, std::function<void(const SaveResult&)> done) {
+                        SaveFileInBackground(std::move(file), std::move(done));
+                    }}) {
     // What shows texts, in the order a language switch re-texts it: the font first.
     languages.AddView([this](const TextTable&, const QFont&) { ApplyLanguageFont(state.font); });
     languages.AddView(
@@ -337,6 +346,15 @@ void KorvexApp::Parts::SaveInBackground(SaveScope scope) {
     });
 }
 
+void KorvexApp::Parts::SaveFileInBackground(StagedFile file, std::function<void(const SaveResult&)> done) {
+    std::vector<StagedFile> files;
+    files.push_back(std::move(file));
+    saveWorker.Submit(std::move(files), [this, done = std::move(done)](const SaveResult& result) {
+        if (!app.m_shutDown)
+            done(result);
+    });
+}
+
 void KorvexApp::Parts::SettleSave(const std::vector<StagedFile>& staged, const SaveResult& result) {
     store.Settle(staged, result);
     // The start said once that nothing can be saved here.
@@ -388,6 +406,10 @@ QString KorvexApp::Start() {
                 .arg(p.state.folder.Root());
         if (locked == DataFolderLock::Result::Failed)
             p.state.cannotSave = p.writerLock.ErrorText();
+        // What a save that crashed left behind goes now that this program is the folder's writer.
+        if (locked == DataFolderLock::Result::Locked)
+            for (const QString& name : RemoveStaleSaveTemporaries(p.state.folder.ConfigFolder()))
+                qInfo().noquote() << "korvex: removed" << name << "left by a save that was cut short";
     }
     if (!p.state.cannotSave.isEmpty()) {
         RefuseWritesIn(p.state.folder.Root(), p.state.cannotSave);

@@ -12,6 +12,7 @@
 #include <QLocale>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace testfiles;
@@ -159,6 +160,60 @@ TEST_F(StagedSaveTest, TheResultIsSaidInTheWindowsLanguage) {
         ASSERT_TRUE(ShippedLanguage(QStringLiteral(":/lang/"), 1.0, texts, font, QLocale(c.language)));
         EXPECT_EQ(DescribeSaveResult(WriteStagedFiles(NewBytes()), texts), QString::fromUtf8(c.said));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The id of a process that has just ended.
+qint64 DeadPid() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A save that crashed between writing a temporary file and renaming it leaves ".NAME.new-PID-N": the
+// next save takes away those of dead processes, and nothing else.
+TEST_F(StagedSaveTest, TemporaryFilesLeftByACrashedSaveAreRemovedByTheNextSave) {
+    const QString dead = QString::number(DeadPid());
+    const QString live = QString::number(::getpid());
+    WriteBytes(Path(".outside"), "a file a link leads to");
+    const struct {
+        const char* name;
+        QString entry;
+        void (*make)(const QString& path);
+        bool removed;
+    } cases[] = {
+        {"a dead process's temporary file", ".f0.ini.new-" + dead + "-3",
+         [](const QString& path) { WriteBytes(path, "half"); }, true},
+        {"a new file's temporary file", ".new.psf.new-" + dead + "-0",
+         [](const QString& path) { WriteBytes(path, "half"); }, true},
+        {"a live process's temporary file", ".f0.ini.new-" + live + "-7",
+         [](const QString& path) { WriteBytes(path, "being written"); }, false},
+        {"no leading dot", "f0.ini.new-" + dead + "-1", [](const QString& path) { WriteBytes(path, "x"); },
+         false},
+        {"no counter", ".f0.ini.new-" + dead, [](const QString& path) { WriteBytes(path, "x"); }, false},
+        {"a process id that is no number", ".f0.ini.new-x1-1",
+         [](const QString& path) { WriteBytes(path, "x"); }, false},
+        {"a link by that name", ".f1.ini.new-" + dead + "-2",
+         [](const QString& path) {
+             ASSERT_TRUE(QFile::link(QFileInfo(path).absolutePath() + "/.outside", path));
+         },
+         false},
+        {"a folder by that name", ".f2.ini.new-" + dead + "-4",
+         [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }, false},
+    };
+    for (const auto& c : cases)
+        c.make(Path(c.entry));
+    ASSERT_TRUE(WriteStagedFiles(NewBytes()).Ok());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QFileInfo(Path(c.entry)).exists() || QFileInfo(Path(c.entry)).isSymLink(), !c.removed);
+    }
+    EXPECT_EQ(ReadBytes(Path(".outside")), "a file a link leads to");
 }
 
 } // namespace
