@@ -139,10 +139,6 @@ void TrayIcon::SetBattery(const TrayBattery& battery) {
     m_tray.setIcon(drawn.isNull() ? m_programIcon : drawn);
 }
 
-void TrayIcon::Notify(const QString& title, const QString& message) {
-    m_tray.showMessage(title, message, m_programIcon);
-}
-
 void TrayIcon::Activate(QSystemTrayIcon::ActivationReason reason) {
     if (OpensWindow(reason))
         RunCommand(kOpenCommand);

@@ -49,8 +49,6 @@ public:
     // states are read from the program icon folder; without them the program's icon stays.
     void SetBattery(const TrayBattery& battery);
     const TrayBattery& Battery() const { return m_battery; }
-    // A desktop notification through the tray.
-    void Notify(const QString& title, const QString& message);
 
     std::function<void()> onOpen;
     std::function<void()> onExit;

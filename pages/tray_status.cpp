@@ -17,14 +17,7 @@ void TrayStatusView::ShowSwitchLine(const QString& line) {
     Show();
 }
 
-void TrayStatusView::OnChange(const ModelChange& change) {
-    const DeviceStatus& status = m_state.status;
-    const int level = status.m_batteryLevel;
-    const int chargeState = status.m_chargeState;
-    // Before the tray exists (start-up, a screenshot run) the notice waits for the next report.
-    if (change.groups.Has(ModelGroup::Status) && m_tray &&
-        TrayBatteryOf(status.link, level, chargeState).shown && m_lowBattery.Update(level, chargeState))
-        m_tray->Notify(LowBatteryTitle(m_state.texts), LowBatteryMessage(m_state.texts, level));
+void TrayStatusView::OnChange(const ModelChange&) {
     Show();
 }
 

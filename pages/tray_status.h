@@ -8,9 +8,9 @@
 struct AppState;
 class TrayIcon;
 
-// The tray's battery icon, tooltip and low-battery notice, following the model on the change hub: the
-// status (connection and battery), the DPI, the profiles and the sensor table. A change is shown
-// when it is announced.
+// The tray's battery icon and tooltip, following the model on the change hub: the status (connection
+// and battery), the DPI, the profiles and the sensor table. A change is shown when it is announced.
+// The low-battery notice is the desktop notices' (pages/desktop_notice_view.h), tray or not.
 class TrayStatusView {
 public:
     static constexpr ModelGroups kFollows =
@@ -31,6 +31,5 @@ private:
     const AppState& m_state;
     TrayIcon* m_tray = nullptr;
     TrayStatus m_status;
-    LowBatteryAlarm m_lowBattery;
     ChangeHub::Subscription m_subscription;
 };

@@ -10,7 +10,7 @@ packages=(
     libgtest-dev googletest libgmock-dev libbenchmark-dev
     umockdev libumockdev-dev
     xvfb xauth
-    openbox xdotool imagemagick x11-utils dbus-daemon python3-dbus haskell-status-notifier-item-utils
+    openbox xdotool imagemagick x11-utils dbus-daemon python3-dbus python3-gi haskell-status-notifier-item-utils
     libglib2.0-bin
     at-spi2-core python3-pyatspi
     weston qt6-wayland

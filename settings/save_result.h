@@ -10,19 +10,33 @@
 // new contents reached the disk under its own name.
 class [[nodiscard]] SaveResult {
 public:
+    // Why a file was not written, so that a window can say it in its own language.
+    enum class Why {
+        Written,
+        System,       // problem holds the system's reason (Permission denied, No space left on device)
+        HeldBack,     // another file of the same save could not be written: this one is as it was
+        LinkLeftOut,  // a link leading out of the data folder, never written through
+        ReadOnly,     // a file its owner made read-only
+        NotRegular,   // a folder, FIFO or device where the file belongs
+        BackupFailed, // the file there could not be kept as a backup first
+        Other,        // problem says it
+    };
     struct File {
         QString path;
-        // Empty: written. Otherwise why it was not.
+        // Empty: written. Otherwise why it was not, in English (korvexctl's words).
         QString problem;
         // Not written because another file of the same save could not be: the file is as it was.
         bool heldBack = false;
+        Why why = Why::Written;
     };
 
-    void Written(const QString& path) { m_files.push_back({path, {}, false}); }
-    void NotWritten(const QString& path, const QString& problem) {
-        m_files.push_back({path, problem, false});
+    void Written(const QString& path) { m_files.push_back({path, {}, false, Why::Written}); }
+    void NotWritten(const QString& path, const QString& problem, Why why = Why::System) {
+        m_files.push_back({path, problem, false, why});
     }
-    void HeldBack(const QString& path) { m_files.push_back({path, QStringLiteral("left as it was"), true}); }
+    void HeldBack(const QString& path) {
+        m_files.push_back({path, QStringLiteral("left as it was"), true, Why::HeldBack});
+    }
     // Adds the files of another result after these.
     void Append(const SaveResult& other);
 

@@ -218,7 +218,8 @@ SaveResult SettingsStore::Save(SaveScope scope) {
 SaveResult SettingsStore::SaveProfileFile(int index, const QString& path) {
     if (!ValidIndex(index)) {
         SaveResult refused;
-        refused.NotWritten(path, QStringLiteral("there is no profile %1").arg(index + 1));
+        refused.NotWritten(path, QStringLiteral("there is no profile %1").arg(index + 1),
+                           SaveResult::Why::Other);
         return refused;
     }
     return Write({Staged(path, ProfileFileBytes(m_model.profiles[size_t(index)]))});

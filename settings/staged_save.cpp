@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <set>
+
+#include <signal.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,6 +43,20 @@ struct Temp {
 std::atomic<unsigned> g_tempCounter{0};
 
 const QString kLeftOutLink = QStringLiteral("a link leading out of the data folder, never written through");
+
+// What kind of refusal TextFileWriter::TargetProblem gave for path.
+SaveResult::Why TargetWhy(const QString& path) {
+    if (!RefusedWriteProblem(path).isEmpty())
+        return SaveResult::Why::Other;
+    if (!FolderLinkProblem(path).isEmpty())
+        return SaveResult::Why::LinkLeftOut;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return SaveResult::Why::NotRegular;
+    if (info.isFile() && !(info.permissions() & QFileDevice::WriteOwner))
+        return SaveResult::Why::ReadOnly;
+    return SaveResult::Why::Other;
+}
 
 // Creates the temporary file beside target with the target's mode (a new file gets the mode the umask
 // leaves of 0666), writes bytes and syncs them. Returns the system's reason on failure, with no
@@ -108,7 +125,33 @@ void SyncFolders(const std::set<QString>& folders) {
     }
 }
 
+// A process with this id runs (one of another user counts as running too).
+bool ProcessLives(qint64 pid) {
+    if (pid <= 0 || pid != qint64(pid_t(pid)))
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
 } // namespace
+
+QStringList RemoveStaleSaveTemporaries(const QString& folder) {
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.new-([0-9]{1,10})-[0-9]{1,10}$"));
+    QStringList removed;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (!match.hasMatch() || ProcessLives(match.captured(1).toLongLong()))
+            continue;
+        const QByteArray path = QFile::encodeName(folder + u'/' + name);
+        struct stat info {};
+        // Only a regular file of its own (never through a link) is taken away.
+        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (::unlink(path.constData()) == 0)
+            removed << name;
+    }
+    return removed;
+}
 
 SaveResult WriteStagedFiles(const std::vector<StagedFile>& files) {
     SaveResult result;
@@ -117,8 +160,15 @@ SaveResult WriteStagedFiles(const std::vector<StagedFile>& files) {
     // save (its notice names it once) and the other files still save.
     std::vector<bool> leftOut(files.size(), false);
     // The first file that cannot be written stops the save before any file is replaced.
+    // What a crashed save left in these folders goes first.
+    std::set<QString> targetFolders;
+    for (const StagedFile& file : files)
+        targetFolders.insert(QFileInfo(file.path).absolutePath());
+    for (const QString& folder : targetFolders)
+        RemoveStaleSaveTemporaries(folder);
     qsizetype failed = -1;
     QString problem;
+    SaveResult::Why why = SaveResult::Why::System;
     for (size_t i = 0; i < files.size() && failed < 0; ++i) {
         if (!FolderLinkProblem(files[i].path).isEmpty()) {
             leftOut[i] = true;
@@ -126,14 +176,22 @@ SaveResult WriteStagedFiles(const std::vector<StagedFile>& files) {
         }
         temps[i].target = RealTarget(files[i].path);
         problem = TextFileWriter::TargetProblem(files[i].path);
-        if (problem.isEmpty())
+        if (!problem.isEmpty())
+            why = TargetWhy(files[i].path);
+        if (problem.isEmpty()) {
             problem = RefusedWriteProblem(files[i].path);
+            why = SaveResult::Why::Other;
+        }
         // A file edited by hand is copied aside before it is first replaced (one that could not be read
         // is moved aside below instead).
-        if (problem.isEmpty() && files[i].keepReason.isEmpty() && !KeepHandEditedOriginal(files[i].path))
+        if (problem.isEmpty() && files[i].keepReason.isEmpty() && !KeepHandEditedOriginal(files[i].path)) {
             problem = QStringLiteral("the file edited by hand could not be kept as a backup");
-        if (problem.isEmpty())
+            why = SaveResult::Why::BackupFailed;
+        }
+        if (problem.isEmpty()) {
             problem = WriteTemp(temps[i], files[i].bytes);
+            why = SaveResult::Why::System;
+        }
         if (!problem.isEmpty())
             failed = qsizetype(i);
     }
@@ -146,15 +204,16 @@ SaveResult WriteStagedFiles(const std::vector<StagedFile>& files) {
             continue;
         failed = qsizetype(i);
         problem = QStringLiteral("the file there could not be kept as a backup");
+        why = SaveResult::Why::BackupFailed;
         replace = i;
     }
     if (failed >= 0 && replace == files.size()) {
         RemoveTemps(temps);
         for (size_t i = 0; i < files.size(); ++i) {
             if (leftOut[i])
-                result.NotWritten(files[i].path, kLeftOutLink);
+                result.NotWritten(files[i].path, kLeftOutLink, SaveResult::Why::LinkLeftOut);
             else if (qsizetype(i) == failed)
-                result.NotWritten(files[i].path, problem);
+                result.NotWritten(files[i].path, problem, why);
             else
                 result.HeldBack(files[i].path);
         }
@@ -165,12 +224,12 @@ SaveResult WriteStagedFiles(const std::vector<StagedFile>& files) {
     for (size_t i = 0; i < files.size(); ++i) {
         Temp& temp = temps[i];
         if (leftOut[i]) {
-            result.NotWritten(files[i].path, kLeftOutLink);
+            result.NotWritten(files[i].path, kLeftOutLink, SaveResult::Why::LinkLeftOut);
             continue;
         }
         if (i >= replace) {
             if (qsizetype(i) == failed)
-                result.NotWritten(files[i].path, problem);
+                result.NotWritten(files[i].path, problem, why);
             else
                 result.HeldBack(files[i].path);
             continue;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -26,3 +27,9 @@ struct StagedFile {
 // be written at all); a file edited by hand is kept as TextFileWriter::Commit keeps it. Safe to run on
 // any thread: it touches nothing but the files.
 [[nodiscard]] SaveResult WriteStagedFiles(const std::vector<StagedFile>& files);
+
+// Removes from folder the temporary files a save that crashed left behind: regular files named
+// ".NAME.new-PID-N" whose PID is no live process. Nothing else is touched (a link, a folder, a name
+// that does not match, a live process's file). Run under the data folder's writer lock. Returns the
+// names removed.
+QStringList RemoveStaleSaveTemporaries(const QString& folder);

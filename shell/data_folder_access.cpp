@@ -4,6 +4,7 @@
 #include "platform/folder_owner.h"
 #include "settings/data_folder_lock.h"
 #include "settings/folder_links.h"
+#include "settings/staged_save.h"
 #include "settings/stored_text.h"
 
 #include <QDebug>
@@ -24,6 +25,10 @@ QString TakeDataFolder(AppState& state, DataFolderLock& writerLock) {
                 .arg(state.folder.Root());
         if (locked == DataFolderLock::Result::Failed)
             state.cannotSave = writerLock.ErrorText();
+        // What a save that crashed left behind goes now that this program is the folder's writer.
+        if (locked == DataFolderLock::Result::Locked)
+            for (const QString& name : RemoveStaleSaveTemporaries(state.folder.ConfigFolder()))
+                qInfo().noquote() << "korvex: removed" << name << "left by a save that was cut short";
     }
     if (!state.cannotSave.isEmpty()) {
         RefuseWritesIn(state.folder.Root(), state.cannotSave);

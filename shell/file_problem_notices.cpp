@@ -2,13 +2,13 @@
 
 #include "app/app_state.h"
 #include "settings/save_result.h"
+#include "settings/save_result_text.h"
 
 #include <QDir>
 #include <QStringList>
 
 namespace {
 
-constexpr int kTextSettingsNotSaved = 476;
 constexpr int kTextCannotSaveInFolder = 430;
 constexpr int kTextFilesNotRead = 431;
 
@@ -33,6 +33,5 @@ void FileProblemNotices::TellSaveResult(const SaveResult& result) const {
     // The start said once that nothing can be saved here.
     if (result.Ok() || !m_state.cannotSave.isEmpty())
         return;
-    m_show(m_state.texts.Text(kTextSettingsNotSaved)
-               .arg(QDir::toNativeSeparators(m_state.folder.ConfigFolder()), result.Describe()));
+    m_show(SaveFailedNotice(result, m_state.folder.ConfigFolder(), m_state.texts));
 }

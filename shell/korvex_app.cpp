@@ -12,6 +12,8 @@
 #include "firmware/gui/open_firmware_dialog.h"
 #include "firmware/gui/pair_request_route.h"
 #include "firmware/update_endpoints.h"
+#include "pages/desktop_notice_view.h"
+#include "pages/desktop_notifications.h"
 #include "pages/main_window.h"
 #include "pages/on_screen_display.h"
 #include "pages/power_area.h"
@@ -26,6 +28,7 @@
 #include "settings/gui/profile_panel.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
+#include "shell/app_id.h"
 #include "shell/background_save.h"
 #include "shell/data_folder_access.h"
 #include "shell/file_problem_notices.h"
@@ -37,6 +40,8 @@
 #include "shell/window_shown_watch.h"
 #include "sim/sim_hid_backend.h"
 #include "timing/qt_timer.h"
+#include "ui/skin_density.h"
+#include "ui/skin_image.h"
 #include "ui/ui_globals.h"
 #include "ui/ui_metrics.h"
 
@@ -158,6 +163,9 @@ struct KorvexApp::Parts : StartupSteps {
     std::unique_ptr<DeviceStack> device;
     // The window on screen or not: the battery display animates only while it is.
     std::unique_ptr<WindowShownWatch> shownWatch;
+    // The desktop's notifications and what the program tells through them (none in a screenshot run).
+    std::unique_ptr<FreedesktopNotifications> notifications;
+    std::unique_ptr<DesktopNoticeView> desktopNotices;
     // Writes the saves; it ends (having written them) before the window it posts to. A failed save
     // is told unless the program is ending.
     BackgroundSave background{store, QueuedOwnerPost(&window), [this](const SaveResult& result) {
@@ -212,6 +220,11 @@ double KorvexApp::Parts::ComputeUiScale() {
 
 void KorvexApp::Parts::CreateControls() {
     SetUiScale(float(state.uiScale));
+    // The window's frame picture, the largest of the first frame, is decoded on a worker while the
+    // controls are made and the mouse answers; the first paint takes it from the cache.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    PrefetchSkinPicture(ResourceImageName(364),
+                        SkinDensityFor(state.uiScale * (screen ? screen->devicePixelRatio() : 1.0)));
     ApplyLanguageFont(state.font);
     // The design size becomes the window size with the scale now known.
     window.SetDesignSize(1127, 740);
@@ -366,7 +379,16 @@ QString KorvexApp::Start() {
     MapPairRequest(p.window, p.device->Io(), p.state.texts,
                    [&p](const QString& problem) { p.notices.ShowMessage(problem); });
 
+    if (m_options.screenshot.isEmpty()) {
+        p.notifications = std::make_unique<FreedesktopNotifications>(
+            QDBusConnection::sessionBus(), ProgramNoticeIdentity(QLatin1String(kAppId)));
+        p.desktopNotices = std::make_unique<DesktopNoticeView>(p.state, p.changes, *p.notifications);
+    }
+
     StartupSequence(p.state, p).Run();
+    // The connection the start found is not news; later ones are.
+    if (p.desktopNotices)
+        p.desktopNotices->Arm();
     p.fileProblems.TellAtStart();
     p.ShowSupportText();
     p.powerArea->SetOptionsShown(config.showAllSections);
@@ -387,8 +409,14 @@ void KorvexApp::Parts::FactoryReset() {
 
 void KorvexApp::Parts::OpenFirmware() {
     OpenFirmwareDialog(&window, *device, mouse.DeviceClock(), state.texts, programSettings,
-                       mouse.Simulator() != nullptr,
-                       [this] { device->MakeFactoryReset().AfterFirmwareUpdate(); });
+                       mouse.Simulator() != nullptr, [this](FirmwareOutcome outcome) {
+                           if (outcome == FirmwareOutcome::Updated)
+                               device->MakeFactoryReset().AfterFirmwareUpdate();
+                           // Told on the desktop when it ended away from the user's eyes.
+                           const bool written = outcome == FirmwareOutcome::Updated;
+                           if (desktopNotices && (written || outcome == FirmwareOutcome::Failed))
+                               desktopNotices->FirmwareEnded(written, shownWatch && shownWatch->Shown());
+                       });
 }
 
 void KorvexApp::Shutdown() {

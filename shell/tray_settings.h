@@ -16,7 +16,7 @@ class TrayStatusView;
 struct AppState;
 
 // The tray's own settings: the items for every section, the language and the start with the desktop.
-// The battery icon, the tooltip and the low-battery notice are the status view's (pages/tray_status.h).
+// The battery icon and the tooltip are the status view's (pages/tray_status.h).
 class TraySettings {
 public:
     struct Hooks {

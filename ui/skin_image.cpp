@@ -4,9 +4,11 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
+#include <future>
 #include <mutex>
 
 namespace {
@@ -18,17 +20,55 @@ QHash<QString, QImage>& Cache() {
     return cache;
 }
 
-QImage LoadCached(const QString& path) {
+// Picture sizes read from the file headers; an unreadable file has an empty size.
+QHash<QString, QSize>& SizeCache() {
+    static QHash<QString, QSize> sizes;
+    return sizes;
+}
+
+QSize CachedSize(const QString& path) {
     std::lock_guard lock(g_cacheMutex);
-    auto& cache = Cache();
-    auto it = cache.find(path);
-    if (it != cache.end())
-        return it.value();
+    if (const auto decoded = Cache().constFind(path); decoded != Cache().constEnd())
+        return decoded->size();
+    auto& sizes = SizeCache();
+    if (const auto known = sizes.constFind(path); known != sizes.constEnd())
+        return *known;
+    QImageReader reader(path);
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    sizes.insert(path, size);
+    return size;
+}
+
+// Decodes being made on a worker (PrefetchSkinPicture), by path.
+QHash<QString, std::shared_future<QImage>>& Pending() {
+    static QHash<QString, std::shared_future<QImage>> pending;
+    return pending;
+}
+
+QImage Decode(const QString& path) {
     QImage image(path);
     if (!image.isNull())
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+QImage LoadCached(const QString& path) {
+    std::shared_future<QImage> pending;
+    {
+        std::lock_guard lock(g_cacheMutex);
+        auto& cache = Cache();
+        auto it = cache.find(path);
+        if (it != cache.end())
+            return it.value();
+        if (auto made = Pending().constFind(path); made != Pending().constEnd())
+            pending = *made;
+    }
+    // A decode already under way on the worker is waited for rather than made twice.
+    const QImage image = pending.valid() ? pending.get() : Decode(path);
+    std::lock_guard lock(g_cacheMutex);
     // A failed load is remembered as well, so a missing file is not searched for on every paint.
-    cache.insert(path, image);
+    Cache().insert(path, image);
+    Pending().remove(path);
     return image;
 }
 
@@ -58,9 +98,19 @@ QString ResourceImageName(int resourceId) {
     }
 }
 
+void PrefetchSkinPicture(const QString& relativeName, int density) {
+    const QString base = SkinPath(relativeName);
+    const QString path = density > 1 ? SkinVariantPath(base, density) : base;
+    std::lock_guard lock(g_cacheMutex);
+    if (Cache().contains(path) || Pending().contains(path))
+        return;
+    Pending().insert(path, std::async(std::launch::async, [path] { return Decode(path); }).share());
+}
+
 void ClearSkinImageCache() {
     std::lock_guard lock(g_cacheMutex);
     Cache().clear();
+    SizeCache().clear();
 }
 
 bool SkinImage::Load(const QString& relativeName) {
@@ -70,13 +120,28 @@ bool SkinImage::Load(const QString& relativeName) {
 bool SkinImage::LoadPath(const QString& path) {
     Free();
     m_path = path;
-    m_image = LoadCached(path);
-    return !m_image.isNull();
+    m_size = CachedSize(path);
+    return !m_size.isEmpty();
+}
+
+const QImage& SkinImage::Image() const {
+    if (!m_decoded) {
+        m_decoded = true;
+        if (!m_size.isEmpty()) {
+            m_image = LoadCached(m_path);
+            // A file that changed or fails to decode after its header was read draws nothing.
+            if (m_image.size() != m_size)
+                m_image = QImage();
+        }
+    }
+    return m_image;
 }
 
 void SkinImage::Free() {
     m_path.clear();
+    m_size = QSize();
     m_image = QImage();
+    m_decoded = false;
     for (int i = 0; i < 2; ++i) {
         m_finer[i] = QImage();
         m_finerLoaded[i] = false;
@@ -94,24 +159,24 @@ const QImage& SkinImage::ImageFor(int density) const {
         const int index = d - 2;
         if (!m_finerLoaded[index]) {
             m_finerLoaded[index] = true;
-            const QImage finer = m_image.isNull() ? QImage() : LoadCached(SkinVariantPath(m_path, d));
-            if (!finer.isNull() && finer.size() == m_image.size() * d)
+            const QImage finer = IsNull() ? QImage() : LoadCached(SkinVariantPath(m_path, d));
+            if (!finer.isNull() && finer.size() == m_size * d)
                 m_finer[index] = finer;
         }
         if (!m_finer[index].isNull())
             return m_finer[index];
     }
-    return m_image;
+    return Image();
 }
 
 int SkinImage::DensityFor(const QPainter& painter) const {
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QImage& image = ImageFor(SkinDensityFor(g_uiScale * dpr));
-    return m_image.width() > 0 ? image.width() / m_image.width() : 1;
+    return m_size.width() > 0 ? image.width() / m_size.width() : 1;
 }
 
 void SkinImage::Draw(QPainter& painter, const CRect& dst) const {
-    if (m_image.isNull() || dst.IsEmpty())
+    if (IsNull() || dst.IsEmpty())
         return;
     const int density = DensityFor(painter);
     const QImage& source = ImageFor(density);
@@ -129,9 +194,9 @@ void SkinImage::Draw(QPainter& painter, const CRect& dst) const {
 }
 
 void SkinImage::Draw(QPainter& painter, const CRect& dst, const QRect& src) const {
-    if (m_image.isNull() || dst.IsEmpty() || src.isEmpty())
+    if (IsNull() || dst.IsEmpty() || src.isEmpty())
         return;
-    if (src == m_image.rect()) {
+    if (src == QRect(QPoint(0, 0), m_size)) {
         Draw(painter, dst);
         return;
     }

@@ -21,7 +21,8 @@ constexpr int kTextUpdateQuestion = 470;
 } // namespace
 
 int OpenFirmwareDialog(QWidget* owner, DeviceStack& stack, Clock& clock, const TextTable& texts,
-                       const ProgramSettings& settings, bool simulated, std::function<void()> afterUpdate) {
+                       const ProgramSettings& settings, bool simulated,
+                       std::function<void(FirmwareOutcome)> ended) {
     if (!stack.Link().Channel(ConnectionKind::Wired)) {
         ShowTextNotice(owner, texts, texts.Text(kTextCableNeeded));
         return 0;
@@ -54,9 +55,9 @@ int OpenFirmwareDialog(QWidget* owner, DeviceStack& stack, Clock& clock, const T
     // Nor must it when the cable goes while flash is being changed: the dialog then tells the user how
     // to restore the mouse.
     dialog.onBusy = [&stack](bool busy) { stack.Discovery().SetFirmwareUpdating(busy); };
-    dialog.onFinished = [afterUpdate](FirmwareOutcome outcome) {
-        if (outcome == FirmwareOutcome::Updated && afterUpdate)
-            afterUpdate();
+    dialog.onFinished = [ended](FirmwareOutcome outcome) {
+        if (ended)
+            ended(outcome);
     };
     const int result = dialog.DoModal();
     // Closed during the check: the update that may still be queued does not start.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "firmware/firmware_updater.h"
+
 #include <functional>
 
 class Clock;
@@ -12,6 +14,8 @@ class TextTable;
 // the mouse's settings), then opens the firmware dialog modally over owner and runs
 // the check and update on the stack's device I/O thread (waits on clock); otherwise the attention
 // notice says the cable is needed. simulated: the mouse is the simulated one (sample images allowed).
-// afterUpdate runs on success (the profile reset). Returns the dialog's result, 0 when it did not open.
+// ended runs with the outcome when the update ended (the owner resets the profile after a success).
+// Returns the dialog's result, 0 when it did not open.
 int OpenFirmwareDialog(QWidget* owner, DeviceStack& stack, Clock& clock, const TextTable& texts,
-                       const ProgramSettings& settings, bool simulated, std::function<void()> afterUpdate);
+                       const ProgramSettings& settings, bool simulated,
+                       std::function<void(FirmwareOutcome)> ended);

@@ -6,6 +6,7 @@
 #include "settings/gui/profile_programs_dlg.h"
 #include "settings/profile_changes.h"
 #include "settings/profile_show_list.h"
+#include "settings/save_result_text.h"
 #include "settings/settings_store.h"
 #include "settings/text_numbers.h"
 #include "settings/text_table.h"
@@ -26,7 +27,6 @@ constexpr int kTextNoFreeSlot = 145;
 constexpr int kTextRemoveCurrent = 152;
 constexpr int kTextUnreadableProfile = 345;
 constexpr int kTextProfileNotWritten = 346;
-constexpr int kTextProfilesNotSaved = 476;
 
 // The list opens in a 300 x 300 design-pixel rectangle whose top lies this far above the button's.
 constexpr int kListRise = 201;
@@ -294,10 +294,8 @@ void ProfilePanel::SaveAndRefresh() {
     if (m_parts.refreshAll)
         m_parts.refreshAll();
     if (!saved)
-        m_parts.prompts.Tell(
-            texts.Text(kTextNotice),
-            texts.Text(kTextProfilesNotSaved)
-                .arg(QDir::toNativeSeparators(m_parts.folder.ConfigFolder()), saved.Describe()));
+        m_parts.prompts.Tell(texts.Text(kTextNotice),
+                             SaveFailedNotice(saved, m_parts.folder.ConfigFolder(), texts));
 }
 
 void ProfilePanel::CloseAll(CDlgBase& dialog) {

@@ -14,6 +14,7 @@
 #include "settings/gui/profile_popups.h"
 #include "settings/gui/profile_programs_dlg.h"
 #include "settings/profile_show_list.h"
+#include "settings/save_result_text.h"
 #include "settings/text_numbers.h"
 #include "shell/korvex_app.h"
 #include "shell/screenshots/button_screenshots.h"
@@ -28,6 +29,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -91,6 +94,25 @@ QImage RenderNotice(KorvexApp& app, QPoint& position, int messageText, const QSt
     const AppState& state = app.State();
     CAttentionDlg notice(state.texts.Text(kTextNotice), state.texts.Text(messageText), &app.Window(),
                          state.texts.Text(kTextOk), cancel);
+    notice.OnInitDialog();
+    const QImage picture = notice.Render();
+    position = Centred(app.Window().Render(), picture);
+    return picture;
+}
+
+// The notice of a save that failed on a full disk: the first file's reason, the files left as they
+// were (a list long enough to wrap).
+QImage RenderSaveFailed(KorvexApp& app, QPoint& position) {
+    const AppState& state = app.State();
+    const QString folder = state.folder.ConfigFolder();
+    SaveResult result;
+    result.NotWritten(folder + QStringLiteral("/config.ini"), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    result.NotWritten(folder + QStringLiteral("/default2.psf"), QStringLiteral("read-only"),
+                      SaveResult::Why::ReadOnly);
+    for (int slot : {0, 1, 3, 4})
+        result.HeldBack(folder + QStringLiteral("/default%1.psf").arg(slot));
+    CAttentionDlg notice(state.texts.Text(kTextNotice), SaveFailedNotice(result, folder, state.texts),
+                         &app.Window(), state.texts.Text(kTextOk), {});
     notice.OnInitDialog();
     const QImage picture = notice.Render();
     position = Centred(app.Window().Render(), picture);
@@ -248,6 +270,7 @@ const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
          [](KorvexApp& app, QPoint& position) {
              return RenderNotice(app, position, kTextResetQuestion, app.State().texts.Text(kTextCancel));
          }},
+        {"save-failed", "the notice of a save that could not write every file", RenderSaveFailed},
         {"tray-menu", "the tray icon's menu with its language submenu", RenderTrayMenu},
         {"write-progress", "the progress display of a long write to the mouse", RenderWriteProgress},
         {"osd", "the on-screen display of the DPI level, DPI and report rate", RenderOsd, 128.0 / 255.0},

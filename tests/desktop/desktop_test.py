@@ -10,6 +10,7 @@ usage: desktop_test.py x11|wayland --korvex PATH --lang-file Lan_En.txt --work D
 """
 
 import argparse
+import json
 import os
 import re
 import shutil
@@ -64,8 +65,9 @@ class Desktop:
     """One desktop for the tests: the display server, its window manager or shell, a session bus with
     a tray, and the programs started on it. Everything it starts it ends."""
 
-    def __init__(self, kind, korvex, work):
+    def __init__(self, kind, korvex, work, tray=True):
         self.kind = kind
+        self.tray = tray
         self.korvex = korvex
         self.work = work
         self.processes = []
@@ -86,7 +88,9 @@ class Desktop:
     def start(self):
         if self.kind == "x11":
             self.start_x11()
-            self.start_tray()
+            self.start_bus()
+            if self.tray:
+                self.start_tray()
         elif self.kind == "wayland-x11":
             self.start_weston_on_x11()
         else:
@@ -122,8 +126,8 @@ class Desktop:
             raise Skip("Xvfb could not start a display (see %s/xvfb.log)" % self.work)
         self.env["DISPLAY"] = ":" + number.decode()
 
-    def start_tray(self):
-        """A session bus with the StatusNotifierItem watcher and a host, as a desktop's panel has."""
+    def start_bus(self):
+        """A session bus with a notification daemon (a stand-in recording each Notify call)."""
         import dbus  # python3-dbus
 
         bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
@@ -132,9 +136,23 @@ class Desktop:
         if not address:
             raise Failure("dbus-daemon gave no address")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.bus = dbus.bus.BusConnection(address)
+        self.notify_record = os.path.join(self.work, "notifications-%s.jsonl" % ("tray" if self.tray else "no-tray"))
+        open(self.notify_record, "w").close()
+        self.spawn([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "notification_daemon.py"),
+                    self.notify_record], stderr=open(os.path.join(self.work, "notification-daemon.log"), "w"))
+        wait_for("the notification daemon on the bus",
+                 lambda: self.bus.name_has_owner("org.freedesktop.Notifications"))
+
+    def notifications(self):
+        """The Notify calls the daemon received, in order."""
+        with open(self.notify_record) as file:
+            return [json.loads(line) for line in file if line.strip()]
+
+    def start_tray(self):
+        """The StatusNotifierItem watcher and a host on the session bus, as a desktop's panel has."""
         self.spawn(["status-notifier-watcher"], stdout=subprocess.DEVNULL,
                    stderr=open(os.path.join(self.work, "watcher.log"), "w"))
-        self.bus = dbus.bus.BusConnection(address)
         wait_for("the StatusNotifierWatcher on the bus",
                  lambda: self.bus.name_has_owner("org.kde.StatusNotifierWatcher"))
         host = "org.kde.StatusNotifierHost-%d" % os.getpid()
@@ -641,7 +659,86 @@ def mouse_changes(desktop, texts):
     send("link 1")
     wait_for("the link text to go after 'link 1'", lambda: not text_shown(), 10, 0.3)
     log("ok   the receiver's link text shows while the link is lost")
+
+    # With a tray too, the low battery is told by the notification daemon, once.
+    low_battery_notice(desktop, send, texts)
     desktop.end_program(program)
+
+
+APP_ID = "io.github.korvex.Korvex"
+
+
+def low_battery_notice(desktop, send, texts):
+    """The battery falls to 12 %: one Notify, critical, with the program's name, icon and desktop
+    entry, and no other notification since the start (the start's connection is not news). Returns it."""
+    before = desktop.notifications()
+    if before:
+        raise Failure("notifications before the battery ran low: %s" % before)
+    send("charging 0")
+    send("battery 12")
+    wanted = texts[466].replace("%1", "12")
+    calls = wait_for("the low-battery Notify", desktop.notifications, 10)
+    time.sleep(1.5)  # a second notice (the tray's own, a repeat) would come now
+    calls = desktop.notifications()
+    if len(calls) != 1:
+        raise Failure("the low battery gave %d Notify calls: %s" % (len(calls), calls))
+    call = calls[0]
+    icon = call["app_icon"]
+    icon_found = icon == "korvex" or (icon.startswith("file://") and os.path.isfile(icon[len("file://"):]))
+    problems = [what for what, ok in (
+        ("summary %r" % call["summary"], call["summary"] == texts[465]),
+        ("body %r" % call["body"], call["body"] == wanted),
+        ("urgency %r" % call["hints"].get("urgency"), call["hints"].get("urgency") == 2),
+        ("desktop-entry %r" % call["hints"].get("desktop-entry"), call["hints"].get("desktop-entry") == APP_ID),
+        ("app_icon %r" % icon, icon_found),
+        ("app_name %r" % call["app_name"], call["app_name"] == "Korvex")) if not ok]
+    if problems:
+        raise Failure("the low-battery Notify has %s: %s" % (", ".join(problems), call))
+    log("ok   'battery 12' sent one critical Notify with icon %s and desktop-entry %s" % (icon, APP_ID))
+    return call
+
+
+def no_tray_tests(korvex, work, texts):
+    """A desktop with a session bus and a notification daemon but no StatusNotifier host (stock GNOME, a
+    panel without a tray)."""
+    desktop = Desktop("x11", korvex, os.path.join(work, "no-tray"), tray=False)
+    os.makedirs(desktop.work, exist_ok=True)
+    try:
+        desktop.start()
+        control = os.path.join(desktop.work, "mouse-control")
+        if os.path.exists(control):
+            os.remove(control)
+        os.mkfifo(control)
+        program = desktop.start_program(extra=["--simulate=receiver", "--sim-control", control])
+        wait_for("the window without a tray", desktop.window)
+
+        def send(line):
+            with open(control, "w") as fifo:
+                fifo.write(line + "\n")
+
+        time.sleep(2)  # the simulated mouse's first reports: its start is no news
+        first = low_battery_notice(desktop, send, texts)
+        # The cable plugged in: a new connection, told in the same notification.
+        send("plug wired")
+        calls = wait_for("the Notify of the cable plugged in", lambda: desktop.notifications()[1:], 10)
+        if calls[0]["summary"] != texts[420] or calls[0]["body"] != texts[421]:
+            raise Failure("plugging the cable in told %s" % calls[0])
+        if calls[0]["replaces_id"] != first["id"]:
+            raise Failure("the second notification stacked instead of replacing the first (replaces_id %d, "
+                          "shown %d)" % (calls[0]["replaces_id"], first["id"]))
+        log("ok   the cable plugged in is told once, replacing the shown notification")
+        # The receiver's link lost and found as the mouse sleeps: not a new connection.
+        send("unplug wired")
+        send("link 0")
+        time.sleep(1)
+        send("link 1")
+        time.sleep(1.5)
+        if len(desktop.notifications()) != 2:
+            raise Failure("the receiver's link lost and found was told: %s" % desktop.notifications()[2:])
+        log("ok   the receiver's link lost and found is no connection notice")
+        desktop.end_program(program)
+    finally:
+        desktop.stop()
 
 
 # Points of the window with every section shown (--all-sections; the simulated sensor, 0x3311, has no
@@ -751,6 +848,8 @@ def main():
         if options.kind == "x11":
             x11_tests(desktop, renders, language_texts(options.lang_file))
             x11_pointer_tests(desktop)
+            desktop.stop()
+            no_tray_tests(options.korvex, work, language_texts(options.lang_file))
         else:
             wayland_tests(desktop, renders)
             desktop.stop()

@@ -1,14 +1,18 @@
 // A save of several files replaces all of them or none, says for each file what happened and why,
 // and leaves no temporary file behind.
 #include "file_test_util.h"
+#include "settings/language.h"
+#include "settings/save_result_text.h"
 #include "settings/staged_save.h"
 #include "tests/support/case_name.h"
 #include "tests/support/file_size_limit.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace testfiles;
@@ -19,7 +23,7 @@ constexpr int kFiles = 3;
 
 // Three files that exist with old bytes; a save gives each new bytes.
 class StagedSaveTest : public TempFolder {
-protected:
+public:
     void SetUp() override {
         for (int i = 0; i < kFiles; ++i)
             WriteBytes(File(i), "old " + QByteArray::number(i));
@@ -119,6 +123,97 @@ TEST_F(StagedSaveTest, AFileToKeepIsKeptBeforeItIsReplaced) {
     ASSERT_TRUE(result.Ok()) << result.Describe().toStdString();
     EXPECT_EQ(ReadBytes(File(1) + ".bak"), "old 1");
     EXPECT_EQ(ReadBytes(File(1)), QByteArray(16, 'b'));
+}
+
+// The window names each file and why in the words of its language: no English word of the program's own
+// is left in a Russian or Chinese notice.
+TEST_F(StagedSaveTest, TheResultIsSaidInTheWindowsLanguage) {
+    const struct {
+        const char* name;
+        QLocale::Language language;
+        void (*fault)(const StagedSaveTest&);
+        const char* said;
+    } cases[] = {
+        {"read-only file", QLocale::Russian,
+         [](const StagedSaveTest& t) { ASSERT_EQ(::chmod(qPrintable(t.File(1)), 0444), 0); },
+         "f1.ini не записан (только для чтения, так задумано); f0.ini, f2.ini оставлены как были"},
+        {"FIFO in the file's place", QLocale::Chinese,
+         [](const StagedSaveTest& t) {
+             ASSERT_TRUE(QFile::remove(t.File(2)));
+             ASSERT_EQ(::mkfifo(qPrintable(t.File(2)), 0600), 0);
+         },
+         "f2.ini 未写入（不是普通文件（文件夹、FIFO 或设备））; f0.ini, f1.ini 保持原样"},
+        {"all written", QLocale::Russian, [](const StagedSaveTest&) {}, "f0.ini, f1.ini, f2.ini записаны"},
+        {"all written in English", QLocale::English, [](const StagedSaveTest&) {},
+         "f0.ini, f1.ini, f2.ini written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case starts from three regular, writable files.
+        for (int i = 0; i < kFiles; ++i) {
+            QFile::remove(File(i));
+            WriteBytes(File(i), "old " + QByteArray::number(i));
+        }
+        c.fault(*this);
+        TextTable texts;
+        UiFont font;
+        ASSERT_TRUE(ShippedLanguage(QStringLiteral(":/lang/"), 1.0, texts, font, QLocale(c.language)));
+        EXPECT_EQ(DescribeSaveResult(WriteStagedFiles(NewBytes()), texts), QString::fromUtf8(c.said));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The id of a process that has just ended.
+qint64 DeadPid() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A save that crashed between writing a temporary file and renaming it leaves ".NAME.new-PID-N": the
+// next save takes away those of dead processes, and nothing else.
+TEST_F(StagedSaveTest, TemporaryFilesLeftByACrashedSaveAreRemovedByTheNextSave) {
+    const QString dead = QString::number(DeadPid());
+    const QString live = QString::number(::getpid());
+    WriteBytes(Path(".outside"), "a file a link leads to");
+    const struct {
+        const char* name;
+        QString entry;
+        void (*make)(const QString& path);
+        bool removed;
+    } cases[] = {
+        {"a dead process's temporary file", ".f0.ini.new-" + dead + "-3",
+         [](const QString& path) { WriteBytes(path, "half"); }, true},
+        {"a new file's temporary file", ".new.psf.new-" + dead + "-0",
+         [](const QString& path) { WriteBytes(path, "half"); }, true},
+        {"a live process's temporary file", ".f0.ini.new-" + live + "-7",
+         [](const QString& path) { WriteBytes(path, "being written"); }, false},
+        {"no leading dot", "f0.ini.new-" + dead + "-1", [](const QString& path) { WriteBytes(path, "x"); },
+         false},
+        {"no counter", ".f0.ini.new-" + dead, [](const QString& path) { WriteBytes(path, "x"); }, false},
+        {"a process id that is no number", ".f0.ini.new-x1-1",
+         [](const QString& path) { WriteBytes(path, "x"); }, false},
+        {"a link by that name", ".f1.ini.new-" + dead + "-2",
+         [](const QString& path) {
+             ASSERT_TRUE(QFile::link(QFileInfo(path).absolutePath() + "/.outside", path));
+         },
+         false},
+        {"a folder by that name", ".f2.ini.new-" + dead + "-4",
+         [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }, false},
+    };
+    for (const auto& c : cases)
+        c.make(Path(c.entry));
+    ASSERT_TRUE(WriteStagedFiles(NewBytes()).Ok());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QFileInfo(Path(c.entry)).exists() || QFileInfo(Path(c.entry)).isSymLink(), !c.removed);
+    }
+    EXPECT_EQ(ReadBytes(Path(".outside")), "a file a link leads to");
 }
 
 } // namespace
