@@ -66,15 +66,27 @@ bool ProgramSettings::Load(const QString& path) {
 
 bool ProgramSettings::Save(const QString& path) const {
     TextFileWriter writer;
-    writer.AddLine(QStringLiteral("[Setting]"));
+    writer.AddLines(Lines());
+    return writer.Commit(path);
+}
+
+QByteArray ProgramSettings::Bytes() const {
+    TextFileWriter writer;
+    writer.AddLines(Lines());
+    return writer.Bytes();
+}
+
+QStringList ProgramSettings::Lines() const {
+    QStringList lines;
+    lines << QStringLiteral("[Setting]");
     for (int i = 0; i < kKeyCount; ++i) {
         // A line break inside a value would split the entry and shift every line after it.
         QString value = m_values[size_t(i)];
         if (HoldsLineBreak(value))
             value = QString::fromLatin1(Entries()[size_t(i)].defaultValue);
-        writer.AddLine(QLatin1String(Entries()[size_t(i)].name) + QLatin1Char('=') + value);
+        lines << QLatin1String(Entries()[size_t(i)].name) + QLatin1Char('=') + value;
     }
-    return writer.Commit(path);
+    return lines;
 }
 
 int ProgramSettings::IntValue(Key key) const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -36,6 +38,8 @@ public:
     [[nodiscard]] bool Load(const QString& path);
     // Writes every entry; false when the file cannot be written.
     [[nodiscard]] bool Save(const QString& path) const;
+    // The bytes Save writes, for a save made on another thread.
+    QByteArray Bytes() const;
 
     QString Value(Key key) const { return m_values[size_t(key)]; }
     void SetValue(Key key, const QString& value) { m_values[size_t(key)] = value; }
@@ -43,5 +47,7 @@ public:
     int IntValue(Key key) const;
 
 private:
+    QStringList Lines() const;
+
     std::array<QString, kKeyCount> m_values;
 };

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // One file of a save: where it goes, the bytes it will hold, and (when not empty) why the file there
@@ -15,6 +16,10 @@ struct StagedFile {
     QByteArray bytes;
     QString keepReason;
 };
+
+// Hands one file to the save worker (app/save_worker): it is written on the worker's thread, in order
+// with the other saves, and done gets the result back on the caller's thread.
+using SaveFileLater = std::function<void(StagedFile file, std::function<void(const SaveResult&)> done)>;
 
 // Writes the files of one save so that a failure leaves every one of them as it was. A file that is a
 // link leading out of the data folder is left out of the save (folder_links names it once) while the

@@ -166,12 +166,10 @@ struct KorvexApp::Parts : StartupSteps {
     // The desktop's notifications and what the program tells through them (none in a screenshot run).
     std::unique_ptr<FreedesktopNotifications> notifications;
     std::unique_ptr<DesktopNoticeView> desktopNotices;
-    // Writes the saves; it ends (having written them) before the window it posts to. A failed save
+    // Writes the saves; it ends (having written them) before the window it posts to. What a save did
     // is told unless the program is ending.
-    BackgroundSave background{store, QueuedOwnerPost(&window), [this](const SaveResult& result) {
-                                  if (!app.m_shutDown)
-                                      fileProblems.TellSaveResult(result);
-                              }};
+    BackgroundSave background{store, QueuedOwnerPost(&window), [this] { return app.m_shutDown; },
+                              [this](const SaveResult& result) { fileProblems.TellSaveResult(result); }};
 };
 
 KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
@@ -190,14 +188,20 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
                       return profilePanel != nullptr;
                   },
                   [this] { ShowOsd(); }, [this](const QString& line) { trayStatus.ShowSwitchLine(line); },
-                  [this](const QString& message) { notices.ShowMessage(message); }}),
+                  [this](const QString& message) { notices.ShowMessage(message); },
+                  [this](StagedFile file, std::function<void(const SaveResult&)> done) {
+                      background.SaveFile(std::move(file), std::move(done));
+                  }}),
       traySettings(state, programSettings, trayStatus, languages,
                    {[this](bool on) {
                         window.SetShowAllSections(on);
                         if (powerArea)
                             powerArea->SetOptionsShown(on);
                     },
-                    [this](const QString& message) { notices.ShowMessage(message); }}) {
+                    [this](const QString& message) { notices.ShowMessage(message); },
+                    [this](StagedFile file, std::function<void(const SaveResult&)> done) {
+                        background.SaveFile(std::move(file), std::move(done));
+                    }}) {
     // What shows texts, in the order a language switch re-texts it: the font first.
     languages.AddView([this](const TextTable&, const QFont&) { ApplyLanguageFont(state.font); });
     languages.AddView(

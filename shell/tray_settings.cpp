@@ -59,8 +59,15 @@ void TraySettings::AddItems(TrayIcon& tray, bool showAll) {
 
 void TraySettings::SaveProgramSettings() {
     const QString path = m_state.folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName));
-    if (!m_programSettings.Save(path))
-        m_hooks.tell(m_state.texts.Text(kTextSettingNotSaved).arg(path));
+    if (!m_hooks.saveFile) {
+        if (!m_programSettings.Save(path))
+            m_hooks.tell(m_state.texts.Text(kTextSettingNotSaved).arg(path));
+        return;
+    }
+    m_hooks.saveFile({path, m_programSettings.Bytes(), {}}, [this, path](const SaveResult& result) {
+        if (!result.Ok())
+            m_hooks.tell(m_state.texts.Text(kTextSettingNotSaved).arg(path));
+    });
 }
 
 void TraySettings::SetShowAllSections(bool on) {

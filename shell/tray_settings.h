@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/staged_save.h"
+
 #include <QFont>
 #include <QString>
 
@@ -24,6 +26,8 @@ public:
         std::function<void(bool on)> showAllSections;
         // Tells the user.
         std::function<void(const QString& message)> tell;
+        // Writes Program.ini off the window's thread; empty: written at once.
+        SaveFileLater saveFile;
     };
 
     TraySettings(AppState& state, ProgramSettings& programSettings, TrayStatusView& status,

@@ -77,6 +77,14 @@ void AutoProfileSwitch::SetSwitch(bool on) {
     m_programSettings.SetValue(ProgramSettings::kAutoProfileSwitch,
                                on ? QStringLiteral("1") : QStringLiteral("0"));
     const QString path = m_folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName));
-    if (!m_programSettings.Save(path))
-        m_hooks.tell(m_texts.Text(kTextSettingNotSaved).arg(QDir::toNativeSeparators(path)));
+    const QString shown = m_texts.Text(kTextSettingNotSaved).arg(QDir::toNativeSeparators(path));
+    if (!m_hooks.saveFile) {
+        if (!m_programSettings.Save(path))
+            m_hooks.tell(shown);
+        return;
+    }
+    m_hooks.saveFile({path, m_programSettings.Bytes(), {}}, [this, shown](const SaveResult& result) {
+        if (!result.Ok())
+            m_hooks.tell(shown);
+    });
 }

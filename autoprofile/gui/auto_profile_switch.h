@@ -2,6 +2,7 @@
 
 #include "autoprofile/auto_profile_watcher.h"
 #include "autoprofile/process_scan.h"
+#include "settings/staged_save.h"
 
 #include <QString>
 
@@ -28,6 +29,8 @@ public:
         std::function<void(const QString& line)> showSwitchLine;
         // Tells the user (Program.ini could not be written).
         std::function<void(const QString& message)> tell;
+        // Writes Program.ini off the window's thread; empty: written at once.
+        SaveFileLater saveFile;
     };
     // Adds a check item to the tray menu: its text, whether it is checked, and what toggling it does.
     using AddCheckItem =

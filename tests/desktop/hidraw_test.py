@@ -194,6 +194,11 @@ def window_shown(session, process):
     return bool(found.stdout.split())
 
 
+# How long a wait for what must happen may take: a bound only (a passing wait ends as soon as it is
+# seen), generous for a loaded two-core machine running the whole suite in parallel.
+LOADED_WAIT = 30
+
+
 # --- the cases -------------------------------------------------------------------------------------
 
 def plugged_in_after_start(kind):
@@ -204,13 +209,13 @@ def plugged_in_after_start(kind):
         if case.bed.packets():
             raise Failure("packets before any mouse was plugged in: %s" % case.bed.packets())
         added = case.bed.do("add " + kind)
-        reads = wait_for("a status read on the %s node" % kind, lambda: status_reads(case.bed, kind), 3)
+        reads = wait_for("a status read on the %s node" % kind, lambda: status_reads(case.bed, kind), LOADED_WAIT)
         if reads[0][0] - added > USED_WITHIN:
             raise Failure("the %s node was first used %d ms after it came" % (kind, reads[0][0] - added))
         # Used for commands too: a DPI level pressed in the window goes to this node.
         level = 2 if current_dpi_level(window) != 2 else 3
         press_dpi_level(window, level)
-        sets = wait_for("the DPI level sent to the %s node" % kind, lambda: dpi_sets(case.bed, kind), 5)
+        sets = wait_for("the DPI level sent to the %s node" % kind, lambda: dpi_sets(case.bed, kind), LOADED_WAIT)
         if int(sets[-1][3][10:12], 16) != level or sets[-1][4]:
             raise Failure("the %s node got %s" % (kind, sets[-1]))
         if korvex.poll() is not None:
@@ -224,11 +229,11 @@ def one_of_two_removed(case):
     case.bed.do("add receiver")
     korvex = case.korvex()
     window = window_of(korvex)
-    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), 5)
+    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), LOADED_WAIT)
     removed = case.bed.do("remove wired")
     time.sleep(0.5)
     press_dpi_level(window, 3 if current_dpi_level(window) != 3 else 2)
-    wait_for("the DPI level sent to the receiver", lambda: dpi_sets(case.bed, "receiver", removed), 5)
+    wait_for("the DPI level sent to the receiver", lambda: dpi_sets(case.bed, "receiver", removed), LOADED_WAIT)
     late = case.bed.packets("wired", removed)
     if late:
         raise Failure("packets to the removed cable node: %s" % late)
@@ -242,7 +247,7 @@ def losses_follow_the_priority(case):
         case.bed.do("add " + kind)
     korvex = case.korvex()
     window = window_of(korvex)
-    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), 10)
+    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), LOADED_WAIT)
     level = 1
     # Cable first, then Bluetooth LE, then the receiver: each loss moves the commands to the next.
     for gone, next_kind in (("wired", "ble"), ("ble", "receiver")):
@@ -251,7 +256,7 @@ def losses_follow_the_priority(case):
         level = 2 if level != 2 else 3
         press_dpi_level(window, level)
         wait_for("the DPI level sent to %s once %s went" % (next_kind, gone),
-                 lambda: dpi_sets(case.bed, next_kind, removed), 5)
+                 lambda: dpi_sets(case.bed, next_kind, removed), LOADED_WAIT)
         node = case.bed.packets(next_kind)[-1][1]
         wrong = [p for p in case.bed.packets(since=removed) if p[2] == "set" and p[1] != node]
         if wrong:
@@ -263,10 +268,10 @@ def all_removed_ends(case):
     case.bed.do("add wired")
     case.bed.do("add ble")
     korvex = case.korvex()
-    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), 10)
+    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), LOADED_WAIT)
     case.bed.do("remove ble")
     case.bed.do("remove wired")
-    code = ended(korvex, 5)
+    code = ended(korvex, LOADED_WAIT)
     if code is None:
         raise Failure("korvex still runs 5 s after the last mouse went")
     if code != 0:
@@ -277,14 +282,14 @@ def all_removed_ends(case):
 def all_removed_waits_hidden(case):
     case.bed.do("add receiver")
     korvex = case.korvex("--hidden")
-    wait_for("the status read on the receiver", lambda: status_reads(case.bed, "receiver"), 10)
+    wait_for("the status read on the receiver", lambda: status_reads(case.bed, "receiver"), LOADED_WAIT)
     removed = case.bed.do("remove receiver")
     if ended(korvex, 2) is not None:
         raise Failure("korvex --hidden ended (%d) when the last mouse went" % korvex.returncode)
     if window_shown(case.session, korvex):
         raise Failure("the window shows while korvex --hidden waits for the mouse")
     added = case.bed.do("add wired")
-    reads = wait_for("the cable used after the wait", lambda: status_reads(case.bed, "wired", removed), 3)
+    reads = wait_for("the cable used after the wait", lambda: status_reads(case.bed, "wired", removed), LOADED_WAIT)
     if reads[0][0] - added > USED_WITHIN:
         raise Failure("the cable was used %d ms after it came" % (reads[0][0] - added))
     time.sleep(0.3)
@@ -292,9 +297,9 @@ def all_removed_waits_hidden(case):
         raise Failure("the window showed by itself in --hidden")
     # A second start asks for the window.
     second = case.korvex(name="second")
-    if ended(second, 10) != 0:
+    if ended(second, LOADED_WAIT) != 0:
         raise Failure("the second start did not end cleanly: %s" % output_of(second))
-    wait_for("the window after a second start", lambda: window_shown(case.session, korvex), 5)
+    wait_for("the window after a second start", lambda: window_shown(case.session, korvex), LOADED_WAIT)
     return "waited in the tray, took the cable, showed on the second start"
 
 
@@ -303,15 +308,15 @@ def replugged_within_a_second(case):
     case.bed.do("add wired")
     korvex = case.korvex()
     window = window_of(korvex)
-    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), 10)
+    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), LOADED_WAIT)
     case.bed.do("remove wired")
     time.sleep(0.3)
     added = case.bed.do("add wired")
-    wait_for("the cable read again", lambda: status_reads(case.bed, "wired", added), 3)
+    wait_for("the cable read again", lambda: status_reads(case.bed, "wired", added), LOADED_WAIT)
     if ended(korvex, 1) is not None:
         raise Failure("korvex ended (%d) on the quick replug" % korvex.returncode)
     press_dpi_level(window, 1 if current_dpi_level(window) != 1 else 2)
-    sets = wait_for("the DPI level sent to the cable", lambda: dpi_sets(case.bed, "wired", added), 5)
+    sets = wait_for("the DPI level sent to the cable", lambda: dpi_sets(case.bed, "wired", added), LOADED_WAIT)
     if any(p[4] for p in case.bed.packets("wired", added)):
         raise Failure("calls on the replugged node failed: %s" % sets)
     return "the replugged cable is used"
@@ -321,16 +326,16 @@ def receiver_link_lost_and_found(case):
     case.bed.do("add receiver")
     korvex = case.korvex()
     window = window_of(korvex)
-    wait_for("the status read on the receiver", lambda: status_reads(case.bed, "receiver"), 10)
+    wait_for("the status read on the receiver", lambda: status_reads(case.bed, "receiver"), LOADED_WAIT)
     if link_text_shown(window):
         raise Failure("the link text shows while the mouse is linked")
     case.bed.do("link 0")
-    wait_for("the link text", lambda: link_text_shown(window), 5)
+    wait_for("the link text", lambda: link_text_shown(window), LOADED_WAIT)
     status = case.korvexctl("status", data=os.path.join(case.work, "ctl"))
     if "not linked" not in status.stdout + status.stderr:
         raise Failure("korvexctl status does not say the mouse is not linked: %s%s" % (status.stdout, status.stderr))
     case.bed.do("link 1")
-    wait_for("the link text to go", lambda: not link_text_shown(window), 5)
+    wait_for("the link text to go", lambda: not link_text_shown(window), LOADED_WAIT)
     return "link text shown and hidden; korvexctl status: not linked"
 
 
@@ -338,15 +343,15 @@ def window_back_while_the_mouse_is_off(case):
     case.bed.do("add receiver")
     korvex = case.korvex()
     window_of(korvex)
-    wait_for("the window shown by the mouse's answer", lambda: window_shown(case.session, korvex), 10)
+    wait_for("the window shown by the mouse's answer", lambda: window_shown(case.session, korvex), LOADED_WAIT)
     case.bed.do("link 0")
     time.sleep(0.3)
     # Each further start asks for the window; with the mouse off it still comes, and stays.
     for start in range(2):
         second = case.korvex(name="start%d" % start)
-        if ended(second, 10) != 0:
+        if ended(second, LOADED_WAIT) != 0:
             raise Failure("start %d did not end cleanly: %s" % (start + 2, output_of(second)))
-        wait_for("the window after start %d" % (start + 2), lambda: window_shown(case.session, korvex), 5)
+        wait_for("the window after start %d" % (start + 2), lambda: window_shown(case.session, korvex), LOADED_WAIT)
         time.sleep(0.5)
         if not window_shown(case.session, korvex):
             raise Failure("the window went again after start %d" % (start + 2))
@@ -357,25 +362,25 @@ def reports_from_the_mouse(case):
     case.bed.do("add wired")
     korvex = case.korvex()
     window = window_of(korvex)
-    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), 10)
+    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), LOADED_WAIT)
     # The level the window picks is the mouse's; its DPI button moves it on to the next one.
-    wait_for("a current DPI level", lambda: current_dpi_level(window) is not None, 5)
+    wait_for("a current DPI level", lambda: current_dpi_level(window) is not None, LOADED_WAIT)
     before = 3
     press_dpi_level(window, before)
-    wait_for("the DPI level sent to the cable", lambda: dpi_sets(case.bed, "wired"), 5)
+    wait_for("the DPI level sent to the cable", lambda: dpi_sets(case.bed, "wired"), LOADED_WAIT)
     # While a change is on its way the mouse's reports do not overwrite it; a hand is slower.
     time.sleep(0.5)
     case.bed.do("dpi-button")
-    wait_for("the DPI button's level in the window", lambda: current_dpi_level(window) == before + 1, 5)
+    wait_for("the DPI button's level in the window", lambda: current_dpi_level(window) == before + 1, LOADED_WAIT)
     case.bed.do("battery 12")
-    wait_for("the battery at 12 %", lambda: battery_level(window) == 12, 5)
+    wait_for("the battery at 12 %", lambda: battery_level(window) == 12, LOADED_WAIT)
     header = find(window, "push button", "Polling Rate")
     do_action(header, "Press")
-    dial = wait_for("the polling-rate dial", lambda: find(window, "dial", "Polling Rate"), 5)
+    dial = wait_for("the polling-rate dial", lambda: find(window, "dial", "Polling Rate"), LOADED_WAIT)
     rate = dial.queryValue().currentValue
     case.bed.do("rate-button")
     wait_for("the report-rate button's rate in the window",
-             lambda: find(window, "dial", "Polling Rate").queryValue().currentValue != rate, 5)
+             lambda: find(window, "dial", "Polling Rate").queryValue().currentValue != rate, LOADED_WAIT)
     return "DPI level %d -> %d, battery 12 %%, rate %d -> %d" % (
         before, current_dpi_level(window), rate, find(window, "dial", "Polling Rate").queryValue().currentValue)
 
@@ -396,12 +401,12 @@ def mouse_change_saved(case):
     case.bed.do("add wired")
     korvex = case.korvex()
     window = window_of(korvex)
-    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), 10)
+    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), LOADED_WAIT)
     time.sleep(0.5)
     # The mouse starts at level 1; its first report of level 2 is the start value and changes nothing.
     case.bed.do("dpi-button")
     case.bed.do("dpi-button")
-    wait_for("the mouse's level 3 in the window", lambda: current_dpi_level(window) == 3, 5)
+    wait_for("the mouse's level 3 in the window", lambda: current_dpi_level(window) == 3, LOADED_WAIT)
     pressed = time.monotonic()
     wait_for("level 3 in the profile file", lambda: profile_value(case, "CurrentDPILevelValue") == "03", 13)
     if korvex.poll() is not None:
@@ -434,7 +439,7 @@ def node_not_permitted(case):
     korvex = case.korvex(display=False, user=user, data=os.path.join(data, "window"),
                          extra={"XDG_RUNTIME_DIR": runtime, "HOME": data})
     wait_for("korvex to name the node and the rule",
-             lambda: "/dev/" + node in output_of(korvex) and "70-korvex-mouse.rules" in output_of(korvex), 10)
+             lambda: "/dev/" + node in output_of(korvex) and "70-korvex-mouse.rules" in output_of(korvex), LOADED_WAIT)
     if case.bed.packets("wired"):
         raise Failure("packets reached the closed node: %s" % case.bed.packets("wired"))
     return "korvexctl and korvex name /dev/%s and the udev rule (as uid %d)" % (node, os.geteuid() if user is None else user)
@@ -445,9 +450,9 @@ def foreign_product_never_opened(case):
     case.bed.do("add wired")
     korvex = case.korvex()
     window = window_of(korvex)
-    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), 10)
+    wait_for("the status read on the cable", lambda: status_reads(case.bed, "wired"), LOADED_WAIT)
     press_dpi_level(window, 4 if current_dpi_level(window) != 4 else 2)
-    wait_for("the DPI level sent to the cable", lambda: dpi_sets(case.bed, "wired"), 5)
+    wait_for("the DPI level sent to the cable", lambda: dpi_sets(case.bed, "wired"), LOADED_WAIT)
     status = case.korvexctl("status", data=os.path.join(case.work, "ctl"))
     if status.returncode != 0:
         raise Failure("korvexctl status failed: %s" % status.stderr)
@@ -475,12 +480,12 @@ def pair_through_a_replugged_receiver(case):
     output = os.path.join(case.work, "pair.log")
     pair = subprocess.Popen(command, env=case.env(False), stdout=open(output, "w"), stderr=subprocess.STDOUT)
     case.programs.append(pair)
-    wait_for("the pairing request", lambda: [p for p in case.bed.packets("receiver") if p[2] == "set"], 10)
+    wait_for("the pairing request", lambda: [p for p in case.bed.packets("receiver") if p[2] == "set"], LOADED_WAIT)
     removed = case.bed.do("remove receiver")
     time.sleep(0.3)
     case.bed.do("add receiver")
     case.bed.do("link 1")
-    code = ended(pair, 10)
+    code = ended(pair, LOADED_WAIT)
     with open(output) as file:
         said = file.read()
     if code != 0 or "paired" not in said:

@@ -3,9 +3,10 @@
 #include "app/window_options.h"
 #include "cli_options.h"
 #include "tests/support/case_name.h"
+#include "tests/support/child_process.h"
+#include "tests/support/private_home.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -67,7 +68,8 @@ TEST(HidrawTrace, TheToolEmptiesTheFileAndWritesItsTimeLine) {
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
         earlier.write("wired 00 from an earlier run\n");
     }
-    QProcess tool;
+    ChildProcess tool;
+    tool.setProcessEnvironment(PrivateHomeEnvironment(dir.path()));
     tool.start(KORVEXCTL_BINARY, {"--data-dir", dir.filePath("data"), "--trace", path, "devices"});
     ASSERT_TRUE(tool.waitForFinished(20000));
     QFile written(path);

@@ -6,12 +6,13 @@
 #include "korvexctl.h"
 
 #include "device/transport/clock.h"
+#include "tests/support/child_process.h"
+#include "tests/support/private_home.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -216,10 +217,11 @@ TEST_F(KorvexctlConventions, TheProgramEndsWithTheCodeAndPrintsTheObject) {
     };
     for (const BinaryCase& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        QProcess process;
+        ChildProcess process;
+        process.setProcessEnvironment(PrivateHomeEnvironment(dir.path()));
         process.start(QStringLiteral(KORVEXCTL_BINARY), c.args);
         ASSERT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_TRUE(process.normalExit());
         EXPECT_EQ(process.exitCode(), c.code);
         const QJsonObject object = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
         EXPECT_EQ(object.value("schema"), QJsonValue(kJsonSchema));

@@ -18,6 +18,8 @@
 #include "settings/text_table.h"
 #include "sim/sim_hid_backend.h"
 #include "tests/support/case_name.h"
+#include "tests/support/child_process.h"
+#include "tests/support/private_home.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -26,7 +28,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -365,9 +366,10 @@ TEST_F(KorvexctlTest, WritersStartedTogetherKeepEveryChange) {
                               {"set debounce 7", CMD_SET_DEBOUNCE, 7},
                               {"set lift 1", CMD_SET_LIFT_DISTANCE, 1},
                               {"set sleep 4", CMD_SET_POWER, 4}};
-    std::vector<std::unique_ptr<QProcess>> processes;
+    std::vector<std::unique_ptr<ChildProcess>> processes;
     for (size_t i = 0; i < std::size(writers); ++i) {
-        auto process = std::make_unique<QProcess>();
+        auto process = std::make_unique<ChildProcess>();
+        process->setProcessEnvironment(PrivateHomeEnvironment(dir.path()));
         QStringList args{"--simulate", "--data-dir", DataDir(), "--trace",
                          dir.filePath(QString("trace%1").arg(i))};
         args << QString::fromLatin1(writers[i].args).split(u' ');
@@ -375,9 +377,9 @@ TEST_F(KorvexctlTest, WritersStartedTogetherKeepEveryChange) {
         processes.push_back(std::move(process));
     }
     for (size_t i = 0; i < processes.size(); ++i) {
-        QProcess& process = *processes[i];
+        ChildProcess& process = *processes[i];
         ASSERT_TRUE(process.waitForFinished(60000)) << writers[i].args;
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_TRUE(process.normalExit());
         EXPECT_EQ(process.exitCode(), kExitOk)
             << writers[i].args << process.readAllStandardError().toStdString();
         EXPECT_TRUE(process.readAllStandardOutput().contains("saved")) << writers[i].args;

@@ -20,13 +20,14 @@
 #include "settings/text_table.h"
 #include "tests/settings/file_test_util.h" // readable QString output
 #include "tests/support/case_name.h"
+#include "tests/support/child_process.h"
+#include "tests/support/private_home.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -191,7 +192,7 @@ public:
     std::unique_ptr<SingleInstanceLock> window;
     std::unique_ptr<DataFolderLock> writer;
     // A live process of another program.
-    std::unique_ptr<QProcess> other;
+    std::unique_ptr<ChildProcess> other;
     VirtualClock clock;
     KorvexctlContext context{&clock, dir.filePath("window.lock"), {}, nullptr, false};
 
@@ -445,7 +446,7 @@ const LossCase kCases[] = {
      {}},
     {"window lock left by a crash, its process id now another program's, then a profile changed",
      [](NothingLost& t) {
-         t.other = std::make_unique<QProcess>();
+         t.other = std::make_unique<ChildProcess>();
          t.other->start("sleep", {"30"});
          ASSERT_TRUE(t.other->waitForStarted());
          Write(t.context.lockPath, QByteArray::number(t.other->processId()) + "\nkorvex\n" +
@@ -577,13 +578,13 @@ public:
     bool GiveToOwner() const {
         if (::geteuid() != 0)
             return true;
-        QProcess chown;
+        ChildProcess chown;
         chown.start("chown", {"-R", "-h", QStringLiteral("%1:%1").arg(kNobody), dir.path()});
         return chown.waitForFinished(10000) && chown.exitCode() == 0;
     }
 
     int RunAsUser(const QStringList& args, QString& out, QString& said) const {
-        QProcess process;
+        ChildProcess process;
         QProcessEnvironment env;
         env.insert("HOME", Home());
         env.insert("PATH", "/usr/bin:/bin");
@@ -603,7 +604,7 @@ public:
             return -1;
         out = QString::fromUtf8(process.readAllStandardOutput());
         said = QString::fromUtf8(process.readAllStandardError());
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return process.normalExit() ? process.exitCode() : -1;
     }
 };
 
@@ -756,7 +757,8 @@ const LossCase kOwnerCases[] = {
     {"file-size limit below a profile file's size, then the report rate set",
      [](NothingLost& t) {
          // The language files are in place, as after any earlier writing command.
-         QProcess first;
+         ChildProcess first;
+         first.setProcessEnvironment(PrivateHomeEnvironment(t.dir.path()));
          first.start(QStringLiteral(KORVEXCTL_BINARY),
                      {"--simulate", "--data-dir", t.Data(), "profile", "programs", "1", "/usr/bin/true"});
          ASSERT_TRUE(first.waitForFinished(60000));
@@ -833,9 +835,10 @@ TEST(NothingLostBesideWriters, ReadersLeaveNoBackupAndUndoNoWrite) {
         {"profile", "list"},
         {"status"},
     };
-    std::vector<std::unique_ptr<QProcess>> processes;
+    std::vector<std::unique_ptr<ChildProcess>> processes;
     for (const QStringList& command : commands) {
-        auto process = std::make_unique<QProcess>();
+        auto process = std::make_unique<ChildProcess>();
+        process->setProcessEnvironment(PrivateHomeEnvironment(dir.path()));
         process->start(QStringLiteral(KORVEXCTL_BINARY),
                        QStringList{"--simulate", "--data-dir", data} + command);
         processes.push_back(std::move(process));

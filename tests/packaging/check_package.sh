@@ -28,11 +28,20 @@ done
 for page in "$prefix"/share/man/man1/*.1.gz; do
     gzip -t "$page" || fail "$page is not a gzip file"
 done
-# An installed program finds its files from its own place, never from the tree it was built in.
+# An installed program finds its files from its own place, never from the tree it was built in. A
+# sanitizer build's programs name their source files for the sanitizer's reports: there the tree's
+# path may appear only as the path of a source file.
 source_dir=$(sed -n 's/^korvex_SOURCE_DIR:STATIC=//p' "$build/CMakeCache.txt")
+sanitize=$(sed -n 's/^KORVEX_SANITIZE:STRING=//p' "$build/CMakeCache.txt")
 for program in korvex korvexctl; do
     for tree in "$source_dir" "$(cd "$build" && pwd)"; do
-        ! grep -qaF "$tree" "$prefix/bin/$program" || fail "the installed $program holds the path $tree"
+        if [ -z "$sanitize" ]; then
+            ! grep -qaF "$tree" "$prefix/bin/$program" || fail "the installed $program holds the path $tree"
+        else
+            pattern="$(printf '%s' "$tree" | sed 's/[].[*^$\\/+?(){}|]/\\&/g')[^[:cntrl:]]*"
+            other=$(grep -aoE "$pattern" "$prefix/bin/$program" | grep -vE '\.(c|cc|cpp|cxx|h|hpp)$' | head -n 1)
+            [ -z "$other" ] || fail "the installed $program holds the path $other"
+        fi
     done
 done
 # No placeholder address ships, in the programs or their files.

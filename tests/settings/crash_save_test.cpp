@@ -4,9 +4,9 @@
 #include "settings/app_config.h"
 #include "settings/profile_file.h"
 #include "settings/profile_record.h"
+#include "tests/support/child_process.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -23,12 +23,12 @@ TEST(CrashDuringSaveTest, AProcessKilledWhileSavingLeavesOnlyWholeFiles) {
     const QString folder = dir.filePath(QStringLiteral("config"));
     QRandomGenerator random(20261214);
     for (int round = 0; round < 30; ++round) {
-        QProcess saver;
+        ChildProcess saver;
         saver.start(QStringLiteral(SAVE_LOOP_BINARY), {folder});
         ASSERT_TRUE(saver.waitForReadyRead(10000));
         // It saves without pause: a random moment falls inside some file's write.
         QThread::msleep(random.bounded(1, 40));
-        ::kill(pid_t(saver.processId()), SIGKILL);
+        ::kill(saver.processId(), SIGKILL);
         ASSERT_TRUE(saver.waitForFinished(10000));
 
         for (int i = 0; i < 5; ++i) {
@@ -56,7 +56,7 @@ namespace {
 
 // Runs the saver once; returns its exit code.
 int SaveOnce(const QString& folder, int rate, qint64 limit) {
-    QProcess saver;
+    ChildProcess saver;
     saver.start(QStringLiteral(SAVE_LOOP_BINARY),
                 {folder, QStringLiteral("once"), QString::number(rate), QString::number(limit)});
     EXPECT_TRUE(saver.waitForFinished(10000));

@@ -99,7 +99,9 @@ protected:
 
     QAction* Item(int textNumber) { return TrayItem(*app->Tray(), app->State().texts.Text(textNumber)); }
 
+    // Program.ini as the save worker left it once every save handed to it is written.
     ProgramSettings StoredSettings() {
+        app->FlushSave();
         ProgramSettings settings;
         EXPECT_TRUE(
             settings.Load(app->State().folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName))));
@@ -338,5 +340,25 @@ TEST_P(TrayMenuHiddenStart, TheWindowWaitsForTheUser) {
 
 INSTANTIATE_TEST_SUITE_P(Starts, TrayMenuHiddenStart,
                          ::testing::Values(HiddenStartCase{false, true, 1}, HiddenStartCase{true, false, 0}));
+
+} // namespace
+
+namespace {
+
+// Program.ini is written by the save worker: a file that cannot be written is said so once the worker
+// is done, and never stored as if it had been.
+TEST_F(TrayMenuAppTest, AProgramIniThatCannotBeWrittenIsSaidAndLeftAsItWas) {
+    StartIn(QStringLiteral("en"), QStringLiteral("EN"));
+    const QString path = app->State().folder.ConfigFile(QString::fromLatin1(ProgramSettings::kFileName));
+    ProgramSettings before;
+    ASSERT_TRUE(before.Save(path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QAction* item = Item(kTrayTextShowAll);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(StoredSettings().IntValue(ProgramSettings::kShowHiddenSections), 0);
+    EXPECT_TRUE(app->Notices().LastMessage().contains(QDir::toNativeSeparators(path)))
+        << app->Notices().LastMessage().toStdString();
+}
 
 } // namespace
