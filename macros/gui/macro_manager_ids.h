@@ -26,6 +26,8 @@ constexpr int kTextImported = 256;
 constexpr int kTextInUse = 257;
 constexpr int kTextLibraryTooLarge = 432;
 constexpr int kTextCannotWriteBecause = 433;
+// "Imported in part: %1. Not imported (they could not be read): %2".
+constexpr int kTextImportedInPart = 439;
 constexpr int kTextDigitsOnly = 175;
 
 constexpr uint32_t kLoopBits = 0xE000;

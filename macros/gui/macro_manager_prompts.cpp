@@ -24,6 +24,10 @@ void DialogMacroPrompts::Tell(int textNumber, const QString& detail) {
     ShowTextNotice(&m_owner, m_texts, m_texts.Text(textNumber).arg(detail));
 }
 
+void DialogMacroPrompts::Tell(int textNumber, const QString& first, const QString& second) {
+    ShowTextNotice(&m_owner, m_texts, m_texts.Text(textNumber).arg(first, second));
+}
+
 bool DialogMacroPrompts::Confirm(int textNumber) {
     return ConfirmTextNotice(&m_owner, m_texts, m_texts.Text(textNumber));
 }

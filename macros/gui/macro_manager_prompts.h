@@ -19,6 +19,8 @@ public:
     virtual void Tell(int textNumber) = 0;
     // A message whose text takes a detail for its "%1" (the system's reason a file was not written).
     virtual void Tell(int textNumber, const QString& detail) = 0;
+    // A message whose text takes two details, for its "%1" and "%2".
+    virtual void Tell(int textNumber, const QString& first, const QString& second) = 0;
     // A question answered with OK (true) or close.
     virtual bool Confirm(int textNumber) = 0;
     // A name; none when cancelled. initial: the current name (rename), empty for a new item.
@@ -41,6 +43,7 @@ public:
 
     void Tell(int textNumber) override;
     void Tell(int textNumber, const QString& detail) override;
+    void Tell(int textNumber, const QString& first, const QString& second) override;
     bool Confirm(int textNumber) override;
     std::optional<QString> AskName(int titleText, const QString& initial, bool rename) override;
     bool EditDelay(MacroAction& action) override;

@@ -11,6 +11,37 @@
 #include "ui/row_scroller.h"
 #include "ui/ui_globals.h"
 
+#include <algorithm>
+
+namespace {
+
+// The children of parent an import added: those that were not there before.
+std::vector<MacroLocation> AddedChildren(const MacroLibrary& library, const MacroLocation& parent,
+                                         const std::vector<MacroLocation>& before) {
+    std::vector<MacroLocation> added;
+    for (const MacroLocation& child : ChildLocations(library, parent))
+        if (std::find(before.begin(), before.end(), child) == before.end())
+            added.push_back(child);
+    return added;
+}
+
+// The names of the items at locations, at most a dozen (then an ellipsis).
+QString ImportedNames(MacroLibrary& library, const std::vector<MacroLocation>& locations) {
+    constexpr size_t kShown = 12;
+    QStringList names;
+    for (const MacroLocation& location : locations) {
+        if (names.size() == qsizetype(kShown)) {
+            names << QStringLiteral("…");
+            break;
+        }
+        if (const MacroLibraryItem* item = library.Locate(location))
+            names << QStringLiteral("\"%1\"").arg(item->name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 // --- selection -----------------------------------------------------------------------------------
 
 MacroRecord* CMacroManagerDlg::SelectedMacro() const {
@@ -206,6 +237,13 @@ void CMacroManagerDlg::ImportItem(bool singleMacro) {
         RefreshTree();
     switch (result) {
     case ImportResult::Imported:
+        // A file read in part says what came in and what was left out, as korvexctl does.
+        if (!scratch.unreadParts.isEmpty())
+            return m_prompts->Tell(kTextImportedInPart,
+                                   ImportedNames(m_library, singleMacro
+                                                                ? std::vector<MacroLocation>{added}
+                                                                : AddedChildren(m_library, parent, before)),
+                                   scratch.unreadParts.join(QStringLiteral(", ")));
         if (!singleMacro)
             m_prompts->Tell(kTextImported);
         return;

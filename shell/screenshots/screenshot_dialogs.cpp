@@ -4,6 +4,7 @@
 #include "app/osd_texts.h"
 #include "firmware/gui/download_dlg.h"
 #include "firmware/gui/paring_dlg.h"
+#include "macros/gui/macro_manager_ids.h"
 #include "pages/color_palette_dlg.h"
 #include "pages/dpi_dialogs.h"
 #include "pages/main_window.h"
@@ -113,6 +114,21 @@ QImage RenderSaveFailed(KorvexApp& app, QPoint& position) {
         result.HeldBack(folder + QStringLiteral("/default%1.psf").arg(slot));
     CAttentionDlg notice(state.texts.Text(kTextNotice), SaveFailedNotice(result, folder, state.texts),
                          &app.Window(), state.texts.Text(kTextOk), {});
+    notice.OnInitDialog();
+    const QImage picture = notice.Render();
+    position = Centred(app.Window().Render(), picture);
+    return picture;
+}
+
+// The macro manager's notice after a library file cut short was imported: what came in, what did not.
+QImage RenderImportedInPart(KorvexApp& app, QPoint& position) {
+    const AppState& state = app.State();
+    const QString message =
+        state.texts.Text(kTextImportedInPart)
+            .arg(QStringLiteral("\"Whole\", \"Combo 2\", \"Burst fire\", \"Reload\""),
+                 QStringLiteral("\"Halved\", the lines from \"[Macro 7]\" to the next entry"));
+    CAttentionDlg notice(state.texts.Text(kTextNotice), message, &app.Window(), state.texts.Text(kTextOk),
+                         {});
     notice.OnInitDialog();
     const QImage picture = notice.Render();
     position = Centred(app.Window().Render(), picture);
@@ -271,6 +287,8 @@ const std::vector<ScreenshotDialog>& ScreenshotDialogs() {
              return RenderNotice(app, position, kTextResetQuestion, app.State().texts.Text(kTextCancel));
          }},
         {"save-failed", "the notice of a save that could not write every file", RenderSaveFailed},
+        {"import-in-part", "the macro manager's notice after a library file was imported in part",
+         RenderImportedInPart},
         {"tray-menu", "the tray icon's menu with its language submenu", RenderTrayMenu},
         {"write-progress", "the progress display of a long write to the mouse", RenderWriteProgress},
         {"osd", "the on-screen display of the DPI level, DPI and report rate", RenderOsd, 128.0 / 255.0},

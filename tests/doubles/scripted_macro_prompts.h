@@ -17,6 +17,11 @@ struct ScriptedMacroPrompts final : MacroManagerPrompts {
         told.push_back(textNumber);
         details.push_back(detail);
     }
+    void Tell(int textNumber, const QString& first, const QString& second) override {
+        told.push_back(textNumber);
+        details.push_back(first);
+        details.push_back(second);
+    }
     bool Confirm(int textNumber) override {
         told.push_back(textNumber);
         return confirm;

@@ -1,6 +1,7 @@
 #include "macro_manager_test_support.h"
 #include "macros/function_codes.h"
 #include "macros/gui/macro_lists.h"
+#include "macros/gui/macro_manager_ids.h"
 #include "macros/gui/show_lists.h"
 #include "macros/macro_library_file.h"
 #include "settings/profile_record.h"
@@ -658,6 +659,36 @@ TEST_F(MacroManagerTest, MenuChoicesRunAfterTheMenuHasGone) {
     QCoreApplication::processEvents();
     ASSERT_EQ(SelectedMacro().actionCount, 1u);
     EXPECT_EQ(SelectedMacro().actions[0].b, (Bytes{0xE6, 0, 0, 2}));
+}
+
+} // namespace
+
+namespace {
+
+// A library file cut short imports what could be read and says so: the macros that came in and those
+// that did not, never a plain "imported".
+TEST_F(MacroManagerTest, ALibraryFileReadInPartSaysWhatCameInAndWhatWasLeftOut) {
+    MacroLibrary two;
+    for (const char* name : {"Whole", "Halved"}) {
+        MacroLocation at;
+        ASSERT_EQ(two.AddMacro(MacroLocation::None(), name, &at), LibraryResult::Added);
+    }
+    QStringList lines = MacroLibraryLines(two, MacroLocation::None());
+    lines = lines.mid(0, lines.size() - 3);
+    TextFileWriter cut;
+    cut.AddLines(lines);
+    const QString path = dir.filePath(QStringLiteral("cut.mbf"));
+    ASSERT_TRUE(cut.Commit(path));
+
+    Open().SelectLocation(MacroLocation::None());
+    prompts.openPath = path;
+    dialog->RunLibraryOperation(6);
+    EXPECT_EQ(prompts.told, std::vector<int>{kTextImportedInPart});
+    EXPECT_EQ(prompts.details, (std::vector<QString>{"\"Whole\"", "\"Halved\""}));
+    ASSERT_NE(library.Locate(MacroLocation::At(0)), nullptr);
+    EXPECT_EQ(library.Locate(MacroLocation::At(0))->name, "Whole");
+    const MacroLibraryItem* second = library.Locate(MacroLocation::At(1));
+    EXPECT_TRUE(second == nullptr || second->name.isEmpty());
 }
 
 } // namespace
