@@ -66,10 +66,6 @@ TrayIcon::TrayIcon(const TextTable& texts, const QIcon& icon) : m_programIcon(ic
                      [this](QSystemTrayIcon::ActivationReason reason) { Activate(reason); });
 }
 
-bool TrayIcon::Available() {
-    return QSystemTrayIcon::isSystemTrayAvailable();
-}
-
 void TrayIcon::Show() {
     m_tray.show();
 }

@@ -24,9 +24,6 @@ public:
     TrayIcon(const TrayIcon&) = delete;
     TrayIcon& operator=(const TrayIcon&) = delete;
 
-    // Whether the desktop has a notification area to show the icon in.
-    static bool Available();
-
     void Show();
     void Hide();
 

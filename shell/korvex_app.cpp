@@ -15,6 +15,7 @@
 #include "pages/desktop_notice_view.h"
 #include "pages/desktop_notifications.h"
 #include "pages/main_window.h"
+#include "pages/notification_area.h"
 #include "pages/on_screen_display.h"
 #include "pages/power_area.h"
 #include "pages/program_icon.h"
@@ -133,6 +134,8 @@ struct KorvexApp::Parts : StartupSteps {
     CKorvexDlg window;
     DialogProfilePrompts profilePrompts{state.texts};
     std::unique_ptr<TrayIcon> tray;
+    // Whether the desktop shows the tray icon (made with it).
+    std::unique_ptr<NotificationArea> notificationArea;
     // The tray's icon and tooltip follow the model.
     TrayStatusView trayStatus{state, changes};
     std::unique_ptr<OnScreenDisplay> osd;
@@ -177,7 +180,8 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
       store(state.folder, state.settings, state.texts), writeModel(state),
       saving(saveTimer, [this](SaveScope scope) { background.Save(scope); }), window(state, {}, {}),
       presence(
-          window, [this] { return tray && TrayIcon::Available(); }, [this] { Quit(); }),
+          window, [this] { return tray && notificationArea && notificationArea->Shown(); },
+          [this] { Quit(); }),
       notices(window, state, progressTimer),
       autoSwitch(programsTimer, state.settings, state.texts, state.folder, programSettings, opts.procRoot,
                  {[this](int profile) {
@@ -242,6 +246,7 @@ void KorvexApp::Parts::AddTrayIcon() {
     const bool screenshot = !options.screenshot.isEmpty();
     if (screenshot && options.dialog != QLatin1String("tray-menu"))
         return;
+    notificationArea = std::make_unique<NotificationArea>(QDBusConnection::sessionBus());
     tray = std::make_unique<TrayIcon>(state.texts, ProgramIcon());
     tray->onOpen = [this] { Restore(); };
     tray->onExit = [this] { Quit(); };
@@ -393,6 +398,14 @@ QString KorvexApp::Start() {
     // The connection the start found is not news; later ones are.
     if (p.desktopNotices)
         p.desktopNotices->Arm();
+    // Started hidden on a desktop that shows no tray icon: the window could not be reached, so it shows
+    // minimised instead (the mouse's answer still does not bring it up).
+    if (m_options.hidden && m_options.screenshot.isEmpty() &&
+        !(p.notificationArea && p.notificationArea->Shown())) {
+        qWarning().noquote() << "korvex: the desktop shows no notification area; the window starts minimised "
+                                "instead of hidden";
+        p.presence.MinimiseWindow();
+    }
     p.fileProblems.TellAtStart();
     p.ShowSupportText();
     p.powerArea->SetOptionsShown(config.showAllSections);

@@ -151,10 +151,17 @@ class Desktop:
 
     def start_tray(self):
         """The StatusNotifierItem watcher and a host on the session bus, as a desktop's panel has."""
+        self.start_watcher()
+        self.register_host()
+
+    def start_watcher(self):
         self.spawn(["status-notifier-watcher"], stdout=subprocess.DEVNULL,
                    stderr=open(os.path.join(self.work, "watcher.log"), "w"))
         wait_for("the StatusNotifierWatcher on the bus",
                  lambda: self.bus.name_has_owner("org.kde.StatusNotifierWatcher"))
+
+    def register_host(self):
+        """A panel's tray (a StatusNotifier host) registers with the watcher."""
         host = "org.kde.StatusNotifierHost-%d" % os.getpid()
         self.bus.request_name(host)
         self.watcher().RegisterStatusNotifierHost(host, dbus_interface="org.kde.StatusNotifierWatcher")
@@ -249,6 +256,17 @@ class Desktop:
         for process in self.processes:
             if process.args[0] == self.korvex and process.poll() is None:
                 self.end_program(process)
+
+    def window_state(self):
+        """The WM_STATE of the window program's main window as the window manager keeps it ("Normal",
+        "Iconic"), or None while no window of that name is managed (never made, or hidden)."""
+        found = run(["xdotool", "search", "--name", TITLE], self.env, check=False)
+        for window in found.stdout.split():
+            state = run(["xprop", "-id", window, "WM_STATE"], self.env, check=False).stdout
+            match = re.search(r"window state: (\w+)", state)
+            if match and match.group(1) in ("Normal", "Iconic"):
+                return match.group(1)
+        return None
 
     def window(self):
         """The id of the window program's main window while it is shown, else None."""
@@ -737,6 +755,41 @@ def no_tray_tests(korvex, work, texts):
             raise Failure("the receiver's link lost and found was told: %s" % desktop.notifications()[2:])
         log("ok   the receiver's link lost and found is no connection notice")
         desktop.end_program(program)
+
+        # --hidden (the start with the desktop) with no tray: the window shows, minimised, and says why.
+        hidden = desktop.start_program(extra=["--hidden"])
+        state = wait_for("the --hidden start's window without a tray", desktop.window_state, 15)
+        desktop.end_program(hidden)
+        log("ok   korvex --hidden without a notification area maps its window (%s)" % state)
+
+        # The tray of a panel that goes and comes back: while it is gone, hiding minimises (the window
+        # stays reachable); once it is back, hiding hides into the tray again.
+        desktop.start_tray()
+        hidden = desktop.start_program(extra=["--hidden"])
+        item = wait_for("the --hidden start's tray item", desktop.tray_item, 15)
+        time.sleep(1)
+        if desktop.window_state():
+            raise Failure("korvex --hidden with a tray mapped its window (%s)" % desktop.window_state())
+        host = "org.kde.StatusNotifierHost-%d" % os.getpid()
+        desktop.bus.release_name(host)
+        wait_for("the host to leave the watcher", lambda: not desktop.watcher().Get(
+            "org.kde.StatusNotifierWatcher", "IsStatusNotifierHostRegistered",
+            dbus_interface="org.freedesktop.DBus.Properties"), 10)
+
+        def hide_from_the_title_bar():
+            desktop.bus.get_object(*item).Activate(0, 0, dbus_interface="org.kde.StatusNotifierItem")
+            window = wait_for("the tray's Activate to show the window", desktop.window, 10)
+            time.sleep(0.5)
+            desktop.click(desktop.geometry(window), MINIMISE)
+
+        hide_from_the_title_bar()
+        wait_for("the window minimised, not hidden, while no tray shows", lambda: desktop.window_state() == "Iconic", 10)
+        log("ok   without a tray the minimise button leaves the window minimised, not hidden")
+        desktop.register_host()
+        hide_from_the_title_bar()
+        wait_for("the window hidden again once the tray is back", lambda: not desktop.window_state(), 10)
+        log("ok   the tray back: the minimise button hides the window into it again")
+        desktop.end_program(hidden)
     finally:
         desktop.stop()
 
