@@ -6,6 +6,7 @@
 #include "device/transport/tracing_hid_backend.h"
 #include "platform/hidraw_access_advisor.h"
 #include "platform/hidraw_backend.h"
+#include "platform/hotplug_notifier.h"
 #include "sim/sim_clock.h"
 #include "sim/sim_hid_backend.h"
 
@@ -38,6 +39,8 @@ QString MouseBackend::Open(const BackendOptions& options, Setup setup) {
         auto hidraw = std::make_unique<HidrawBackend>(kMouseVendorId);
         m_hidraw = hidraw.get();
         m_advisor = std::make_unique<HidrawAccessAdvisor>(*hidraw);
+        if (setup.watchArrivals)
+            m_hotplug = std::make_unique<HotplugNotifier>(*hidraw);
         m_backend = std::move(hidraw);
     }
     if (!options.traceFile.isEmpty()) {

@@ -11,6 +11,7 @@
 class AccessAdvisor;
 class HidBackend;
 class HidrawBackend;
+class HotplugNotifier;
 class SimControl;
 class SimHidBackend;
 class SimTickingClock;
@@ -20,7 +21,8 @@ struct BackendOptions;
 // The mouse a program talks to, as its options choose it: the simulated one (with the clock that also
 // drives its restart after a firmware update) or the real one over hidraw with its access advisor;
 // with --trace, every call goes through the packet trace on the way; with --sim-control, a FIFO's
-// lines drive the simulated mouse. The window program and
+// lines drive the simulated mouse; the window program's real mouse is watched for arrivals and
+// removals. The window program and
 // korvexctl both make theirs here.
 class MouseBackend {
 public:
@@ -30,6 +32,8 @@ public:
         std::function<void(SimHidBackend&)> prepareSimulator;
         // Names the program in the trace's first line.
         QString program;
+        // The real mouse's arrivals and removals are read from udev on this thread's event loop.
+        bool watchArrivals = false;
     };
 
     MouseBackend();
@@ -72,4 +76,5 @@ private:
     SimHidBackend* m_simulator = nullptr;
     HidrawBackend* m_hidraw = nullptr;
     std::unique_ptr<AccessAdvisor> m_advisor;
+    std::unique_ptr<HotplugNotifier> m_hotplug;
 };

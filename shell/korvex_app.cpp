@@ -5,7 +5,6 @@
 #include "app/deferred_save.h"
 #include "app/device_stack.h"
 #include "app/osd_texts.h"
-#include "app/save_worker.h"
 #include "app/startup_sequence.h"
 #include "autoprofile/gui/auto_profile_switch.h"
 #include "backend/mouse_backend.h"
@@ -24,20 +23,16 @@
 #include "pages/tray_status.h"
 #include "pages/window_hosts.h"
 #include "platform/detached_program_launcher.h"
-#include "platform/folder_owner.h"
-#include "platform/hidraw_backend.h"
-#include "platform/hotplug_notifier.h"
 #include "settings/data_folder_lock.h"
-#include "settings/folder_links.h"
 #include "settings/gui/language_font.h"
 #include "settings/gui/profile_area.h"
 #include "settings/gui/profile_panel.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
-#include "settings/save_result_text.h"
-#include "settings/staged_save.h"
-#include "settings/stored_text.h"
 #include "shell/app_id.h"
+#include "shell/background_save.h"
+#include "shell/data_folder_access.h"
+#include "shell/file_problem_notices.h"
 #include "shell/help_links.h"
 #include "shell/language_switch.h"
 #include "shell/presence_modes.h"
@@ -53,16 +48,12 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
 
 namespace {
-
-constexpr int kTextCannotSaveInFolder = 430;
-constexpr int kTextFilesNotRead = 431;
 
 DataFolder FolderOf(const WindowOptions& options) {
     return options.dataDir.isEmpty() ? DataFolder::FromEnvironment() : DataFolder::At(options.dataDir);
@@ -95,14 +86,6 @@ struct KorvexApp::Parts : StartupSteps {
     }
 
     void Quit();
-    // Copies what the files of scope hold now and has the save worker write them.
-    void SaveInBackground(SaveScope scope);
-    // What a save did, back on the window's thread; the user hears which files were not written.
-    void SettleSave(const std::vector<StagedFile>& staged, const SaveResult& result);
-    // One file (Program.ini) written by the save worker, in order with the other saves.
-    void SaveFileInBackground(StagedFile file, std::function<void(const SaveResult&)> done);
-    // Once at start: the files that could not be read, and why nothing can be saved.
-    void TellFileProblems();
     void ShowOsd();
     void FactoryReset();
     void OpenFirmware();
@@ -167,6 +150,7 @@ struct KorvexApp::Parts : StartupSteps {
     UnseenPresence unseen{presence};
     TrayPresence trayPresence{presence};
     NoticesHost notices;
+    FileProblemNotices fileProblems{state, [this](const QString& message) { notices.ShowMessage(message); }};
     WindowSectionHost sectionHost{window, changes, state.texts};
     // What the shell itself follows on the hub; ended before the window and its sections go.
     std::vector<ChangeHub::Subscription> subscriptions;
@@ -179,22 +163,22 @@ struct KorvexApp::Parts : StartupSteps {
     TraySettings traySettings;
 
     MouseBackend mouse;
-    // The real mouse's arrivals and removals, read from udev on the window's event loop.
-    std::unique_ptr<HotplugNotifier> hotplug;
     std::unique_ptr<DeviceStack> device;
     // The window on screen or not: the battery display animates only while it is.
     std::unique_ptr<WindowShownWatch> shownWatch;
     // The desktop's notifications and what the program tells through them (none in a screenshot run).
     std::unique_ptr<FreedesktopNotifications> notifications;
     std::unique_ptr<DesktopNoticeView> desktopNotices;
-    // Writes the saves; it ends (having written them) before the window it posts to.
-    SaveWorker saveWorker{QueuedOwnerPost(&window)};
+    // Writes the saves; it ends (having written them) before the window it posts to. What a save did
+    // is told unless the program is ending.
+    BackgroundSave background{store, QueuedOwnerPost(&window), [this] { return app.m_shutDown; },
+                              [this](const SaveResult& result) { fileProblems.TellSaveResult(result); }};
 };
 
 KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
     : app(owner), options(opts), state(FolderOf(opts)), writerLock(state.folder),
       store(state.folder, state.settings, state.texts), writeModel(state),
-      saving(saveTimer, [this](SaveScope scope) { SaveInBackground(scope); }), window(state, {}, {}),
+      saving(saveTimer, [this](SaveScope scope) { background.Save(scope); }), window(state, {}, {}),
       presence(
           window, [this] { return tray && notificationArea && notificationArea->Shown(); },
           [this] { Quit(); }),
@@ -210,7 +194,7 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
                   [this] { ShowOsd(); }, [this](const QString& line) { trayStatus.ShowSwitchLine(line); },
                   [this](const QString& message) { notices.ShowMessage(message); },
                   [this](StagedFile file, std::function<void(const SaveResult&)> done) {
-                      SaveFileInBackground(std::move(file), std::move(done));
+                      background.SaveFile(std::move(file), std::move(done));
                   }}),
       traySettings(state, programSettings, trayStatus, languages,
                    {[this](bool on) {
@@ -220,7 +204,7 @@ KorvexApp::Parts::Parts(KorvexApp& owner, const WindowOptions& opts)
                     },
                     [this](const QString& message) { notices.ShowMessage(message); },
                     [this](StagedFile file, std::function<void(const SaveResult&)> done) {
-                        SaveFileInBackground(std::move(file), std::move(done));
+                        background.SaveFile(std::move(file), std::move(done));
                     }}) {
     // What shows texts, in the order a language switch re-texts it: the font first.
     languages.AddView([this](const TextTable&, const QFont&) { ApplyLanguageFont(state.font); });
@@ -323,46 +307,6 @@ void KorvexApp::Parts::ApplyStartVisibility(bool minimise) {
         presence.MinimiseWindow();
 }
 
-void KorvexApp::Parts::TellFileProblems() {
-    QStringList unread;
-    const SettingsModel& settings = state.settings;
-    if (!settings.configFile.keepReason.isEmpty())
-        unread << settings.configFile.keepReason;
-    for (const FileRepair& file : settings.profileFiles)
-        if (!file.keepReason.isEmpty())
-            unread << file.keepReason;
-    if (!unread.isEmpty())
-        notices.ShowMessage(state.texts.Text(kTextFilesNotRead).arg(unread.join(QStringLiteral("; "))));
-    if (!state.cannotSave.isEmpty())
-        notices.ShowMessage(state.texts.Text(kTextCannotSaveInFolder)
-                                .arg(QDir::toNativeSeparators(state.folder.Root()), state.cannotSave));
-}
-
-void KorvexApp::Parts::SaveInBackground(SaveScope scope) {
-    std::vector<StagedFile> staged = store.Stage(scope);
-    std::vector<StagedFile> settle = staged;
-    saveWorker.Submit(std::move(staged), [this, settle = std::move(settle)](const SaveResult& result) {
-        SettleSave(settle, result);
-    });
-}
-
-void KorvexApp::Parts::SaveFileInBackground(StagedFile file, std::function<void(const SaveResult&)> done) {
-    std::vector<StagedFile> files;
-    files.push_back(std::move(file));
-    saveWorker.Submit(std::move(files), [this, done = std::move(done)](const SaveResult& result) {
-        if (!app.m_shutDown)
-            done(result);
-    });
-}
-
-void KorvexApp::Parts::SettleSave(const std::vector<StagedFile>& staged, const SaveResult& result) {
-    store.Settle(staged, result);
-    // The start said once that nothing can be saved here.
-    if (result.Ok() || app.m_shutDown || !state.cannotSave.isEmpty())
-        return;
-    notices.ShowMessage(SaveFailedNotice(result, state.folder.ConfigFolder(), state.texts));
-}
-
 void KorvexApp::Parts::Quit() {
     CloseOpenDialogs();
     if (app.m_quitHandler)
@@ -388,33 +332,8 @@ QString KorvexApp::Start() {
     m_parts = std::make_unique<Parts>(*this, m_options);
     Parts& p = *m_parts;
 
-    // config.ini stores the slot paths one per line: a folder whose path holds a line break would be
-    // written into a file that cannot be read back (korvexctl refuses it the same way).
-    if (HoldsLineBreak(p.state.folder.Root()))
-        return QStringLiteral("the data folder's path holds a line break, which config.ini cannot store");
-
-    // The writer lock of the data folder, after the single-instance lock the caller took. A folder that
-    // takes no file (read-only, full) or is another user's does not stop the window: it shows the
-    // settings and says once that nothing can be saved, and why.
-    p.state.cannotSave = ForeignFolderProblem(p.state.folder.Root());
-    if (p.state.cannotSave.isEmpty()) {
-        const DataFolderLock::Result locked = p.writerLock.Acquire(std::chrono::seconds(5), [] {});
-        if (locked == DataFolderLock::Result::TimedOut)
-            return QStringLiteral(
-                       "another program (korvexctl?) is writing the data folder %1; try again when "
-                       "it has finished")
-                .arg(p.state.folder.Root());
-        if (locked == DataFolderLock::Result::Failed)
-            p.state.cannotSave = p.writerLock.ErrorText();
-        // What a save that crashed left behind goes now that this program is the folder's writer.
-        if (locked == DataFolderLock::Result::Locked)
-            for (const QString& name : RemoveStaleSaveTemporaries(p.state.folder.ConfigFolder()))
-                qInfo().noquote() << "korvex: removed" << name << "left by a save that was cut short";
-    }
-    if (!p.state.cannotSave.isEmpty()) {
-        RefuseWritesIn(p.state.folder.Root(), p.state.cannotSave);
-        qWarning().noquote() << "korvex: changes cannot be saved:" << p.state.cannotSave;
-    }
+    if (const QString problem = TakeDataFolder(p.state, p.writerLock); !problem.isEmpty())
+        return problem;
 
     // Entries the file lacks (or a missing file) keep their defaults.
     static_cast<void>(
@@ -441,10 +360,9 @@ QString KorvexApp::Start() {
     // The device stack first: the window's sections send through it and nothing in it needs them.
     MouseBackend::Setup mouseSetup;
     mouseSetup.program = QStringLiteral("korvex");
+    mouseSetup.watchArrivals = true;
     if (const QString problem = p.mouse.Open(m_options, mouseSetup); !problem.isEmpty())
         return problem;
-    if (HidrawBackend* hidraw = p.mouse.Hidraw())
-        p.hotplug = std::make_unique<HotplugNotifier>(*hidraw);
     p.device = std::make_unique<DeviceStack>(
         p.mouse.Backend(), p.mouse.DeviceClock(), p.writeModel,
         ReportModel{p.state.settings, p.state.dpiTable, p.state.texts, p.state.capabilities, p.state.status},
@@ -488,7 +406,7 @@ QString KorvexApp::Start() {
                                 "instead of hidden";
         p.presence.MinimiseWindow();
     }
-    p.TellFileProblems();
+    p.fileProblems.TellAtStart();
     p.ShowSupportText();
     p.powerArea->SetOptionsShown(config.showAllSections);
     // Start-up does not wait for the macro library; what waited for it runs once it is installed.
@@ -531,7 +449,7 @@ void KorvexApp::Shutdown() {
     p.window.hide();
     p.saving.Flush();
     // Every save handed to the worker is on the disk before the program goes on to end.
-    p.saveWorker.Wait();
+    p.background.Wait();
     p.autoSwitch.Stop();
     p.mouse.StopSimControl();
     if (p.device)
@@ -557,7 +475,7 @@ void KorvexApp::EndWithoutDisplay() {
     if (p.device)
         p.device->Io().SetListener(nullptr);
     p.saving.Flush();
-    p.saveWorker.Wait();
+    p.background.Wait();
     p.autoSwitch.Stop();
     if (p.device)
         p.device->Shutdown();
@@ -592,7 +510,7 @@ ChangeHub& KorvexApp::Changes() {
 
 void KorvexApp::FlushSave() {
     m_parts->saving.Flush();
-    m_parts->saveWorker.Wait();
+    m_parts->background.Wait();
     // What the saves did, told on the window's thread.
     QCoreApplication::sendPostedEvents(&m_parts->window, QEvent::MetaCall);
 }

@@ -2,10 +2,10 @@
 
 #include "app/window_options.h"
 #include "pages/main_window.h"
-#include "platform/interrupt_guard.h"
 #include "platform/single_instance.h"
 #include "shell/app_id.h"
 #include "shell/bus_service.h"
+#include "shell/exit_signals.h"
 #include "shell/first_frame_quit.h"
 #include "shell/instance_channel.h"
 #include "shell/korvex_app.h"
@@ -16,11 +16,7 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QSessionManager>
-#include <QSocketNotifier>
-#include <QThread>
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -59,27 +55,6 @@ int WriteScreenshot(KorvexApp& app, const WindowOptions& options) {
         return Fail(QStringLiteral("cannot write %1").arg(options.screenshot));
     std::printf("%s\n", qPrintable(options.screenshot));
     return 0;
-}
-
-// Set once the display connection is gone: the toolkit cannot be ended in order any more.
-std::atomic<bool> g_displayLost{false};
-
-// What the program does when the display server goes away. Qt ends the process right after saying so;
-// the exit steps that need no display run first. On the window's thread they run here; another thread
-// (Wayland's event reader) hands the end to the window's thread as a SIGTERM would, and waits there
-// for the process to end.
-void EndAfterDisplayLoss(KorvexApp& app) {
-    const bool first = !g_displayLost.exchange(true);
-    if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
-        app.EndWithoutDisplay();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        _exit(0);
-    }
-    if (first)
-        ::raise(SIGTERM);
-    for (;;)
-        ::pause();
 }
 
 } // namespace
@@ -127,21 +102,8 @@ int main(int argc, char* argv[]) {
     InitModuleDir();
 
     KorvexApp app(options);
-    // SIGTERM (a logout, a shutdown, kill, systemd), SIGINT and SIGHUP end the program in order, as the
-    // tray's exit does: the pending save is written, the mouse's handles closed, the tray item removed.
-    const InterruptGuard exitSignals({SIGTERM, SIGINT, SIGHUP});
-    QSocketNotifier exitNotifier(exitSignals.WakeDescriptor(), QSocketNotifier::Read);
-    QObject::connect(&exitNotifier, &QSocketNotifier::activated, [&app, &exitNotifier] {
-        exitNotifier.setEnabled(false);
-        app.Quit();
-    });
-#ifndef QT_NO_SESSIONMANAGER
-    // The end of the desktop session: the pending save is written now; the session manager then ends
-    // the program.
-    QObject::connect(&application, &QGuiApplication::commitDataRequest,
-                     [&app](QSessionManager&) { app.FlushSave(); });
-#endif
-    ToolkitMessageFilter::OnDisplayLost([&app] { EndAfterDisplayLoss(app); });
+    // Signals, the end of the desktop session and the loss of the display end the program in order.
+    const ExitSignals exitSignals(application, app);
     // One window per user: a later start asks the running one to come forward (over the session bus,
     // else the local socket) and ends. A screenshot run shows nothing and may run beside the window
     // (with a data folder of its own).
@@ -175,7 +137,7 @@ int main(int argc, char* argv[]) {
 
     const int result = QApplication::exec();
     app.Shutdown();
-    if (g_displayLost) {
+    if (ExitSignals::DisplayLost()) {
         // The toolkit's own end would wait for the connection that is gone.
         std::fflush(stdout);
         std::fflush(stderr);
