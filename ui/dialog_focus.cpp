@@ -1,5 +1,7 @@
 // The keyboard focus of a skinned dialog: the reading order of its controls, the keys that move and
 // use the focus, and the ring that shows it.
+#include "ui/dialog_focus.h"
+
 #include "ui/accessible_dialog.h"
 #include "ui/dlg_base.h"
 #include "ui/edit_box.h"
@@ -31,11 +33,11 @@ bool SameRadioGroup(const CControlBase& a, const CControlBase& b) {
 
 } // namespace
 
-std::vector<CControlBase*> CDlgBase::FocusOrder() const {
+std::vector<CControlBase*> DialogFocus::FocusOrder() const {
     return ReadingOrder([](const CControlBase& c) { return c.TakesFocus(); });
 }
 
-std::vector<CControlBase*> CDlgBase::AccessibleOrder() const {
+std::vector<CControlBase*> DialogFocus::AccessibleOrder() const {
     // A control of an input role that ignores the mouse only mirrors another (a slider drawn under
     // the bar that takes its clicks): it is left out.
     return ReadingOrder([](const CControlBase& c) {
@@ -43,21 +45,25 @@ std::vector<CControlBase*> CDlgBase::AccessibleOrder() const {
     });
 }
 
-std::vector<CControlBase*> CDlgBase::ReadingOrder(bool (*keep)(const CControlBase&)) const {
+int DialogFocus::ColumnOf(const CRect& rect) const {
+    return int(
+        std::count_if(m_columns.begin(), m_columns.end(), [&rect](int start) { return rect.left >= start; }));
+}
+
+std::vector<CControlBase*> DialogFocus::ReadingOrder(bool (*keep)(const CControlBase&)) const {
     struct Entry {
         int column;
         CRect rect;
         CControlBase* control;
     };
     std::vector<Entry> entries;
-    for (const auto& layer : m_layers) {
+    for (int index = 0; index < ControlLayers::kCount; ++index) {
+        const ControlLayers::Layer& layer = m_dialog.Layer(index);
         for (const auto& control : layer) {
             if (!keep(*control))
                 continue;
             const CRect rect = control->GetRect();
-            const int column = int(std::count_if(m_focusColumns.begin(), m_focusColumns.end(),
-                                                 [&rect](int start) { return rect.left >= start; }));
-            entries.push_back({column, rect, control.get()});
+            entries.push_back({ColumnOf(rect), rect, control.get()});
         }
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -74,32 +80,28 @@ std::vector<CControlBase*> CDlgBase::ReadingOrder(bool (*keep)(const CControlBas
     return order;
 }
 
-bool CDlgBase::OwnsControl(const CControlBase* control) const {
-    return m_layers.Owns(control);
+CControlBase* DialogFocus::Control() const {
+    return m_control && m_control->TakesFocus() ? m_control : nullptr;
 }
 
-CControlBase* CDlgBase::FocusControl() const {
-    return m_focusControl && m_focusControl->TakesFocus() ? m_focusControl : nullptr;
-}
-
-void CDlgBase::SetFocusControl(CControlBase* control, bool showRing) {
-    if (control && !OwnsControl(control))
+void DialogFocus::Set(CControlBase* control, bool showRing) {
+    if (control && !m_dialog.OwnsControl(control))
         return;
-    if (control == m_focusControl && showRing == m_bFocusRing)
+    if (control == m_control && showRing == m_ring)
         return;
-    if (m_focusControl && m_bFocusRing)
-        InvalidateRect(RingRect(*m_focusControl));
-    const bool moved = control != m_focusControl || !m_bFocusRing;
-    m_focusControl = control;
-    m_bFocusRing = showRing && control;
-    if (control && m_bFocusRing)
-        InvalidateRect(RingRect(*control));
+    if (m_control && m_ring)
+        m_dialog.InvalidateRect(RingRect(*m_control));
+    const bool moved = control != m_control || !m_ring;
+    m_control = control;
+    m_ring = showRing && control;
+    if (control && m_ring)
+        m_dialog.InvalidateRect(RingRect(*control));
     // The reader follows the keyboard's focus, not a click.
-    if (moved && m_bFocusRing)
-        NotifyAccessibleFocus(*this, *control);
+    if (moved && m_ring)
+        NotifyAccessibleFocus(m_dialog, *control);
 }
 
-bool CDlgBase::MoveFocus(bool forward) {
+bool DialogFocus::Move(bool forward) {
     // The stops of Tab: the controls that take the focus and the edit boxes that take the keyboard,
     // in reading order, so that Tab comes back to an edit box it has left.
     struct Stop {
@@ -108,20 +110,16 @@ bool CDlgBase::MoveFocus(bool forward) {
         CControlBase* control;
         CEditBox* edit;
     };
-    const auto columnOf = [this](const CRect& rect) {
-        return int(std::count_if(m_focusColumns.begin(), m_focusColumns.end(),
-                                 [&rect](int start) { return rect.left >= start; }));
-    };
     std::vector<Stop> stops;
     for (CControlBase* control : FocusOrder())
-        stops.push_back({columnOf(control->GetRect()), control->GetRect(), control, nullptr});
-    for (QObject* child : children()) {
+        stops.push_back({ColumnOf(control->GetRect()), control->GetRect(), control, nullptr});
+    for (QObject* child : m_dialog.children()) {
         auto* edit = dynamic_cast<CEditBox*>(child);
         if (!edit || !edit->isVisible() || !edit->isEnabled() || !(edit->focusPolicy() & Qt::TabFocus))
             continue;
         const QRect g = edit->geometry();
         const CRect rect{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
-        stops.push_back({columnOf(rect), rect, nullptr, edit});
+        stops.push_back({ColumnOf(rect), rect, nullptr, edit});
     }
     if (stops.empty())
         return false;
@@ -133,9 +131,9 @@ bool CDlgBase::MoveFocus(bool forward) {
         return a.rect.left < b.rect.left;
     });
     // The edit box the keys go to (the dialog's focus widget, whether or not its window is active).
-    auto* focusedEdit = dynamic_cast<CEditBox*>(focusWidget());
+    auto* focusedEdit = dynamic_cast<CEditBox*>(m_dialog.focusWidget());
     const auto it = std::find_if(stops.begin(), stops.end(), [&](const Stop& stop) {
-        return focusedEdit ? stop.edit == focusedEdit : (stop.control && stop.control == FocusControl());
+        return focusedEdit ? stop.edit == focusedEdit : (stop.control && stop.control == Control());
     });
     const int count = int(stops.size());
     int index = 0;
@@ -145,29 +143,29 @@ bool CDlgBase::MoveFocus(bool forward) {
         index = (int(it - stops.begin()) + (forward ? 1 : count - 1)) % count;
     const Stop& next = stops[size_t(index)];
     if (next.edit) {
-        SetFocusControl(nullptr, false);
+        Set(nullptr, false);
         next.edit->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
-    SetFocusControl(next.control, true);
+    Set(next.control, true);
     // Leaving an edit box: the dialog takes the keys.
     if (focusedEdit)
-        setFocus(Qt::TabFocusReason);
+        m_dialog.setFocus(Qt::TabFocusReason);
     return true;
 }
 
-bool CDlgBase::HandleFocusKey(const KeyMessage& key) {
+bool DialogFocus::HandleKey(const KeyMessage& key) {
     if (!key.down)
         return false;
     if (key.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     if (key.key == Qt::Key_Tab || key.key == Qt::Key_Backtab) {
         const bool forward = key.key == Qt::Key_Tab && !(key.modifiers & Qt::ShiftModifier);
-        return MoveFocus(forward);
+        return Move(forward);
     }
     // The other keys act only on a control the keyboard has focused, and never in an edit box.
-    CControlBase* control = FocusControl();
-    if (!control || !m_bFocusRing || (key.target && key.target != this))
+    CControlBase* control = Control();
+    if (!control || !m_ring || (key.target && key.target != &m_dialog))
         return false;
     switch (key.key) {
     case Qt::Key_Return:
@@ -175,19 +173,19 @@ bool CDlgBase::HandleFocusKey(const KeyMessage& key) {
     case Qt::Key_Space:
         // A held key repeats; only its first press acts.
         if (!key.autoRepeat)
-            ActivateControl(control);
+            Activate(control);
         return true;
     case Qt::Key_Left:
     case Qt::Key_Down:
-        return StepFocusControl(control, -1);
+        return Step(control, -1);
     case Qt::Key_Right:
     case Qt::Key_Up:
-        return StepFocusControl(control, +1);
+        return Step(control, +1);
     case Qt::Key_Home:
     case Qt::Key_End:
         // A slider's or dial's first and last value.
         if (const std::optional<ControlRange> range = control->Range()) {
-            SetControlValue(control, key.key == Qt::Key_Home ? range->minimum : range->maximum);
+            SetValue(control, key.key == Qt::Key_Home ? range->minimum : range->maximum);
             return true;
         }
         return false;
@@ -196,13 +194,13 @@ bool CDlgBase::HandleFocusKey(const KeyMessage& key) {
     }
 }
 
-bool CDlgBase::StepFocusControl(CControlBase* control, int delta) {
+bool DialogFocus::Step(CControlBase* control, int delta) {
     if (const std::optional<ControlRange> range = control->Range()) {
         if (!control->PointOfValue(range->value))
             return false;
         const int value = std::clamp(range->value + delta, range->minimum, range->maximum);
         if (value != range->value)
-            SetControlValue(control, value);
+            SetValue(control, value);
         return true;
     }
     if (control->Role() == ControlRole::List) {
@@ -225,61 +223,45 @@ bool CDlgBase::StepFocusControl(CControlBase* control, int delta) {
         return false;
     const int count = int(group.size());
     CControlBase* next = group[size_t((int(it - group.begin()) + delta + count) % count)];
-    SetFocusControl(next, true);
-    ActivateControl(next);
+    Set(next, true);
+    Activate(next);
     return true;
 }
 
-bool CDlgBase::ActivateControl(CControlBase* control) {
-    if (!OwnsControl(control) || !control->TakesMouse() || control->IsDisabled())
+bool DialogFocus::Activate(CControlBase* control) {
+    if (!m_dialog.OwnsControl(control) || !control->TakesMouse() || control->IsDisabled())
         return false;
-    ClickControlAt(control, control->ClickPoint());
+    m_dialog.ClickControlAt(control, control->ClickPoint());
     return true;
 }
 
-bool CDlgBase::ActivateItem(CControlBase* control, int item) {
-    if (!OwnsControl(control) || !control->TakesMouse() || control->IsDisabled())
+bool DialogFocus::ActivateItem(CControlBase* control, int item) {
+    if (!m_dialog.OwnsControl(control) || !control->TakesMouse() || control->IsDisabled())
         return false;
     const CRect rect = control->ItemRect(item);
     if (rect.IsEmpty())
         return false;
-    ClickControlAt(control, {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    m_dialog.ClickControlAt(control, {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
     return true;
 }
 
-bool CDlgBase::SetControlValue(CControlBase* control, int value) {
-    if (!OwnsControl(control) || !control->TakesMouse() || control->IsDisabled())
+bool DialogFocus::SetValue(CControlBase* control, int value) {
+    if (!m_dialog.OwnsControl(control) || !control->TakesMouse() || control->IsDisabled())
         return false;
     // A value the control takes itself: a slider's stops can lie closer than a click can tell apart.
     if (control->PickValue(value)) {
-        NotifyAccessibleChanges(*this);
+        NotifyAccessibleChanges(m_dialog);
         return true;
     }
     const std::optional<QPoint> point = control->PointOfValue(value);
     if (!point)
         return false;
-    ClickControlAt(control, *point);
+    m_dialog.ClickControlAt(control, *point);
     return true;
 }
 
-void CDlgBase::ClickControlAt(CControlBase* control, QPoint point) {
-    // The pointer moves onto the point (a dial hovers its sector there), then presses and releases.
-    if (control->OnMouseMove(0, point.x(), point.y()))
-        InvalidateRect(control->PaintRect());
-    if (m_hotControl && m_hotControl != control)
-        InvalidateRect(m_hotControl->PaintRect());
-    m_hotControl = control;
-    m_ptLastMouse = point;
-    HandleLButtonDown(MK_LBUTTON, point);
-    HandleLButtonUp(0, point);
-    NotifyAccessibleChanges(*this);
-}
-
-void CDlgBase::DrawFocusRing(QPainter& dc, const CRect& clip) {
-    if (!FocusRingShown() || !m_focusControl->IsDrawn())
-        return;
-    const CRect ring = RingRect(*m_focusControl);
-    if (!NeedsPainting(ring, clip))
-        return;
-    ::DrawFocusRing(dc, ring);
+std::optional<CRect> DialogFocus::RingToDraw() const {
+    if (!RingShown() || !m_control->IsDrawn())
+        return std::nullopt;
+    return RingRect(*m_control);
 }

@@ -1,5 +1,6 @@
 // The mouse routing of a skinned dialog: the hot and the pressed control, capture, the window drag
 // from a press outside every control, and the window's mouse events.
+#include "ui/accessible_dialog.h"
 #include "ui/dialog_observer.h"
 #include "ui/dlg_base.h"
 
@@ -134,7 +135,7 @@ void CDlgBase::HandleLButtonDown(unsigned flags, QPoint point) {
         m_bPressed = true;
         m_pressedControl = hot;
         // A press moves the focus without its ring: the ring shows where the keyboard is.
-        if (hot->TakesFocus() && hot != m_focusControl)
+        if (hot->TakesFocus() && hot != m_focus.Control())
             SetFocusControl(hot, false);
         m_rcPressed = hot->GetRect();
         if (hot->OnLButtonDown(flags, point.x(), point.y()))
@@ -261,4 +262,17 @@ void CDlgBase::enterEvent(QEnterEvent* event) {
     // it becomes hot as a move there would make it.
     FollowPointerTo(0, event->position().toPoint());
     QWidget::enterEvent(event);
+}
+
+void CDlgBase::ClickControlAt(CControlBase* control, QPoint point) {
+    // The pointer moves onto the point (a dial hovers its sector there), then presses and releases.
+    if (control->OnMouseMove(0, point.x(), point.y()))
+        InvalidateRect(control->PaintRect());
+    if (m_hotControl && m_hotControl != control)
+        InvalidateRect(m_hotControl->PaintRect());
+    m_hotControl = control;
+    m_ptLastMouse = point;
+    HandleLButtonDown(MK_LBUTTON, point);
+    HandleLButtonUp(0, point);
+    NotifyAccessibleChanges(*this);
 }

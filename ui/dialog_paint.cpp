@@ -3,6 +3,7 @@
 #include "ui/accessible_dialog.h"
 #include "ui/control_text.h"
 #include "ui/dlg_base.h"
+#include "ui/focus_ring.h"
 #include "ui/ui_globals.h"
 #include "ui/ui_metrics.h"
 
@@ -125,7 +126,8 @@ void CDlgBase::DrawControls(QPainter& dc, const CRect& clip) {
             dc.restore();
         }
     }
-    DrawFocusRing(dc, clip);
+    if (const std::optional<CRect> ring = m_focus.RingToDraw(); ring && NeedsPainting(*ring, clip))
+        ::DrawFocusRing(dc, *ring);
 }
 
 void CDlgBase::RenderTo(QImage& target) {

@@ -33,7 +33,7 @@ CDlgBase::~CDlgBase() {
     }
     m_hotControl = nullptr;
     m_pressedControl = nullptr;
-    m_focusControl = nullptr;
+    m_focus.Forget();
     m_layers.Clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/control_base.h"
 #include "ui/control_layers.h"
+#include "ui/dialog_focus.h"
 #include "ui/dialog_input.h"
 #include "ui/dialog_messages.h"
 #include "ui/skin_image.h"
@@ -146,32 +147,24 @@ public:
     // Forgets the hot control (handlers do this when they change the page under the mouse).
     void ClearHotControl() { m_hotControl = nullptr; }
 
-    // --- keyboard focus --------------------------------------------------------------------------
-    // The controls that take the focus, in reading order: column by column (SetFocusColumns), within
-    // a column top to bottom, then left to right.
-    std::vector<CControlBase*> FocusOrder() const;
-    // The drawn controls a screen reader reads (a role other than None), in the same reading order.
-    std::vector<CControlBase*> AccessibleOrder() const;
-    bool OwnsControl(const CControlBase* control) const;
-    // Where each column after the first begins (client pixels).
-    void SetFocusColumns(std::vector<int> columnStarts) { m_focusColumns = std::move(columnStarts); }
-    // The focused control; null when none or when it no longer takes the focus.
-    CControlBase* FocusControl() const;
-    // The ring is drawn while the focus was last moved by the keyboard or a screen reader.
-    bool FocusRingShown() const { return m_bFocusRing && FocusControl(); }
-    void SetFocusControl(CControlBase* control, bool showRing = true);
-    // Moves the focus to the next or previous control or edit box, wrapping round; false when none
-    // takes it.
-    bool MoveFocus(bool forward);
-    // Tab and Shift+Tab, and Enter, Space, the arrows, Home and End on the focused control; true when
-    // used.
-    bool HandleFocusKey(const KeyMessage& key);
-    // The control's default action: a click at its click point, as the mouse makes it.
-    bool ActivateControl(CControlBase* control);
-    // A click on a row of a list (only while the row is in view).
-    bool ActivateItem(CControlBase* control, int item);
-    // Picks a value of a slider or dial by a click where the value lies; false when it cannot.
-    bool SetControlValue(CControlBase* control, int value);
+    // A press and release at point on control, routed as the mouse routes them (the keyboard's and a
+    // screen reader's clicks).
+    void ClickControlAt(CControlBase* control, QPoint point);
+
+    // --- keyboard focus (see DialogFocus) ------------------------------------------------------
+    DialogFocus& Focus() { return m_focus; }
+    std::vector<CControlBase*> FocusOrder() const { return m_focus.FocusOrder(); }
+    std::vector<CControlBase*> AccessibleOrder() const { return m_focus.AccessibleOrder(); }
+    bool OwnsControl(const CControlBase* control) const { return m_layers.Owns(control); }
+    void SetFocusColumns(std::vector<int> columnStarts) { m_focus.SetColumns(std::move(columnStarts)); }
+    CControlBase* FocusControl() const { return m_focus.Control(); }
+    bool FocusRingShown() const { return m_focus.RingShown(); }
+    void SetFocusControl(CControlBase* control, bool showRing = true) { m_focus.Set(control, showRing); }
+    bool MoveFocus(bool forward) { return m_focus.Move(forward); }
+    bool HandleFocusKey(const KeyMessage& key) { return m_focus.HandleKey(key); }
+    bool ActivateControl(CControlBase* control) { return m_focus.Activate(control); }
+    bool ActivateItem(CControlBase* control, int item) { return m_focus.ActivateItem(control, item); }
+    bool SetControlValue(CControlBase* control, int value) { return m_focus.SetValue(control, value); }
 
     // Sets the design size (in design pixels); the window becomes int(size x scale).
     void SetDesignSize(int width, int height);
@@ -226,13 +219,6 @@ protected:
 
 private:
     bool LoadFrame(const QImage& frame);
-    // A press and release at point on control, routed as the mouse routes them.
-    void ClickControlAt(CControlBase* control, QPoint point);
-    // An arrow on the focused control: a step of its value, or the next radio of its group.
-    bool StepFocusControl(CControlBase* control, int delta);
-    void DrawFocusRing(QPainter& dc, const CRect& clip);
-    // The controls passing keep, in reading order.
-    std::vector<CControlBase*> ReadingOrder(bool (*keep)(const CControlBase&)) const;
     void ReleasePressedUnlessHot();
     // Makes the control under point hot when the window system gave no move there first (the pointer
     // was over a window that went away, or over a popup that closed).
@@ -261,7 +247,5 @@ private:
     DialogMessageMap m_messages;
     DialogTimers m_timers;
     DialogInputHooks m_inputHooks;
-    CControlBase* m_focusControl = nullptr;
-    bool m_bFocusRing = false;
-    std::vector<int> m_focusColumns;
+    DialogFocus m_focus{*this};
 };
