@@ -129,7 +129,7 @@ public:
     void doAction(const QString& name) override {
         if (!isValid() || name != QAccessibleActionInterface::pressAction())
             return;
-        m_dialog->ActivateItem(m_list, m_row);
+        m_dialog->Focus().ActivateItem(m_list, m_row);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

@@ -1,5 +1,5 @@
-// The mouse routing of a skinned dialog: the hot and the pressed control, capture, the window drag
-// from a press outside every control, and the window's mouse events.
+#include "ui/dialog_mouse.h"
+
 #include "ui/accessible_dialog.h"
 #include "ui/dialog_observer.h"
 #include "ui/dlg_base.h"
@@ -42,7 +42,7 @@ void CDlgBase::StartWindowDrag(QPoint point) {
     // The window system is asked to move the window only when the pointer moves with the button held:
     // asked at the press, a window manager that sees the release before its own grab (openbox after a
     // quick click) keeps moving the window with the pointer until the next click.
-    m_dragFrom = point;
+    m_mouse.ArmDrag(point);
 }
 
 void CDlgBase::MoveWindowWithPointer() {
@@ -50,180 +50,205 @@ void CDlgBase::MoveWindowWithPointer() {
         window->startSystemMove();
 }
 
-void CDlgBase::FollowPointerTo(unsigned flags, QPoint point) {
-    if (m_bPressed || (m_hotControl && m_hotControl->GetRect().Contains(point)))
+void DialogMouseRouter::FollowPointerTo(unsigned flags, QPoint point) {
+    if (m_pressed || (m_hot && m_hot->GetRect().Contains(point)))
         return;
-    HandleMouseMove(flags & ~MK_LBUTTON, point);
+    Move(flags & ~MK_LBUTTON, point);
 }
 
-void CDlgBase::HandleMouseMove(unsigned flags, QPoint point) {
+void DialogMouseRouter::Move(unsigned flags, QPoint point) {
     if (m_dragFrom) {
         if (!(flags & MK_LBUTTON)) {
             m_dragFrom.reset();
         } else if ((point - *m_dragFrom).manhattanLength() >= QApplication::startDragDistance()) {
             m_dragFrom.reset();
-            MoveWindowWithPointer();
+            m_dialog.MoveWindowWithPointer();
             return;
         } else {
             return;
         }
     }
-    const DialogChangeWatch watch(*this);
-    if (!m_bTracking) {
+    const DialogChangeWatch watch(m_dialog);
+    if (!m_tracking) {
         // Leave comes from the widget's own leave event; hover is reported once per entry.
-        m_bTracking = true;
-        QTimer::singleShot(1, this, [this] { HandleMouseHover(mapFromGlobal(QCursor::pos())); });
+        m_tracking = true;
+        QTimer::singleShot(1, &m_dialog, [this] { Hover(m_dialog.mapFromGlobal(QCursor::pos())); });
     }
-    if (m_hotControl && m_hotControl->GetRect().Contains(point) && m_bTracking) {
-        m_ptLastMouse = point;
-        if (m_hotControl->OnMouseMove(flags, point.x(), point.y()))
-            InvalidateControl(m_hotControl);
+    if (m_hot && m_hot->GetRect().Contains(point) && m_tracking) {
+        m_lastMouse = point;
+        if (m_hot->OnMouseMove(flags, point.x(), point.y()))
+            m_dialog.InvalidateControl(m_hot);
         return;
     }
-    if (m_bPressed)
+    if (m_pressed)
         return;
-    m_ptLastMouse = point;
+    m_lastMouse = point;
     CControlBase* matched = nullptr;
-    if (m_bTracking) {
-        for (auto& layer : m_layers) {
+    if (m_tracking) {
+        for (const auto& layer : m_dialog.m_layers) {
             for (auto& control : layer) {
                 if (!control->TakesMouse())
                     continue;
                 // A control the pointer leaves may change its look without being the hot one
                 // (a dial keeps its hovered sector after a press that ended outside it).
                 if (control->OnMouseMove(flags, point.x(), point.y()))
-                    InvalidateControl(control.get());
+                    m_dialog.InvalidateControl(control.get());
                 if (control->GetRect().Contains(point))
                     matched = control.get();
             }
         }
     }
-    if (m_hotControl)
-        InvalidateControl(m_hotControl);
-    m_hotControl = matched;
+    if (m_hot)
+        m_dialog.InvalidateControl(m_hot);
+    m_hot = matched;
     if (matched)
-        InvalidateControl(matched);
+        m_dialog.InvalidateControl(matched);
 }
 
-void CDlgBase::HandleMouseLeave() {
-    const DialogChangeWatch watch(*this);
-    m_bTracking = false;
-    if (m_bPressed || !m_hotControl)
+void DialogMouseRouter::Leave() {
+    const DialogChangeWatch watch(m_dialog);
+    m_tracking = false;
+    if (m_pressed || !m_hot)
         return;
-    m_ptLastMouse = QPoint(-1, -1);
-    const QPoint cursor = mapFromGlobal(QCursor::pos());
-    if (isMaximized() && m_hotControl->GetRect().Contains(cursor))
-        m_ptLastMouse = cursor;
-    CControlBase* hot = m_hotControl;
-    hot->OnMouseMove(0, m_ptLastMouse.x(), m_ptLastMouse.y());
-    InvalidateControl(hot);
-    m_hotControl = nullptr;
+    m_lastMouse = QPoint(-1, -1);
+    const QPoint cursor = m_dialog.mapFromGlobal(QCursor::pos());
+    if (m_dialog.isMaximized() && m_hot->GetRect().Contains(cursor))
+        m_lastMouse = cursor;
+    CControlBase* hot = m_hot;
+    hot->OnMouseMove(0, m_lastMouse.x(), m_lastMouse.y());
+    m_dialog.InvalidateControl(hot);
+    m_hot = nullptr;
 }
 
-void CDlgBase::HandleMouseHover(QPoint cursor) {
-    if (m_hotControl && m_hotControl->GetRect().Contains(cursor)) {
-        m_ptLastMouse = cursor;
-        InvalidateControl(m_hotControl);
+void DialogMouseRouter::Hover(QPoint cursor) {
+    if (m_hot && m_hot->GetRect().Contains(cursor)) {
+        m_lastMouse = cursor;
+        m_dialog.InvalidateControl(m_hot);
     }
 }
 
-void CDlgBase::HandleLButtonDown(unsigned flags, QPoint point) {
-    const DialogChangeWatch watch(*this);
+void DialogMouseRouter::LButtonDown(unsigned flags, QPoint point) {
+    const DialogChangeWatch watch(m_dialog);
     ReleasePressedUnlessHot();
-    CControlBase* hot = m_hotControl;
+    CControlBase* hot = m_hot;
     if (hot && hot->GetRect().Contains(point)) {
-        m_bPressed = true;
+        m_pressed = true;
         m_pressedControl = hot;
         // A press moves the focus without its ring: the ring shows where the keyboard is.
-        if (hot->TakesFocus() && hot != m_focus.Control())
-            SetFocusControl(hot, false);
-        m_rcPressed = hot->GetRect();
+        if (hot->TakesFocus() && hot != m_dialog.FocusControl())
+            m_dialog.SetFocusControl(hot, false);
+        m_pressedRect = hot->GetRect();
         if (hot->OnLButtonDown(flags, point.x(), point.y()))
-            InvalidateControl(hot);
+            m_dialog.InvalidateControl(hot);
         // Qt keeps sending moves and the release to the widget that got the press, which is the
         // capture the press needs.
-        m_bCaptured = true;
+        m_captured = true;
         return;
     }
-    m_rcPressed = CRect::None();
-    StartWindowDrag(point);
+    m_pressedRect = CRect::None();
+    m_dialog.StartWindowDrag(point);
 }
 
-void CDlgBase::HandleLButtonUp(unsigned flags, QPoint point) {
+void DialogMouseRouter::LButtonUp(unsigned flags, QPoint point) {
     m_dragFrom.reset();
-    const DialogChangeWatch watch(*this);
-    m_bCaptured = false;
-    m_bPressed = false;
-    if (CControlBase* hot = m_hotControl) {
+    const DialogChangeWatch watch(m_dialog);
+    m_captured = false;
+    m_pressed = false;
+    if (CControlBase* hot = m_hot) {
         const CRect rect = hot->GetRect();
         const CRect paintRect = hot->PaintRect();
         bool handlerClearedHot = false;
         if (hot->OnLButtonUp(flags, point.x(), point.y())) {
-            if (!m_hotControl)
+            if (!m_hot)
                 handlerClearedHot = true;
             else if (RepaintsWholeWindow(hot->ID()))
-                InvalidateAll(true);
+                m_dialog.InvalidateAll(true);
             else
-                InvalidateRect(paintRect);
+                m_dialog.InvalidateRect(paintRect);
         }
         if (!handlerClearedHot) {
-            if (m_rcPressed.Contains(point) || rect.Contains(point)) {
-                m_ptLastMouse = point;
+            if (m_pressedRect.Contains(point) || rect.Contains(point)) {
+                m_lastMouse = point;
             } else {
-                m_ptLastMouse = QPoint(-1, -1);
-                m_hotControl = nullptr;
+                m_lastMouse = QPoint(-1, -1);
+                m_hot = nullptr;
             }
         }
     }
-    m_bDoubleClicked = false;
-    m_rcPressed = CRect::None();
+    m_doubleClicked = false;
+    m_pressedRect = CRect::None();
 }
 
-bool CDlgBase::HandleLButtonDblClk(unsigned flags, QPoint point) {
-    const DialogChangeWatch watch(*this);
-    if (!m_hotControl)
+bool DialogMouseRouter::LButtonDblClk(unsigned flags, QPoint point) {
+    const DialogChangeWatch watch(m_dialog);
+    if (!m_hot)
         return false;
-    for (auto& layer : m_layers) {
+    for (const auto& layer : m_dialog.m_layers) {
         for (auto& control : layer) {
             if (!control->GetRect().Contains(point))
                 continue;
-            CControlBase* hot = m_hotControl;
+            CControlBase* hot = m_hot;
             if (hot->OnLButtonDblClk(flags, point.x(), point.y()))
-                InvalidateControl(hot);
-            m_rcPressed = control->GetRect();
-            m_bDoubleClicked = true;
+                m_dialog.InvalidateControl(hot);
+            m_pressedRect = control->GetRect();
+            m_doubleClicked = true;
             return true;
         }
     }
     return false;
 }
 
-intptr_t CDlgBase::HandleRButtonUp(unsigned flags, QPoint point) {
-    const DialogChangeWatch watch(*this);
-    if (!m_hotControl)
+intptr_t DialogMouseRouter::RButtonUp(unsigned flags, QPoint point) {
+    const DialogChangeWatch watch(m_dialog);
+    if (!m_hot)
         return 0;
-    for (auto& control : m_layers[0]) {
+    for (const auto& control : m_dialog.m_layers[0]) {
         if (control->GetRect().Contains(point)) {
-            CControlBase* hot = m_hotControl;
+            CControlBase* hot = m_hot;
             const int changed = hot->OnRButtonUp(flags, point.x(), point.y());
             if (changed)
-                InvalidateControl(hot);
+                m_dialog.InvalidateControl(hot);
             return changed;
         }
     }
     return 0;
 }
 
-void CDlgBase::DropLostPress() {
-    m_bPressed = false;
-    m_bCaptured = false;
-    m_bDoubleClicked = false;
-    m_rcPressed = CRect::None();
+void DialogMouseRouter::DropLostPress() {
+    m_pressed = false;
+    m_captured = false;
+    m_doubleClicked = false;
+    m_pressedRect = CRect::None();
+}
+
+void DialogMouseRouter::ClickAt(CControlBase* control, QPoint point) {
+    // The pointer moves onto the point (a dial hovers its sector there), then presses and releases.
+    if (control->OnMouseMove(0, point.x(), point.y()))
+        m_dialog.InvalidateRect(control->PaintRect());
+    if (m_hot && m_hot != control)
+        m_dialog.InvalidateRect(m_hot->PaintRect());
+    m_hot = control;
+    m_lastMouse = point;
+    LButtonDown(MK_LBUTTON, point);
+    LButtonUp(0, point);
+    NotifyAccessibleChanges(m_dialog);
+}
+
+void DialogMouseRouter::ReleasePressedUnlessHot() {
+    if (m_pressedControl && m_pressedControl != m_hot) {
+        m_pressedControl->ReleasePress(0);
+        m_pressedControl = nullptr;
+    }
+}
+
+void DialogMouseRouter::Forget() {
+    m_hot = nullptr;
+    m_pressedControl = nullptr;
 }
 
 void CDlgBase::mouseMoveEvent(QMouseEvent* event) {
-    if (m_bPressed && !(event->buttons() & Qt::LeftButton))
-        DropLostPress();
+    if (m_mouse.IsPressed() && !(event->buttons() & Qt::LeftButton))
+        m_mouse.DropLostPress();
     HandleMouseMove(MouseFlags(event), event->position().toPoint());
 }
 
@@ -231,9 +256,9 @@ void CDlgBase::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint point = event->position().toPoint();
-    if (m_bPressed)
-        DropLostPress();
-    FollowPointerTo(MouseFlags(event), point);
+    if (m_mouse.IsPressed())
+        m_mouse.DropLostPress();
+    m_mouse.FollowPointerTo(MouseFlags(event), point);
     HandleLButtonDown(MouseFlags(event), point);
 }
 
@@ -251,8 +276,8 @@ void CDlgBase::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CDlgBase::leaveEvent(QEvent* event) {
-    if (m_bPressed && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
-        DropLostPress();
+    if (m_mouse.IsPressed() && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        m_mouse.DropLostPress();
     HandleMouseLeave();
     QWidget::leaveEvent(event);
 }
@@ -260,19 +285,6 @@ void CDlgBase::leaveEvent(QEvent* event) {
 void CDlgBase::enterEvent(QEnterEvent* event) {
     // The pointer may come in without moving (the dialog over it closed by a key): the control under
     // it becomes hot as a move there would make it.
-    FollowPointerTo(0, event->position().toPoint());
+    m_mouse.FollowPointerTo(0, event->position().toPoint());
     QWidget::enterEvent(event);
-}
-
-void CDlgBase::ClickControlAt(CControlBase* control, QPoint point) {
-    // The pointer moves onto the point (a dial hovers its sector there), then presses and releases.
-    if (control->OnMouseMove(0, point.x(), point.y()))
-        InvalidateRect(control->PaintRect());
-    if (m_hotControl && m_hotControl != control)
-        InvalidateRect(m_hotControl->PaintRect());
-    m_hotControl = control;
-    m_ptLastMouse = point;
-    HandleLButtonDown(MK_LBUTTON, point);
-    HandleLButtonUp(0, point);
-    NotifyAccessibleChanges(*this);
 }

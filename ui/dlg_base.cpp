@@ -31,8 +31,7 @@ CDlgBase::~CDlgBase() {
         if (popup)
             popup->DetachOwner();
     }
-    m_hotControl = nullptr;
-    m_pressedControl = nullptr;
+    m_mouse.Forget();
     m_focus.Forget();
     m_layers.Clear();
 }
@@ -109,17 +108,10 @@ void CDlgBase::SetPopup(int slot, CWndPopup* popup) {
     m_popups[slot] = popup;
 }
 
-void CDlgBase::ReleasePressedUnlessHot() {
-    if (m_pressedControl && m_pressedControl != m_hotControl) {
-        m_pressedControl->ReleasePress(0);
-        m_pressedControl = nullptr;
-    }
-}
-
 void CDlgBase::ClosePopup(int slot) {
     if (slot < 0 || slot >= kPopupSlots || !m_popups[slot])
         return;
-    ReleasePressedUnlessHot();
+    m_mouse.ReleasePressedUnlessHot();
     CWndPopup* popup = m_popups[slot];
     m_popups[slot] = nullptr;
     popup->RequestClose();

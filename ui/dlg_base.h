@@ -5,6 +5,7 @@
 #include "ui/dialog_focus.h"
 #include "ui/dialog_input.h"
 #include "ui/dialog_messages.h"
+#include "ui/dialog_mouse.h"
 #include "ui/skin_image.h"
 #include "ui/ui_rect.h"
 
@@ -129,41 +130,41 @@ public:
     // The picture the last paint copied to the window (empty before the first paint).
     const QImage& PaintedPicture() const { return m_offscreen; }
 
-    void HandleMouseMove(unsigned flags, QPoint point);
-    void HandleMouseLeave();
-    void HandleMouseHover(QPoint cursor);
-    void HandleLButtonDown(unsigned flags, QPoint point);
-    void HandleLButtonUp(unsigned flags, QPoint point);
-    bool HandleLButtonDblClk(unsigned flags, QPoint point);
-    intptr_t HandleRButtonUp(unsigned flags, QPoint point);
+    // --- mouse routing (see DialogMouseRouter) ----------------------------------------------------
+    DialogMouseRouter& Mouse() { return m_mouse; }
+    void HandleMouseMove(unsigned flags, QPoint point) { m_mouse.Move(flags, point); }
+    void HandleMouseLeave() { m_mouse.Leave(); }
+    void HandleLButtonDown(unsigned flags, QPoint point) { m_mouse.LButtonDown(flags, point); }
+    void HandleLButtonUp(unsigned flags, QPoint point) { m_mouse.LButtonUp(flags, point); }
+    bool HandleLButtonDblClk(unsigned flags, QPoint point) { return m_mouse.LButtonDblClk(flags, point); }
+    intptr_t HandleRButtonUp(unsigned flags, QPoint point) { return m_mouse.RButtonUp(flags, point); }
 
-    CControlBase* HotControl() const { return m_hotControl; }
-    CControlBase* PressedControl() const { return m_pressedControl; }
-    bool IsPressed() const { return m_bPressed; }
-    bool IsCaptured() const { return m_bCaptured; }
-    bool IsDoubleClicked() const { return m_bDoubleClicked; }
-    QPoint LastMouse() const { return m_ptLastMouse; }
-    CRect PressedRect() const { return m_rcPressed; }
+    CControlBase* HotControl() const { return m_mouse.HotControl(); }
+    CControlBase* PressedControl() const { return m_mouse.PressedControl(); }
+    bool IsPressed() const { return m_mouse.IsPressed(); }
+    bool IsCaptured() const { return m_mouse.IsCaptured(); }
+    bool IsDoubleClicked() const { return m_mouse.IsDoubleClicked(); }
+    QPoint LastMouse() const { return m_mouse.LastMouse(); }
+    CRect PressedRect() const { return m_mouse.PressedRect(); }
     // Forgets the hot control (handlers do this when they change the page under the mouse).
-    void ClearHotControl() { m_hotControl = nullptr; }
+    void ClearHotControl() { m_mouse.ClearHotControl(); }
 
     // A press and release at point on control, routed as the mouse routes them (the keyboard's and a
     // screen reader's clicks).
-    void ClickControlAt(CControlBase* control, QPoint point);
+    void ClickControlAt(CControlBase* control, QPoint point) { m_mouse.ClickAt(control, point); }
 
     // --- keyboard focus (see DialogFocus) ------------------------------------------------------
     DialogFocus& Focus() { return m_focus; }
     std::vector<CControlBase*> FocusOrder() const { return m_focus.FocusOrder(); }
     std::vector<CControlBase*> AccessibleOrder() const { return m_focus.AccessibleOrder(); }
     bool OwnsControl(const CControlBase* control) const { return m_layers.Owns(control); }
-    void SetFocusColumns(std::vector<int> columnStarts) { m_focus.SetColumns(std::move(columnStarts)); }
     CControlBase* FocusControl() const { return m_focus.Control(); }
     bool FocusRingShown() const { return m_focus.RingShown(); }
     void SetFocusControl(CControlBase* control, bool showRing = true) { m_focus.Set(control, showRing); }
+    void SetFocusColumns(std::vector<int> columnStarts) { m_focus.SetColumns(std::move(columnStarts)); }
     bool MoveFocus(bool forward) { return m_focus.Move(forward); }
     bool HandleFocusKey(const KeyMessage& key) { return m_focus.HandleKey(key); }
     bool ActivateControl(CControlBase* control) { return m_focus.Activate(control); }
-    bool ActivateItem(CControlBase* control, int item) { return m_focus.ActivateItem(control, item); }
     bool SetControlValue(CControlBase* control, int value) { return m_focus.SetValue(control, value); }
 
     // Sets the design size (in design pixels); the window becomes int(size x scale).
@@ -206,34 +207,19 @@ protected:
     QImage m_dcBackground;
     int m_nFrameInset = 0;
     bool m_bControlsCreated = false;
-    bool m_bTracking = false;
-    bool m_bPressed = false;
-    bool m_bDoubleClicked = false;
-    bool m_bCaptured = false;
-    CRect m_rcPressed = CRect::None();
-    QPoint m_ptLastMouse{-1, -1};
     ControlLayers m_layers;
-    CControlBase* m_hotControl = nullptr;
-    CControlBase* m_pressedControl = nullptr;
     std::array<QPointer<CWndPopup>, kPopupSlots> m_popups;
 
 private:
+    // The router starts and hands on the window's drag and invalidates the controls it routes to.
+    friend class DialogMouseRouter;
+
     bool LoadFrame(const QImage& frame);
-    void ReleasePressedUnlessHot();
-    // Makes the control under point hot when the window system gave no move there first (the pointer
-    // was over a window that went away, or over a popup that closed).
-    void FollowPointerTo(unsigned flags, QPoint point);
-    // Ends a press whose release this window never got: a popup the press opened took the pointer
-    // and its release (Wayland hands the popup the rest of the press).
-    void DropLostPress();
     void InvalidateControl(const CControlBase* control);
     // Whether a paint rectangle needs drawing in the paint under way.
     bool NeedsPainting(const CRect& area, const CRect& clip) const;
 
     bool m_bSubDialog;
-    // Where a press outside every control began, while the button is held and the window not yet
-    // moving.
-    std::optional<QPoint> m_dragFrom;
     bool m_bInitialized = false;
     int m_nResult = IDCANCEL;
     QEventLoop* m_modalLoop = nullptr;
@@ -247,5 +233,6 @@ private:
     DialogMessageMap m_messages;
     DialogTimers m_timers;
     DialogInputHooks m_inputHooks;
+    DialogMouseRouter m_mouse{*this};
     DialogFocus m_focus{*this};
 };
