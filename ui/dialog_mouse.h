@@ -47,7 +47,6 @@ public:
     bool IsDoubleClicked() const { return m_doubleClicked; }
     QPoint LastMouse() const { return m_lastMouse; }
     CRect PressedRect() const { return m_pressedRect; }
-    void ClearHotControl() { m_hot = nullptr; }
 
 private:
     CDlgBase& m_dialog;

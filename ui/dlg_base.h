@@ -131,7 +131,6 @@ public:
     const QImage& PaintedPicture() const { return m_offscreen; }
 
     // --- mouse routing (see DialogMouseRouter) ----------------------------------------------------
-    DialogMouseRouter& Mouse() { return m_mouse; }
     void HandleMouseMove(unsigned flags, QPoint point) { m_mouse.Move(flags, point); }
     void HandleMouseLeave() { m_mouse.Leave(); }
     void HandleLButtonDown(unsigned flags, QPoint point) { m_mouse.LButtonDown(flags, point); }
@@ -146,8 +145,6 @@ public:
     bool IsDoubleClicked() const { return m_mouse.IsDoubleClicked(); }
     QPoint LastMouse() const { return m_mouse.LastMouse(); }
     CRect PressedRect() const { return m_mouse.PressedRect(); }
-    // Forgets the hot control (handlers do this when they change the page under the mouse).
-    void ClearHotControl() { m_mouse.ClearHotControl(); }
 
     // A press and release at point on control, routed as the mouse routes them (the keyboard's and a
     // screen reader's clicks).
