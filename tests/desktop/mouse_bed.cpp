@@ -139,22 +139,8 @@ struct PluggedNode {
             umockdev_ioctl_client_complete(client, -1, ENODEV);
             return TRUE;
         }
-        if (request == HIDIOCGRAWINFO) {
-            UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, sizeof(hidraw_devinfo), nullptr);
-            hidraw_devinfo info{};
-            info.bustype = 3;
-            info.vendor = static_cast<int16_t>(0x04F3);
-            info.product = static_cast<int16_t>(Product());
-            std::memcpy(data->data, &info, sizeof info);
-        } else if (request == HIDIOCGRDESCSIZE) {
-            UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, sizeof(int), nullptr);
-            const int size = static_cast<int>(kMouseDescriptor.size());
-            std::memcpy(data->data, &size, sizeof size);
-        } else if (request == HIDIOCGRDESC) {
-            UMockdevIoctlData* data =
-                umockdev_ioctl_data_resolve(arg, 0, sizeof(hidraw_report_descriptor), nullptr);
-            std::copy(kMouseDescriptor.begin(), kMouseDescriptor.end(),
-                      reinterpret_cast<hidraw_report_descriptor*>(data->data)->value);
+        if (AnswerIdentityIoctl(request, arg, Product())) {
+            // Told what the node is; completed below.
         } else if (feature) {
             const size_t length = _IOC_SIZE(request);
             UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, length, nullptr);

@@ -18,6 +18,31 @@
 #include <string>
 #include <vector>
 
+// Answers the calls that tell what a mocked mouse node is (raw info with product, the report
+// descriptor's size and bytes); false for any other request.
+inline bool AnswerIdentityIoctl(unsigned long request, UMockdevIoctlData* arg, uint16_t product) {
+    if (request == HIDIOCGRAWINFO) {
+        UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, sizeof(hidraw_devinfo), nullptr);
+        hidraw_devinfo info{};
+        info.bustype = 3;
+        info.vendor = static_cast<int16_t>(0x04F3);
+        info.product = static_cast<int16_t>(product);
+        std::memcpy(data->data, &info, sizeof info);
+    } else if (request == HIDIOCGRDESCSIZE) {
+        UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, sizeof(int), nullptr);
+        const int size = static_cast<int>(kMouseDescriptor.size());
+        std::memcpy(data->data, &size, sizeof size);
+    } else if (request == HIDIOCGRDESC) {
+        UMockdevIoctlData* data =
+            umockdev_ioctl_data_resolve(arg, 0, sizeof(hidraw_report_descriptor), nullptr);
+        std::copy(kMouseDescriptor.begin(), kMouseDescriptor.end(),
+                  reinterpret_cast<hidraw_report_descriptor*>(data->data)->value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // The device side of one mocked node: its identity and descriptor, the feature reports the host sets,
 // acknowledgements (byte 1 = 1) for report 6 and a linked status reply for report 5.
 struct MockedMouse {
@@ -36,22 +61,8 @@ struct MockedMouse {
         UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
         std::lock_guard lock(mutex);
         long result = 0;
-        if (request == HIDIOCGRAWINFO) {
-            UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, sizeof(hidraw_devinfo), nullptr);
-            hidraw_devinfo info{};
-            info.bustype = 3;
-            info.vendor = static_cast<int16_t>(0x04F3);
-            info.product = static_cast<int16_t>(product);
-            std::memcpy(data->data, &info, sizeof info);
-        } else if (request == HIDIOCGRDESCSIZE) {
-            UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, sizeof(int), nullptr);
-            const int size = static_cast<int>(kMouseDescriptor.size());
-            std::memcpy(data->data, &size, sizeof size);
-        } else if (request == HIDIOCGRDESC) {
-            UMockdevIoctlData* data =
-                umockdev_ioctl_data_resolve(arg, 0, sizeof(hidraw_report_descriptor), nullptr);
-            std::copy(kMouseDescriptor.begin(), kMouseDescriptor.end(),
-                      reinterpret_cast<hidraw_report_descriptor*>(data->data)->value);
+        if (AnswerIdentityIoctl(request, arg, product)) {
+            // Told what the node is; completed below.
         } else if (_IOC_TYPE(request) == 'H' && (_IOC_NR(request) == 0x06 || _IOC_NR(request) == 0x07)) {
             if (featureErrno != 0) {
                 umockdev_ioctl_client_complete(client, -1, featureErrno);
